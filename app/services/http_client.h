@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <optional>
+
+class QNetworkAccessManager;
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest {
+    enum class Deadline {
+        WholeExchange, // the limit covers everything up to the last byte of the body
+        Headers,       // the limit covers sending and the response headers; the body is then read freely
+    };
+
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    int timeoutMs = 10000;
+    Deadline deadline = Deadline::WholeExchange;
+    // A body larger than this fails the exchange (-1: no cap).
+    qint64 maxBodyBytes = -1;
+    // Redirects are followed only to the same origin, so key headers never reach another host.
+    bool sameOriginRedirectsOnly = true;
+};
+
+struct MultipartFile {
+    QByteArray fieldName = "image";
+    QString fileName;
+    QByteArray contentType = "application/octet-stream";
+    QByteArray bytes;
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    HttpHeaders headers;
+    QUrl url;
+
+    QByteArray header(const QByteArray& name) const;
+};
+
+// The HTTP client of the application. Every exchange goes through one process-wide network access
+// manager, so a shared request outlives the screen that started it. Holds no state of its own: a
+// request may outlive the object that sent it.
+class HttpClient {
+public:
+    HttpClient() = default;
+
+    // Sends a request. Resolves with any HTTP status; fails with NetworkError when no response
+    // arrived and TimeoutError when the deadline passed (the late answer is dropped).
+    QCoro::Task<HttpResponse> send(HttpRequest request) const;
+    // Sends a multipart form: one text field per entry of `fields`, in order, then the file part.
+    QCoro::Task<HttpResponse> sendMultipart(HttpRequest request, QList<QPair<QByteArray, QString>> fields,
+                                            std::optional<MultipartFile> file) const;
+
+    static QNetworkAccessManager* sharedManager();
+};
+
+// The body of a response as text: UTF-8 for application/json without a charset, the declared
+// charset when known, Latin-1 otherwise. Bytes that do not decode throw FormatError.
+QString decodeBody(const HttpResponse& response);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+using Json = nlohmann::ordered_json;
+
+// The lenient reading rules shared by every record of the club API and of the match-data service.
+namespace json {
+
+// Text form of a value: a string as it is (untrimmed), an integer as its digits, a fractional number
+// in its shortest round-trip form keeping ".0" when whole, true/false as words, null as "", and an
+// object or list as its compact JSON text.
+QString textForm(const Json& value);
+// Shortest round-trip decimal form of a double, keeping ".0" on whole values (2.0 -> "2.0").
+QString formatDouble(double value);
+
+// The value under `key` when `object` is an object holding it and it is not null.
+const Json* find(const Json& object, std::string_view key);
+// Text of `key`: nothing when the key is absent or null.
+std::optional<QString> text(const Json& object, std::string_view key);
+// Text of the first of `keys` that is present and not null (even when empty), else `fallback`.
+QString text(const Json& object, std::initializer_list<std::string_view> keys, const QString& fallback = {});
+inline QString text(const Json& object, std::string_view key, const QString& fallback)
+{
+    return text(object, {key}, fallback);
+}
+
+// Flag: JSON true, or a value whose text form is "1". The string "true" is false.
+bool flag(const Json& value);
+bool flag(const Json& object, std::string_view key);
+// Flag that also accepts the string "true" (case-insensitive, trimmed).
+bool looseFlag(const Json& value);
+
+// Count: the text form read as a decimal integer; anything else (3.5, 3.0, "x") gives 0.
+qint64 count(const Json& value);
+qint64 count(const Json& object, std::string_view key);
+
+// Number: the text form read as a decimal number; anything else gives 0.
+double number(const Json& value);
+double number(const Json& object, std::string_view key);
+
+// The JSON objects among the items of a list; anything that is not a list gives nothing.
+template <typename Record, typename Parse>
+QList<Record> records(const Json* list, Parse parse)
+{
+    QList<Record> out;
+    if (list == nullptr || !list->is_array()) {
+        return out;
+    }
+    out.reserve(static_cast<qsizetype>(list->size()));
+    for (const auto& item : *list) {
+        if (item.is_object()) {
+            out.push_back(parse(item));
+        }
+    }
+    return out;
+}
+
+// Parses JSON text; text that is not JSON throws FormatError.
+Json parse(const QString& text);
+Json parse(const QByteArray& utf8);
+
+// A JSON string from a QString.
+inline Json str(const QString& value)
+{
+    return Json(value.toStdString());
+}
+Json strings(const QStringList& values);
+// The compact UTF-8 text of a value, with its object keys in insertion order.
+QByteArray dump(const Json& value);
+
+} // namespace json

@@ -1,0 +1,47 @@
+#include "support/sim_fixture.h"
+
+#include "services/env_file.h"
+#include "services/response_cache.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
+    : m_server(std::make_unique<clubsim::Server>())
+{
+    m_server->reset(seed);
+    m_server->setApiKey(apiKey.toStdString());
+    m_server->start();
+    EnvFile::setValues({
+        {QStringLiteral("WP_BASE_URL"), baseUrl()},
+        {QStringLiteral("CLUB_API_KEY"), apiKey},
+        {QStringLiteral("SCORENCO_BASE_URL"), baseUrl()},
+        {QStringLiteral("SCORENCO_API_KEY"), QStringLiteral("scorenco-test-key")},
+    });
+    ResponseCache::instance().clear();
+}
+
+SimFixture::~SimFixture()
+{
+    m_server->stop();
+    ResponseCache::instance().clear();
+}
+
+QString SimFixture::baseUrl() const
+{
+    return QString::fromStdString(m_server->baseUrl());
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}

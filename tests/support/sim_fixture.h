@@ -1,0 +1,25 @@
+#pragma once
+
+#include "club_sim.h"
+
+#include <QString>
+
+#include <memory>
+
+// One local club backend per test case: started on a free loopback port, the settings pointed at
+// it, the process-wide caches emptied.
+class SimFixture {
+public:
+    explicit SimFixture(const clubsim::Json& seed = clubsim::Json::object(), const QString& apiKey = QStringLiteral("test-key"));
+    ~SimFixture();
+
+    clubsim::Server& sim() { return *m_server; }
+    clubsim::Server* operator->() { return m_server.get(); }
+    QString baseUrl() const;
+
+private:
+    std::unique_ptr<clubsim::Server> m_server;
+};
+
+// Runs the event loop until `condition` holds or `timeoutMs` passes.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -1,0 +1,606 @@
+#include "club_sim.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace clubsim {
+
+namespace {
+
+std::vector<void (*)(Server&)>& registrars()
+{
+    static std::vector<void (*)(Server&)> list;
+    return list;
+}
+
+std::vector<std::string> splitPath(const std::string& path)
+{
+    std::vector<std::string> out;
+    std::string current;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            out.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(path[i]);
+        }
+    }
+    return out;
+}
+
+bool iequals(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Matches raw (still encoded) path segments against a pattern; fills the decoded named segments.
+bool matchPattern(const std::string& pattern, const std::string& rawPath, std::map<std::string, std::string>* params)
+{
+    const auto want = splitPath(pattern);
+    const auto got = splitPath(rawPath);
+    std::map<std::string, std::string> found;
+    size_t i = 0;
+    for (; i < want.size(); ++i) {
+        if (want[i] == "*") {
+            if (params != nullptr) {
+                *params = found;
+            }
+            return true;
+        }
+        if (i >= got.size()) {
+            return false;
+        }
+        if (!want[i].empty() && want[i][0] == ':') {
+            found[want[i].substr(1)] = percentDecode(got[i], false);
+        } else if (want[i] != got[i]) {
+            return false;
+        }
+    }
+    if (i != got.size()) {
+        return false;
+    }
+    if (params != nullptr) {
+        *params = found;
+    }
+    return true;
+}
+
+std::vector<FormPart> parseMultipart(const std::string& contentType, const std::string& body)
+{
+    std::vector<FormPart> parts;
+    const auto b = contentType.find("boundary=");
+    if (b == std::string::npos) {
+        return parts;
+    }
+    std::string boundary = contentType.substr(b + 9);
+    if (const auto semi = boundary.find(';'); semi != std::string::npos) {
+        boundary = boundary.substr(0, semi);
+    }
+    if (boundary.size() >= 2 && boundary.front() == '"') {
+        boundary = boundary.substr(1, boundary.size() - 2);
+    }
+    const std::string delimiter = "--" + boundary;
+    size_t pos = body.find(delimiter);
+    while (pos != std::string::npos) {
+        pos += delimiter.size();
+        if (body.compare(pos, 2, "--") == 0) {
+            break;
+        }
+        if (body.compare(pos, 2, "\r\n") == 0) {
+            pos += 2;
+        }
+        const size_t headerEnd = body.find("\r\n\r\n", pos);
+        if (headerEnd == std::string::npos) {
+            break;
+        }
+        const size_t next = body.find("\r\n" + delimiter, headerEnd + 4);
+        if (next == std::string::npos) {
+            break;
+        }
+        FormPart part;
+        std::istringstream headers(body.substr(pos, headerEnd - pos));
+        std::string line;
+        while (std::getline(headers, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            const auto colon = line.find(':');
+            if (colon == std::string::npos) {
+                continue;
+            }
+            const std::string name = line.substr(0, colon);
+            std::string value = line.substr(colon + 1);
+            value.erase(0, value.find_first_not_of(' '));
+            if (iequals(name, "Content-Disposition")) {
+                auto field = [&value](const std::string& key) -> std::optional<std::string> {
+                    const std::string needle = key + "=\"";
+                    size_t at = value.find("; " + needle);
+                    if (at == std::string::npos) {
+                        return std::nullopt;
+                    }
+                    at += 2 + needle.size();
+                    const size_t end = value.find('"', at);
+                    return value.substr(at, end - at);
+                };
+                part.name = field("name").value_or("");
+                if (auto fileName = field("filename")) {
+                    part.fileName = *fileName;
+                    part.isFile = true;
+                }
+            } else if (iequals(name, "Content-Type")) {
+                part.contentType = value;
+            }
+        }
+        part.content = body.substr(headerEnd + 4, next - headerEnd - 4);
+        parts.push_back(std::move(part));
+        pos = body.find(delimiter, next + 2);
+    }
+    return parts;
+}
+
+} // namespace
+
+bool addRegistrar(void (*registrar)(Server&))
+{
+    registrars().push_back(registrar);
+    return true;
+}
+
+std::string percentDecode(const std::string& text, bool plusIsSpace)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else if (c == '+' && plusIsSpace) {
+            out.push_back(' ');
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string nowText()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+    return buffer;
+}
+
+Json& collection(Json& store, const std::string& name)
+{
+    Json& items = store[name];
+    if (!items.is_array()) {
+        items = Json::array();
+    }
+    return items;
+}
+
+std::string textOf(const Json& value)
+{
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_null()) {
+        return "";
+    }
+    return value.dump();
+}
+
+Json* findById(Json& items, const std::string& id)
+{
+    for (auto& item : items) {
+        if (item.is_object() && item.contains("id") && textOf(item["id"]) == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+std::string Request::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (iequals(key, name)) {
+            return value;
+        }
+    }
+    return "";
+}
+
+std::optional<std::string> Request::queryValue(const std::string& key) const
+{
+    for (const auto& [k, v] : query) {
+        if (k == key) {
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+Json Request::json() const
+{
+    if (body.empty()) {
+        return nullptr;
+    }
+    try {
+        return Json::parse(body);
+    } catch (const Json::parse_error&) {
+        return nullptr;
+    }
+}
+
+const FormPart* Request::part(const std::string& name) const
+{
+    for (const auto& p : parts) {
+        if (p.name == name) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+Response Response::json(const Json& value, int status)
+{
+    Response r;
+    r.status = status;
+    r.body = value.dump();
+    return r;
+}
+
+Response Response::text(std::string body, int status, std::string contentType)
+{
+    Response r;
+    r.status = status;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+Response Response::bytes(std::string body, std::string contentType)
+{
+    Response r;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+Response Response::error(int status, const std::string& code, const std::string& message)
+{
+    Json body = Json::object();
+    body["code"] = code;
+    body["message"] = message;
+    body["data"] = Json{{"status", status}};
+    return json(body, status);
+}
+
+struct Server::Route {
+    std::string method;
+    std::string pattern;
+    Handler handler;
+};
+
+struct Server::FaultEntry {
+    std::string method;
+    std::string pattern;
+    Fault fault;
+    int used = 0;
+};
+
+class Server::Impl {
+public:
+    explicit Impl(Server& owner)
+        : self(owner)
+    {
+    }
+
+    void handle(const httplib::Request& in, httplib::Response& out, const std::string& rawBody);
+
+    Server& self;
+    httplib::Server http;
+    std::thread thread;
+    std::vector<Route> routes;
+    std::vector<FaultEntry> faults;
+    std::vector<Request> log;
+    std::atomic<bool> stopping{false};
+    std::map<std::string, long long> counters;
+};
+
+void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, const std::string& rawBody)
+{
+    Request req;
+    req.method = in.method;
+    req.target = in.target;
+    const auto q = req.target.find('?');
+    req.rawPath = req.target.substr(0, q);
+    req.rawQuery = q == std::string::npos ? "" : req.target.substr(q + 1);
+    req.path = percentDecode(req.rawPath, false);
+    if (!req.rawQuery.empty()) {
+        std::istringstream items(req.rawQuery);
+        std::string item;
+        while (std::getline(items, item, '&')) {
+            const auto eq = item.find('=');
+            req.query.emplace_back(percentDecode(item.substr(0, eq), true),
+                                   eq == std::string::npos ? "" : percentDecode(item.substr(eq + 1), true));
+        }
+    }
+    for (const auto& [key, value] : in.headers) {
+        req.headers.emplace_back(key, value);
+    }
+    req.body = rawBody;
+    if (req.header("Content-Type").rfind("multipart/form-data", 0) == 0) {
+        req.parts = parseMultipart(req.header("Content-Type"), req.body);
+    }
+    req.receivedAt = std::chrono::steady_clock::now();
+
+    std::optional<Fault> fault;
+    Handler handler;
+    {
+        std::lock_guard lock(self.m_mutex);
+        log.push_back(req);
+        for (auto& entry : faults) {
+            if ((entry.method == "*" || entry.method == req.method) && matchPattern(entry.pattern, req.rawPath, nullptr) &&
+                (entry.fault.times < 0 || entry.used < entry.fault.times)) {
+                ++entry.used;
+                fault = entry.fault;
+                break;
+            }
+        }
+        for (const auto& r : routes) {
+            if (r.method == req.method && matchPattern(r.pattern, req.rawPath, &req.params)) {
+                handler = r.handler;
+                break;
+            }
+        }
+    }
+
+    auto sleepFor = [this](int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!stopping && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+
+    if (fault && fault->delayMs > 0) {
+        sleepFor(fault->delayMs);
+    }
+
+    Response response;
+    if (fault && fault->status && !fault->body) {
+        response = Response::text("", *fault->status, "application/json; charset=UTF-8");
+    } else if (fault && fault->status) {
+        response = Response::text(*fault->body, *fault->status, "application/json; charset=UTF-8");
+    } else if (!handler) {
+        response = Response::error(404, "rest_no_route", "No route was found matching the URL and request method.");
+    } else {
+        const bool isClubApi = req.path.rfind("/wp-json/", 0) == 0;
+        if (isClubApi && !self.m_apiKey.empty() && req.header("X-API-KEY") != self.m_apiKey) {
+            response = Response::error(401, "rest_forbidden", "Invalid API key.");
+        } else {
+            std::lock_guard lock(self.m_mutex);
+            try {
+                response = handler(req);
+            } catch (const std::exception& e) {
+                response = Response::error(500, "internal_error", e.what());
+            }
+        }
+        if (fault && fault->body) {
+            response.body = *fault->body;
+        }
+    }
+    if (fault && fault->contentType) {
+        response.contentType = *fault->contentType;
+    }
+
+    out.status = response.status;
+    for (const auto& [key, value] : response.headers) {
+        out.set_header(key, value);
+    }
+
+    if (fault && (fault->dropConnection || fault->stallMs > 0)) {
+        const bool drop = fault->dropConnection;
+        const int stallMs = fault->stallMs;
+        auto body = std::make_shared<std::string>(response.body);
+        out.set_content_provider(
+            body->size() + (drop ? 16 : 0), response.contentType,
+            [this, body, drop, stallMs, sleepFor, sent = size_t(0)](size_t, size_t, httplib::DataSink& sink) mutable {
+                if (drop) {
+                    return false; // the connection closes without the promised body
+                }
+                if (sent == 0) {
+                    const size_t first = std::min<size_t>(body->size() / 2, 64);
+                    sink.write(body->data(), first);
+                    sent = first;
+                    sleepFor(stallMs);
+                    return !stopping.load();
+                }
+                sink.write(body->data() + sent, body->size() - sent);
+                sent = body->size();
+                return true;
+            });
+        return;
+    }
+    out.set_content(response.body, response.contentType);
+}
+
+Server::Server()
+    : m_impl(std::make_unique<Impl>(*this))
+{
+    for (auto registrar : registrars()) {
+        registrar(*this);
+    }
+    auto handler = [this](const httplib::Request& in, httplib::Response& out) { m_impl->handle(in, out, in.body); };
+    auto reading = [this](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        m_impl->handle(in, out, body);
+    };
+    auto& http = m_impl->http;
+    http.Get(".*", handler);
+    http.Delete(".*", handler);
+    http.Options(".*", handler);
+    http.Post(".*", reading);
+    http.Put(".*", reading);
+    http.Patch(".*", reading);
+    // One request per connection: a stop never waits for an idle keep-alive connection.
+    http.set_keep_alive_max_count(1);
+    http.set_payload_max_length(64 * 1024 * 1024);
+}
+
+Server::~Server()
+{
+    stop();
+}
+
+int Server::start(int port, const std::string& host)
+{
+    auto& http = m_impl->http;
+    m_impl->stopping = false;
+    if (port == 0) {
+        m_port = http.bind_to_any_port(host);
+    } else {
+        m_port = http.bind_to_port(host, port) ? port : -1;
+    }
+    if (m_port <= 0) {
+        throw std::runtime_error("club-sim: cannot listen on " + host + ":" + std::to_string(port));
+    }
+    m_impl->thread = std::thread([&http] { http.listen_after_bind(); });
+    while (!http.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return m_port;
+}
+
+void Server::stop()
+{
+    m_impl->stopping = true;
+    if (m_impl->thread.joinable()) {
+        m_impl->http.stop();
+        m_impl->thread.join();
+    }
+}
+
+std::string Server::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void Server::reset(const Json& seed)
+{
+    std::lock_guard lock(m_mutex);
+    m_store = seed.is_object() ? seed : Json::object();
+    m_impl->counters.clear();
+    m_impl->log.clear();
+}
+
+void Server::loadSeedFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        throw std::runtime_error("club-sim: cannot read " + path);
+    }
+    reset(Json::parse(in));
+}
+
+void Server::setApiKey(std::string key)
+{
+    std::lock_guard lock(m_mutex);
+    m_apiKey = std::move(key);
+}
+
+void Server::setScorencoKey(std::string key)
+{
+    std::lock_guard lock(m_mutex);
+    m_scorencoKey = std::move(key);
+}
+
+void Server::route(const std::string& method, const std::string& pattern, Handler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_impl->routes.push_back(Route{method, pattern, std::move(handler)});
+}
+
+void Server::setFault(const std::string& method, const std::string& pattern, Fault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_impl->faults.insert(m_impl->faults.begin(), FaultEntry{method, pattern, std::move(fault), 0});
+}
+
+void Server::clearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_impl->faults.clear();
+}
+
+std::vector<Request> Server::requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_impl->log;
+}
+
+std::vector<Request> Server::requests(const std::string& method, const std::string& pathPrefix) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Request> out;
+    for (const auto& r : m_impl->log) {
+        if ((method == "*" || r.method == method) && r.path.rfind(pathPrefix, 0) == 0) {
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+size_t Server::countRequests(const std::string& method, const std::string& pathPrefix) const
+{
+    return requests(method, pathPrefix).size();
+}
+
+void Server::clearLog()
+{
+    std::lock_guard lock(m_mutex);
+    m_impl->log.clear();
+}
+
+void Server::withStore(const std::function<void(Json&)>& fn)
+{
+    std::lock_guard lock(m_mutex);
+    fn(m_store);
+}
+
+long long Server::nextId(const std::string& name)
+{
+    std::lock_guard lock(m_mutex);
+    long long highest = m_impl->counters[name];
+    const Json& items = m_store.contains(name) ? m_store[name] : Json::array();
+    for (const auto& item : items) {
+        if (item.is_object() && item.contains("id")) {
+            try {
+                highest = std::max(highest, std::stoll(textOf(item["id"])));
+            } catch (...) {
+            }
+        }
+    }
+    m_impl->counters[name] = highest + 1;
+    return highest + 1;
+}
+
+} // namespace clubsim

@@ -1,0 +1,159 @@
+#pragma once
+
+// The local club backend: the club REST API, the match-data endpoints and the sign-in endpoints,
+// served over loopback from an in-memory store. Used by the tests (as a library, one instance per
+// test) and by the demo (as the club-sim program).
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace clubsim {
+
+using Json = nlohmann::ordered_json;
+
+// One part of a multipart form, in the order received.
+struct FormPart {
+    std::string name;
+    std::string fileName; // empty for a text field
+    std::string contentType;
+    std::string content;
+    bool isFile = false;
+};
+
+struct Request {
+    std::string method;
+    std::string target;  // as received: path and query, still percent-encoded
+    std::string rawPath; // the path part of target, still percent-encoded
+    std::string path;    // decoded path
+    std::string rawQuery;
+    std::vector<std::pair<std::string, std::string>> query; // decoded, in order
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;             // raw bytes
+    std::vector<FormPart> parts;  // multipart forms only
+    std::map<std::string, std::string> params; // named path segments (":id"), decoded
+    std::chrono::steady_clock::time_point receivedAt;
+
+    std::string header(const std::string& name) const; // case-insensitive, "" when absent
+    std::optional<std::string> queryValue(const std::string& key) const;
+    // The body as JSON; null when it is empty or not JSON.
+    Json json() const;
+    const FormPart* part(const std::string& name) const;
+};
+
+struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json; charset=UTF-8";
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    static Response json(const Json& value, int status = 200);
+    static Response text(std::string body, int status, std::string contentType = "text/plain; charset=UTF-8");
+    static Response bytes(std::string body, std::string contentType);
+    static Response error(int status, const std::string& code, const std::string& message);
+};
+
+// A fault applied to the requests matching one route.
+struct Fault {
+    std::optional<int> status;            // answer this status instead of calling the handler
+    std::optional<std::string> body;      // with this body (default: the handler's, or "")
+    std::optional<std::string> contentType;
+    int delayMs = 0;                      // wait before the headers are sent
+    int stallMs = 0;                      // send the headers and the first bytes, then stall
+    bool dropConnection = false;          // close the connection without an answer
+    int times = -1;                       // how many requests it applies to (-1: all)
+};
+
+using Handler = std::function<Response(const Request&)>;
+
+class Server {
+public:
+    Server();
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Starts on `host`:`port` (0 picks a free port) and returns the port. Throws on failure.
+    int start(int port = 0, const std::string& host = "127.0.0.1");
+    void stop();
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>": the value of WP_BASE_URL and SCORENCO_BASE_URL for this server.
+    std::string baseUrl() const;
+
+    // Replaces the whole store with `seed` (its top-level keys are the collections).
+    void reset(const Json& seed);
+    void loadSeedFile(const std::string& path);
+
+    // The key the club API expects in "X-API-KEY"; requests without it get 401. Empty: no check.
+    void setApiKey(std::string key);
+    void setScorencoKey(std::string key);
+    const std::string& apiKey() const { return m_apiKey; }
+    const std::string& scorencoKey() const { return m_scorencoKey; }
+
+    // Routes: "/wp-json/club/v1/players/:id". A segment ":name" matches one path segment and is
+    // decoded into Request::params; a trailing "*" matches the rest. The store lock is held while
+    // a handler runs.
+    void route(const std::string& method, const std::string& pattern, Handler handler);
+
+    // Faults for requests whose method and path match (pattern syntax as for routes; method "*"
+    // matches every method).
+    void setFault(const std::string& method, const std::string& pattern, Fault fault);
+    void clearFaults();
+
+    std::vector<Request> requests() const;
+    // Requests whose method matches and whose decoded path starts with `pathPrefix`.
+    std::vector<Request> requests(const std::string& method, const std::string& pathPrefix) const;
+    size_t countRequests(const std::string& method, const std::string& pathPrefix) const;
+    void clearLog();
+
+    // The store: one JSON object whose keys are the collections. Only touch it from a handler or
+    // under withStore.
+    Json& store() { return m_store; }
+    void withStore(const std::function<void(Json&)>& fn);
+    // A fresh identifier for collection `name` (numbers counting from the highest seen).
+    long long nextId(const std::string& name);
+
+private:
+    struct Route;
+    struct FaultEntry;
+    class Impl;
+
+    std::unique_ptr<Impl> m_impl;
+    Json m_store = Json::object();
+    std::string m_apiKey;
+    std::string m_scorencoKey;
+    int m_port = 0;
+    mutable std::recursive_mutex m_mutex;
+
+    friend class Impl;
+};
+
+// Percent-decoding of one path segment or query component ("+" kept as is in paths).
+std::string percentDecode(const std::string& text, bool plusIsSpace);
+
+// The current UTC time as "YYYY-MM-DD HH:MM:SS", the backend's format.
+std::string nowText();
+
+// Every resource file registers its routes once, at load time:
+//   static const bool registered = clubsim::addRegistrar(&registerPlayerRoutes);
+// Server's constructor installs every registered resource.
+bool addRegistrar(void (*registrar)(Server&));
+
+// Helpers shared by the resource files.
+// The collection `name` of the store as a JSON array (created empty when missing).
+Json& collection(Json& store, const std::string& name);
+// The item of `items` whose "id" has the text form `id`, or nullptr.
+Json* findById(Json& items, const std::string& id);
+// Text form of a JSON value the way the app reads it ("" for null).
+std::string textOf(const Json& value);
+
+} // namespace clubsim
