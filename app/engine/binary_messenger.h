@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 
 // The message road between the application module and the host's native plug-ins. Neither side

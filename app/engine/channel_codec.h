@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-
-#include <nlohmann/json.hpp>
-
 #include <exception>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 // JSON method calls over a BinaryMessenger channel.
@@ -21,8 +19,7 @@ public:
         : m_code(std::move(code))
         , m_message(std::move(message))
         , m_what(m_code + ": " + m_message)
-    {
-    }
+    {}
     const char* what() const noexcept override { return m_what.c_str(); }
     const std::string& code() const { return m_code; }
     const std::string& message() const { return m_message; }
@@ -70,4 +67,3 @@ inline QByteArray event(const std::string& name, const Json& data)
     return encode(Json{{"event", name}, {"data", data}});
 }
 } // namespace channel_codec
-

@@ -5,8 +5,7 @@
 MethodChannel::MethodChannel(BinaryMessenger* messenger, QString name)
     : m_messenger(messenger)
     , m_name(std::move(name))
-{
-}
+{}
 
 QCoro::Task<MethodChannel::Json> MethodChannel::invoke(std::string method, Json args) const
 {
@@ -41,13 +40,14 @@ void MethodChannel::listen(BinaryMessenger* messenger, const QString& eventChann
         messenger->setMessageHandler(eventChannel, nullptr);
         return;
     }
-    messenger->setMessageHandler(eventChannel, [handler](const QByteArray& message, BinaryMessenger::Reply reply) {
-        const Json decoded = channel_codec::decode(message);
-        if (decoded.is_object() && decoded.contains("event")) {
-            handler(decoded.value("event", std::string()), decoded.value("data", Json()));
-        }
-        if (reply) {
-            reply({});
-        }
-    });
+    messenger->setMessageHandler(
+        eventChannel, [handler](const QByteArray& message, BinaryMessenger::Reply reply) {
+            const Json decoded = channel_codec::decode(message);
+            if (decoded.is_object() && decoded.contains("event")) {
+                handler(decoded.value("event", std::string()), decoded.value("data", Json()));
+            }
+            if (reply) {
+                reply({});
+            }
+        });
 }

@@ -3,10 +3,8 @@
 #include "engine/binary_messenger.h"
 #include "engine/channel_codec.h"
 
-#include <QString>
-
 #include <QCoroTask>
-
+#include <QString>
 #include <functional>
 
 // The application side of one plug-in channel: awaitable JSON method calls, and the events that

@@ -17,11 +17,13 @@ QCoro::Task<PlayersResponse> fetchPlayers(QString teamId)
     }
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/players"), std::nullopt, query);
     api::ensureOk(response, FailureShape::CodeOnly);
-    const QString text = api::bodyText(response);
-    if (text.isEmpty()) {
+    // A UTF-8 body goes to the reader as it is: the reader validates the bytes itself.
+    const QByteArray bytes =
+        bodyIsUtf8(response) ? response.body.trimmed() : api::bodyText(response).toUtf8();
+    if (bytes.isEmpty()) {
         co_return PlayersResponse{};
     }
-    co_return PlayersResponse::fromJsonText(text.toUtf8());
+    co_return PlayersResponse::fromJsonText(bytes);
 }
 
 void putIfPresent(Json& body, const char* key, const std::optional<QString>& value, bool keepEmpty)
@@ -51,12 +53,14 @@ QString playerPath(const QString& id)
 QCoro::Task<PlayersResponse> ApiService::getPlayers(std::optional<QString> teamId)
 {
     const QString team = teamId.value_or(QString()).trimmed();
-    const QString key = team.isEmpty() ? QStringLiteral("players:all") : QStringLiteral("players:team:") + team;
+    const QString key =
+        team.isEmpty() ? QStringLiteral("players:all") : QStringLiteral("players:team:") + team;
     return ResponseCache::instance().getCached<PlayersResponse>(key, [team] { return fetchPlayers(team); });
 }
 
-QCoro::Task<void> ApiService::createPlayer(QString teamId, QString firstName, QString lastName, QString gender,
-                                           QString category, QString birthDate, PlayerFields f)
+QCoro::Task<void> ApiService::createPlayer(QString teamId, QString firstName, QString lastName,
+                                           QString gender, QString category, QString birthDate,
+                                           PlayerFields f)
 {
     Json body = Json::object();
     body["team_id"] = json::str(teamId);

@@ -9,6 +9,26 @@
 
 namespace api {
 
+Timeouts& timeouts()
+{
+    static Timeouts values;
+    return values;
+}
+
+int resolveTimeout(int timeoutMs)
+{
+    switch (timeoutMs) {
+    case kDefaultTimeoutMs:
+        return timeouts().requestMs;
+    case kPasswordTimeoutMs:
+        return timeouts().passwordMs;
+    case kUploadTimeoutMs:
+        return timeouts().uploadMs;
+    default:
+        return timeoutMs;
+    }
+}
+
 QString wpBaseUrl()
 {
     return EnvFile::get(QStringLiteral("WP_BASE_URL"));
@@ -31,8 +51,12 @@ HttpHeaders wpHeaders()
 
 QString segment(const QString& identifier)
 {
-    // Dots are escaped too, so "." and ".." stay a plain segment.
-    return QString::fromLatin1(QUrl::toPercentEncoding(identifier, QByteArray(), "."));
+    // "." and ".." would be folded away by the URL layer whatever their encoding: no record has
+    // such an identifier, so refuse them before anything is sent.
+    if (identifier == QLatin1String(".") || identifier == QLatin1String("..")) {
+        throw InvalidIdentifierError(identifier);
+    }
+    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
 }
 
 QString encodeQuery(const QueryItems& query)
@@ -70,9 +94,10 @@ QCoro::Task<HttpResponse> send(QByteArray method, QString path, std::optional<Js
     request.method = method;
     request.url = address(path, query);
     request.headers = wpHeaders();
-    request.timeoutMs = timeoutMs;
+    request.timeoutMs = resolveTimeout(timeoutMs);
     if (body) {
-        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+        request.headers.append(
+            qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
         request.body = json::dump(*body);
     }
     co_return co_await HttpClient().send(std::move(request));
@@ -92,14 +117,15 @@ UploadFile readUploadFile(const QString& path)
     return upload;
 }
 
-QCoro::Task<HttpResponse> sendMultipart(QByteArray method, QString path, QList<QPair<QByteArray, QString>> fields,
+QCoro::Task<HttpResponse> sendMultipart(QByteArray method, QString path,
+                                        QList<QPair<QByteArray, QString>> fields,
                                         std::optional<UploadFile> image, int timeoutMs)
 {
     HttpRequest request;
     request.method = method;
     request.url = address(path);
     request.headers = wpHeaders();
-    request.timeoutMs = timeoutMs;
+    request.timeoutMs = resolveTimeout(timeoutMs);
     request.deadline = HttpRequest::Deadline::Headers;
     std::optional<MultipartFile> file;
     if (image) {

@@ -3,13 +3,11 @@
 #include "services/http_client.h"
 #include "services/json_read.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
-
 #include <optional>
 
 using QueryItems = QList<QPair<QString, QString>>;
@@ -20,23 +18,33 @@ namespace api {
 
 // How a failed status reads (always "HTTP " and the code first).
 enum class FailureShape {
-    CodeOnly,       // "HTTP 500"
-    CodeAndBody,    // "HTTP 500: body" (also "HTTP 500: " when the body is empty)
-    CodeThenBody,   // "HTTP 500: body", or "HTTP 500" when the body is empty
-    CodeDashBody,   // "HTTP 500 - body", or "HTTP 500" when the body is empty
+    CodeOnly,     // "HTTP 500"
+    CodeAndBody,  // "HTTP 500: body" (also "HTTP 500: " when the body is empty)
+    CodeThenBody, // "HTTP 500: body", or "HTTP 500" when the body is empty
+    CodeDashBody, // "HTTP 500 - body", or "HTTP 500" when the body is empty
 };
 
-inline constexpr int kDefaultTimeoutMs = 10000;
-inline constexpr int kPasswordTimeoutMs = 15000;
-inline constexpr int kUploadTimeoutMs = 20000;
+// Time-outs of the club API. Tests shorten them; the application keeps the defaults.
+struct Timeouts {
+    int requestMs = 10000;  // JSON and bodiless requests: the whole exchange
+    int passwordMs = 15000; // the password change: the whole exchange
+    int uploadMs = 20000;   // multipart uploads: up to the response headers
+};
+Timeouts& timeouts();
+
+// Markers for "the default time-out of this kind of request", resolved when the request is sent.
+inline constexpr int kDefaultTimeoutMs = -1;
+inline constexpr int kPasswordTimeoutMs = -2;
+inline constexpr int kUploadTimeoutMs = -3;
+int resolveTimeout(int timeoutMs);
 
 QString wpBaseUrl();  // WP_BASE_URL; throws SettingsError when missing
 QString clubApiKey(); // CLUB_API_KEY, "" when missing
 // "Accept: application/json", then "X-API-KEY" when the key is not empty (sent untrimmed).
 HttpHeaders wpHeaders();
 
-// Percent-encodes an identifier as one path segment: "/", "?", "#", "%" and dots cannot change the
-// address.
+// Percent-encodes an identifier as one path segment: "/", "?", "#" and "%" cannot change the
+// address; "." and ".." throw InvalidIdentifierError.
 QString segment(const QString& identifier);
 // Form-encodes query items; every reserved character of a value is escaped ("+" becomes %2B).
 QString encodeQuery(const QueryItems& query);
@@ -57,7 +65,8 @@ struct UploadFile {
 // request is sent). The part's name is the last segment of the path.
 UploadFile readUploadFile(const QString& path);
 // Sends a multipart form with the key headers only; the deadline covers the headers.
-QCoro::Task<HttpResponse> sendMultipart(QByteArray method, QString path, QList<QPair<QByteArray, QString>> fields,
+QCoro::Task<HttpResponse> sendMultipart(QByteArray method, QString path,
+                                        QList<QPair<QByteArray, QString>> fields,
                                         std::optional<UploadFile> image, int timeoutMs = kUploadTimeoutMs);
 
 // Throws ApiException unless the status is 200.

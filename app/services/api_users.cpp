@@ -24,7 +24,8 @@ QCoro::Task<UsersResponse> fetchUsers()
 }
 
 QCoro::Task<void> writeUsers(QByteArray method, QString path, Json body, QStringList dropped,
-                             FailureShape shape = FailureShape::CodeOnly, int timeoutMs = api::kDefaultTimeoutMs)
+                             FailureShape shape = FailureShape::CodeOnly,
+                             int timeoutMs = api::kDefaultTimeoutMs)
 {
     const HttpResponse response = co_await api::send(method, path, std::move(body), {}, timeoutMs);
     api::ensureOk(response, shape);
@@ -87,7 +88,8 @@ QCoro::Task<void> ApiService::updateUserPassword(QString id, QString password)
     const QString path = QStringLiteral("/users/") + requireId(id, "user id") + QStringLiteral("/password");
     Json body = Json::object();
     body["password"] = json::str(password);
-    co_await writeUsers("POST", path, std::move(body), {}, FailureShape::CodeThenBody, api::kPasswordTimeoutMs);
+    co_await writeUsers("POST", path, std::move(body), {}, FailureShape::CodeThenBody,
+                        api::kPasswordTimeoutMs);
 }
 
 QCoro::Task<void> ApiService::updateUserProfile(QString displayName, QString id)
@@ -104,7 +106,8 @@ QCoro::Task<void> ApiService::deleteUser(QString id)
     if (trimmed.isEmpty()) {
         co_return; // nothing to delete: no request, nothing dropped
     }
-    const HttpResponse response = co_await api::send("DELETE", QStringLiteral("/users/") + api::segment(trimmed));
+    const HttpResponse response =
+        co_await api::send("DELETE", QStringLiteral("/users/") + api::segment(trimmed));
     api::ensureOk(response, FailureShape::CodeOnly);
     api::invalidate({QStringLiteral("users:"), QStringLiteral("players:")});
 }

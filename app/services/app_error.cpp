@@ -3,14 +3,12 @@
 AppError::AppError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toUtf8())
-{
-}
+{}
 
 TimeoutError::TimeoutError(int milliseconds)
     : AppError(QStringLiteral("Future not completed"))
     , m_ms(milliseconds)
-{
-}
+{}
 
 QString TimeoutError::toString() const
 {
@@ -25,8 +23,11 @@ QString TimeoutError::toString() const
 
 MissingIdentifierError::MissingIdentifierError(const QString& what)
     : AppError(QStringLiteral("Missing identifier: ") + what)
-{
-}
+{}
+
+InvalidIdentifierError::InvalidIdentifierError(const QString& identifier)
+    : AppError(QStringLiteral("Invalid identifier: ") + identifier)
+{}
 
 QString errorText(const std::exception& error)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <exception>
 
 // Every failure of a backend operation is one of these. `message()` is what the failure says;
@@ -61,6 +60,13 @@ public:
 class MissingIdentifierError : public AppError {
 public:
     explicit MissingIdentifierError(const QString& what);
+};
+
+// An identifier that cannot travel as one path segment ("." or "..", which every HTTP stack folds
+// into the neighbouring segments).
+class InvalidIdentifierError : public AppError {
+public:
+    explicit InvalidIdentifierError(const QString& identifier);
 };
 
 // The text form of any failure caught as std::exception_ptr or std::exception.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-
 #include <functional>
 
 // "Now" for every rule that depends on the time of day or on elapsed time. Tests replace it to

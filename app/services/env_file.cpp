@@ -72,7 +72,8 @@ void EnvFile::load(const QString& path)
         throw SettingsError(QStringLiteral("Settings file not found: ") + QDir::toNativeSeparators(path));
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw SettingsError(QStringLiteral("Settings file cannot be read: ") + QDir::toNativeSeparators(path));
+        throw SettingsError(QStringLiteral("Settings file cannot be read: ") +
+                            QDir::toNativeSeparators(path));
     }
     const QString text = QString::fromUtf8(file.readAll());
     if (text.trimmed().isEmpty()) {
@@ -130,7 +131,8 @@ QString EnvFile::get(const QString& key)
     if (auto value = find(key)) {
         return *value;
     }
-    throw SettingsError(key + QStringLiteral(" variable not found. A non-null fallback is required for missing entries"));
+    throw SettingsError(
+        key + QStringLiteral(" variable not found. A non-null fallback is required for missing entries"));
 }
 
 QString EnvFile::getOr(const QString& key, const QString& fallback)

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <optional>
 
 // The settings file (".env"): KEY=VALUE lines, loaded once at start-up. Values are read at every

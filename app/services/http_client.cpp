@@ -3,15 +3,13 @@
 #include "services/app_error.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
-
-#include <QCoroSignal>
-
 #include <memory>
 
 QByteArray HttpResponse::header(const QByteArray& name) const
@@ -85,12 +83,13 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     }
     if (request.maxBodyBytes >= 0) {
         const qint64 cap = request.maxBodyBytes;
-        QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, cap, tooLarge](qint64 received, qint64 total) {
-            if (received > cap || total > cap) {
-                *tooLarge = true;
-                raw->abort();
-            }
-        });
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, cap, tooLarge](qint64 received, qint64 total) {
+                             if (received > cap || total > cap) {
+                                 *tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
     }
     if (request.timeoutMs > 0) {
         deadline.start(request.timeoutMs);
@@ -109,7 +108,8 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     }
 
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || (raw->error() != QNetworkReply::NoError && raw->error() < QNetworkReply::ContentAccessDenied)) {
+    if (!status.isValid() ||
+        (raw->error() != QNetworkReply::NoError && raw->error() < QNetworkReply::ContentAccessDenied)) {
         // No HTTP answer at all, or a transport failure part-way through the body.
         throw NetworkError(raw->errorString());
     }
@@ -139,7 +139,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
     co_return co_await await(std::move(reply), std::move(request));
 }
 
-QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request, QList<QPair<QByteArray, QString>> fields,
+QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request,
+                                                    QList<QPair<QByteArray, QString>> fields,
                                                     std::optional<MultipartFile> file) const
 {
     QNetworkAccessManager* manager = sharedManager();
@@ -168,9 +169,17 @@ QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request, QList<Q
     co_return co_await await(std::move(reply), std::move(request));
 }
 
-QString decodeBody(const HttpResponse& response)
+namespace {
+enum class BodyCharset { Utf8, Latin1, Ascii, Other };
+
+struct ResolvedCharset {
+    BodyCharset kind = BodyCharset::Latin1;
+    QStringConverter::Encoding encoding = QStringConverter::Latin1;
+};
+
+ResolvedCharset resolveCharset(const QByteArray& contentType)
 {
-    QByteArray type = response.contentType.trimmed().toLower();
+    const QByteArray type = contentType.trimmed().toLower();
     QByteArray mime = type;
     QByteArray charset;
     if (const qsizetype semi = type.indexOf(';'); semi >= 0) {
@@ -185,35 +194,49 @@ QString decodeBody(const HttpResponse& response)
             }
         }
     }
-
-    std::optional<QStringConverter::Encoding> encoding;
     if (charset.isEmpty()) {
-        encoding = mime == "application/json" ? QStringConverter::Utf8 : QStringConverter::Latin1;
-    } else if (charset == "us-ascii" || charset == "ascii") {
+        return mime == "application/json" ? ResolvedCharset{BodyCharset::Utf8, QStringConverter::Utf8}
+                                          : ResolvedCharset{};
+    }
+    if (charset == "us-ascii" || charset == "ascii") {
+        return {BodyCharset::Ascii, QStringConverter::Latin1};
+    }
+    const auto encoding = QStringConverter::encodingForName(charset.constData());
+    if (!encoding || *encoding == QStringConverter::System || *encoding == QStringConverter::Latin1) {
+        return {};
+    }
+    return {*encoding == QStringConverter::Utf8 ? BodyCharset::Utf8 : BodyCharset::Other, *encoding};
+}
+} // namespace
+
+bool bodyIsUtf8(const HttpResponse& response)
+{
+    return resolveCharset(response.contentType).kind == BodyCharset::Utf8;
+}
+
+QString decodeBody(const HttpResponse& response)
+{
+    const ResolvedCharset charset = resolveCharset(response.contentType);
+    switch (charset.kind) {
+    case BodyCharset::Latin1:
+        return QString::fromLatin1(response.body);
+    case BodyCharset::Ascii:
         for (const char c : response.body) {
             if (static_cast<unsigned char>(c) > 0x7f) {
-                throw FormatError(QStringLiteral("Invalid value in input: %1").arg(static_cast<unsigned char>(c)));
+                throw FormatError(
+                    QStringLiteral("Invalid value in input: %1").arg(static_cast<unsigned char>(c)));
             }
         }
         return QString::fromLatin1(response.body);
-    } else {
-        encoding = QStringConverter::encodingForName(charset.constData());
-        if (!encoding || *encoding == QStringConverter::System) {
-            encoding = QStringConverter::Latin1;
-        }
+    case BodyCharset::Utf8:
+    case BodyCharset::Other:
+        break;
     }
-
-    if (*encoding == QStringConverter::Latin1) {
-        return QString::fromLatin1(response.body);
-    }
-    QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+    // Without ConvertInitialBom a leading byte-order mark is dropped.
+    QStringDecoder decoder(charset.encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(response.body);
     if (decoder.hasError()) {
-        throw FormatError(QStringLiteral("Unexpected extension byte"));
-    }
-    // A leading byte-order mark is not part of the text.
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
+        throw FormatError(QStringLiteral("Invalid byte sequence in the response body"));
     }
     return text;
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
-
-#include <QCoroTask>
-
 #include <optional>
 
 class QNetworkAccessManager;
@@ -69,3 +67,5 @@ public:
 // The body of a response as text: UTF-8 for application/json without a charset, the declared
 // charset when known, Latin-1 otherwise. Bytes that do not decode throw FormatError.
 QString decodeBody(const HttpResponse& response);
+// Whether decodeBody reads the body as UTF-8 (readers may then parse the bytes as they are).
+bool bodyIsUtf8(const HttpResponse& response);

@@ -131,7 +131,8 @@ bool looseFlag(const Json& value)
     if (flag(value)) {
         return true;
     }
-    return value.is_string() && textForm(value).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return value.is_string() &&
+           textForm(value).trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 qint64 count(const Json& value)

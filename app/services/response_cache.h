@@ -1,13 +1,11 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
-
 #include <any>
 #include <exception>
 #include <functional>

@@ -3,14 +3,14 @@
 #include "club_sim.h"
 
 #include <QString>
-
 #include <memory>
 
 // One local club backend per test case: started on a free loopback port, the settings pointed at
 // it, the process-wide caches emptied.
 class SimFixture {
 public:
-    explicit SimFixture(const clubsim::Json& seed = clubsim::Json::object(), const QString& apiKey = QStringLiteral("test-key"));
+    explicit SimFixture(const clubsim::Json& seed = clubsim::Json::object(),
+                        const QString& apiKey = QStringLiteral("test-key"));
     ~SimFixture();
 
     clubsim::Server& sim() { return *m_server; }

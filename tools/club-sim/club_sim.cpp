@@ -1,11 +1,10 @@
 #include "club_sim.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <fstream>
+#include <httplib.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,12 +36,14 @@ std::vector<std::string> splitPath(const std::string& path)
 bool iequals(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 // Matches raw (still encoded) path segments against a pattern; fills the decoded named segments.
-bool matchPattern(const std::string& pattern, const std::string& rawPath, std::map<std::string, std::string>* params)
+bool matchPattern(const std::string& pattern, const std::string& rawPath,
+                  std::map<std::string, std::string>* params)
 {
     const auto want = splitPath(pattern);
     const auto got = splitPath(rawPath);
@@ -160,8 +161,7 @@ std::string percentDecode(const std::string& text, bool plusIsSpace)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '%' && i + 2 < text.size() &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
             i += 2;
@@ -307,8 +307,7 @@ class Server::Impl {
 public:
     explicit Impl(Server& owner)
         : self(owner)
-    {
-    }
+    {}
 
     void handle(const httplib::Request& in, httplib::Response& out, const std::string& rawBody);
 
@@ -355,7 +354,8 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         std::lock_guard lock(self.m_mutex);
         log.push_back(req);
         for (auto& entry : faults) {
-            if ((entry.method == "*" || entry.method == req.method) && matchPattern(entry.pattern, req.rawPath, nullptr) &&
+            if ((entry.method == "*" || entry.method == req.method) &&
+                matchPattern(entry.pattern, req.rawPath, nullptr) &&
                 (entry.fault.times < 0 || entry.used < entry.fault.times)) {
                 ++entry.used;
                 fault = entry.fault;
@@ -387,7 +387,8 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
     } else if (fault && fault->status) {
         response = Response::text(*fault->body, *fault->status, "application/json; charset=UTF-8");
     } else if (!handler) {
-        response = Response::error(404, "rest_no_route", "No route was found matching the URL and request method.");
+        response =
+            Response::error(404, "rest_no_route", "No route was found matching the URL and request method.");
     } else {
         const bool isClubApi = req.path.rfind("/wp-json/", 0) == 0;
         if (isClubApi && !self.m_apiKey.empty() && req.header("X-API-KEY") != self.m_apiKey) {
@@ -417,23 +418,23 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         const bool drop = fault->dropConnection;
         const int stallMs = fault->stallMs;
         auto body = std::make_shared<std::string>(response.body);
-        out.set_content_provider(
-            body->size() + (drop ? 16 : 0), response.contentType,
-            [this, body, drop, stallMs, sleepFor, sent = size_t(0)](size_t, size_t, httplib::DataSink& sink) mutable {
-                if (drop) {
-                    return false; // the connection closes without the promised body
-                }
-                if (sent == 0) {
-                    const size_t first = std::min<size_t>(body->size() / 2, 64);
-                    sink.write(body->data(), first);
-                    sent = first;
-                    sleepFor(stallMs);
-                    return !stopping.load();
-                }
-                sink.write(body->data() + sent, body->size() - sent);
-                sent = body->size();
-                return true;
-            });
+        out.set_content_provider(body->size() + (drop ? 16 : 0), response.contentType,
+                                 [this, body, drop, stallMs, sleepFor,
+                                  sent = size_t(0)](size_t, size_t, httplib::DataSink& sink) mutable {
+                                     if (drop) {
+                                         return false; // the connection closes without the promised body
+                                     }
+                                     if (sent == 0) {
+                                         const size_t first = std::min<size_t>(body->size() / 2, 64);
+                                         sink.write(body->data(), first);
+                                         sent = first;
+                                         sleepFor(stallMs);
+                                         return !stopping.load();
+                                     }
+                                     sink.write(body->data() + sent, body->size() - sent);
+                                     sent = body->size();
+                                     return true;
+                                 });
         return;
     }
     out.set_content(response.body, response.contentType);
@@ -445,8 +446,11 @@ Server::Server()
     for (auto registrar : registrars()) {
         registrar(*this);
     }
-    auto handler = [this](const httplib::Request& in, httplib::Response& out) { m_impl->handle(in, out, in.body); };
-    auto reading = [this](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& reader) {
+    auto handler = [this](const httplib::Request& in, httplib::Response& out) {
+        m_impl->handle(in, out, in.body);
+    };
+    auto reading = [this](const httplib::Request& in, httplib::Response& out,
+                          const httplib::ContentReader& reader) {
         std::string body;
         reader([&body](const char* data, size_t length) {
             body.append(data, length);

@@ -4,14 +4,13 @@
 // served over loopback from an in-memory store. Used by the tests (as a library, one instance per
 // test) and by the demo (as the club-sim program).
 
-#include <nlohmann/json.hpp>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,8 +37,8 @@ struct Request {
     std::string rawQuery;
     std::vector<std::pair<std::string, std::string>> query; // decoded, in order
     std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;             // raw bytes
-    std::vector<FormPart> parts;  // multipart forms only
+    std::string body;                          // raw bytes
+    std::vector<FormPart> parts;               // multipart forms only
     std::map<std::string, std::string> params; // named path segments (":id"), decoded
     std::chrono::steady_clock::time_point receivedAt;
 
@@ -64,13 +63,13 @@ struct Response {
 
 // A fault applied to the requests matching one route.
 struct Fault {
-    std::optional<int> status;            // answer this status instead of calling the handler
-    std::optional<std::string> body;      // with this body (default: the handler's, or "")
+    std::optional<int> status;       // answer this status instead of calling the handler
+    std::optional<std::string> body; // with this body (default: the handler's, or "")
     std::optional<std::string> contentType;
-    int delayMs = 0;                      // wait before the headers are sent
-    int stallMs = 0;                      // send the headers and the first bytes, then stall
-    bool dropConnection = false;          // close the connection without an answer
-    int times = -1;                       // how many requests it applies to (-1: all)
+    int delayMs = 0;             // wait before the headers are sent
+    int stallMs = 0;             // send the headers and the first bytes, then stall
+    bool dropConnection = false; // close the connection without an answer
+    int times = -1;              // how many requests it applies to (-1: all)
 };
 
 using Handler = std::function<Response(const Request&)>;

@@ -43,7 +43,8 @@ int main(int argc, char** argv)
         } else if (arg == "--scorenco-key") {
             scorencoKey = next();
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << "usage: club-sim [--port N] [--host ADDR] [--data FILE] [--api-key KEY] [--scorenco-key KEY]\n";
+            std::cout << "usage: club-sim [--port N] [--host ADDR] [--data FILE] [--api-key KEY] "
+                         "[--scorenco-key KEY]\n";
             return 0;
         } else {
             std::cerr << "club-sim: unknown argument " << arg << "\n";

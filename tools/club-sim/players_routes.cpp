@@ -8,11 +8,27 @@ namespace {
 const std::string kBase = "/wp-json/club/v1";
 
 const char* const kPlayerKeys[] = {
-    "team_id",     "first_name", "last_name",      "gender",         "category",
-    "birth_date",  "image_url",  "linked_firebase_uid", "linked_user_id", "address",
-    "postal_code", "city",       "phone",          "email",          "license_number",
-    "payment_amount", "payment_method", "payment_season", "medical_certificate_url",
-    "medical_certificate_date", "medical_certificate_name",
+    "team_id",
+    "first_name",
+    "last_name",
+    "gender",
+    "category",
+    "birth_date",
+    "image_url",
+    "linked_firebase_uid",
+    "linked_user_id",
+    "address",
+    "postal_code",
+    "city",
+    "phone",
+    "email",
+    "license_number",
+    "payment_amount",
+    "payment_method",
+    "payment_season",
+    "medical_certificate_url",
+    "medical_certificate_date",
+    "medical_certificate_name",
 };
 
 void apply(Json& player, const Json& body)
