@@ -452,10 +452,44 @@ Server::Server()
     auto reading = [this](const httplib::Request& in, httplib::Response& out,
                           const httplib::ContentReader& reader) {
         std::string body;
-        reader([&body](const char* data, size_t length) {
-            body.append(data, length);
-            return true;
-        });
+        if (in.is_multipart_form_data()) {
+            // httplib hands a multipart body over part by part only: the form is written again
+            // with its own boundary, parts and order as received, so the log and the handlers
+            // read it like any other body.
+            const std::string contentType = in.get_header_value("Content-Type");
+            const size_t at = contentType.find("boundary=");
+            std::string boundary = at == std::string::npos ? std::string() : contentType.substr(at + 9);
+            boundary = boundary.substr(0, boundary.find(';'));
+            if (boundary.size() >= 2 && boundary.front() == '"') {
+                boundary = boundary.substr(1, boundary.size() - 2);
+            }
+            bool first = true;
+            reader(
+                [&](const httplib::MultipartFormData& part) {
+                    body += (first ? "--" : "\r\n--") + boundary + "\r\n";
+                    body += "Content-Disposition: form-data; name=\"" + part.name + "\"";
+                    if (!part.filename.empty()) {
+                        body += "; filename=\"" + part.filename + "\"";
+                    }
+                    body += "\r\n";
+                    if (!part.content_type.empty()) {
+                        body += "Content-Type: " + part.content_type + "\r\n";
+                    }
+                    body += "\r\n";
+                    first = false;
+                    return true;
+                },
+                [&body](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+            body += (first ? "--" : "\r\n--") + boundary + "--\r\n";
+        } else {
+            reader([&body](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
         m_impl->handle(in, out, body);
     };
     auto& http = m_impl->http;

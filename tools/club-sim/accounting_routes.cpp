@@ -1,0 +1,85 @@
+// Accounting of the club REST API: the ledger's transactions and the opening balance.
+
+#include "club_sim.h"
+
+namespace clubsim {
+namespace {
+
+const std::string kBase = "/wp-json/club/v1";
+const char* const kTransactionKeys[] = {"id",   "date_iso", "description",   "amount",
+                                        "type", "category", "created_at_iso"};
+
+Json& settings(Json& store)
+{
+    Json& value = store["accounting_settings"];
+    if (!value.is_object()) {
+        value = Json{{"opening_balance", 0.0}, {"updated_at", ""}};
+    }
+    return value;
+}
+
+void registerAccountingRoutes(Server& server)
+{
+    server.route("GET", kBase + "/accounting/transactions", [&server](const Request&) {
+        return Response::json(Json{{"transactions", collection(server.store(), "accounting_transactions")}});
+    });
+
+    // Creation and update alike: the transaction is stored under the "id" the client sent.
+    server.route("POST", kBase + "/accounting/transactions", [&server](const Request& req) {
+        const Json body = req.json();
+        if (!body.is_object()) {
+            return Response::error(400, "invalid_body", "JSON object expected.");
+        }
+        const std::string id = textOf(body.value("id", Json()));
+        if (id.empty()) {
+            return Response::error(400, "missing_id", "id is required.");
+        }
+        if (!body.contains("amount") || !body["amount"].is_number()) {
+            return Response::error(400, "invalid_amount", "amount must be a number.");
+        }
+        Json transaction = Json::object();
+        for (const char* key : kTransactionKeys) {
+            transaction[key] = body.contains(key) ? body[key] : Json("");
+        }
+        transaction["id"] = id;
+        Json& transactions = collection(server.store(), "accounting_transactions");
+        if (Json* kept = findById(transactions, id)) {
+            *kept = transaction;
+        } else {
+            transactions.push_back(transaction);
+        }
+        return Response::json(Json{{"success", true}, {"transaction", transaction}});
+    });
+
+    server.route("DELETE", kBase + "/accounting/transactions/:id", [&server](const Request& req) {
+        Json& transactions = collection(server.store(), "accounting_transactions");
+        for (auto it = transactions.begin(); it != transactions.end(); ++it) {
+            if (textOf(it->value("id", Json())) == req.params.at("id")) {
+                transactions.erase(it);
+                return Response::json(Json{{"success", true}});
+            }
+        }
+        return Response::error(404, "not_found", "Unknown transaction.");
+    });
+
+    server.route("GET", kBase + "/accounting/settings", [&server](const Request&) {
+        return Response::json(Json{{"settings", settings(server.store())}});
+    });
+
+    // {"opening_balance": number}
+    server.route("POST", kBase + "/accounting/settings", [&server](const Request& req) {
+        const Json body = req.json();
+        if (!body.is_object() || !body.contains("opening_balance") || !body["opening_balance"].is_number()) {
+            return Response::error(400, "invalid_opening_balance", "opening_balance must be a number.");
+        }
+        Json& kept = settings(server.store());
+        kept["opening_balance"] = body["opening_balance"];
+        kept["updated_at"] = nowText();
+        return Response::json(Json{{"success", true}, {"settings", kept}});
+    });
+}
+
+const bool registered = addRegistrar(&registerAccountingRoutes);
+
+} // namespace
+} // namespace clubsim

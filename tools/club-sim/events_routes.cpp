@@ -1,0 +1,279 @@
+// Events of the club REST API, with the opponent logos they upload.
+
+#include "club_sim.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace clubsim {
+namespace {
+
+const std::string kBase = "/wp-json/club/v1";
+const std::string kLogoPath = "/wp-content/uploads/club-events/";
+
+const char* const kEventKeys[] = {
+    "team_id",           "type",           "training_location", "training_date",        "training_time",
+    "match_opponent",    "match_location", "match_time",        "convocation_location", "convocation_time",
+    "competition_title",
+};
+
+std::string base64Encode(const std::string& bytes)
+{
+    static const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += alphabet[(n >> 6) & 63];
+        out += alphabet[n & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) {
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        }
+        out += alphabet[(n >> 18) & 63];
+        out += alphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string base64Decode(const std::string& text)
+{
+    std::string out;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (const char c : text) {
+        int value = -1;
+        if (c >= 'A' && c <= 'Z') {
+            value = c - 'A';
+        } else if (c >= 'a' && c <= 'z') {
+            value = c - 'a' + 26;
+        } else if (c >= '0' && c <= '9') {
+            value = c - '0' + 52;
+        } else if (c == '+') {
+            value = 62;
+        } else if (c == '/') {
+            value = 63;
+        } else {
+            continue;
+        }
+        buffer = (buffer << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((buffer >> bits) & 0xff));
+        }
+    }
+    return out;
+}
+
+// A file name that stays one plain path segment.
+std::string safeFileName(const std::string& name)
+{
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(std::isalnum(u) || c == '-' || c == '_' || (c == '.' && !out.empty()) ? c : '_');
+    }
+    return out.empty() ? std::string("logo") : out;
+}
+
+std::string contentTypeOf(const std::string& fileName)
+{
+    std::string lower = fileName;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const auto endsWith = [&lower](const std::string& tail) {
+        return lower.size() >= tail.size() &&
+               lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(".png")) {
+        return "image/png";
+    }
+    if (endsWith(".jpg") || endsWith(".jpeg")) {
+        return "image/jpeg";
+    }
+    if (endsWith(".gif")) {
+        return "image/gif";
+    }
+    if (endsWith(".webp")) {
+        return "image/webp";
+    }
+    if (endsWith(".svg")) {
+        return "image/svg+xml";
+    }
+    return "application/octet-stream";
+}
+
+// Keeps the uploaded file and gives its public address.
+std::string storeLogo(Server& server, const std::string& eventId, const FormPart& image)
+{
+    const std::string name = "event-" + eventId + "-" + safeFileName(image.fileName);
+    Json& logos = collection(server.store(), "event_logos");
+    for (auto it = logos.begin(); it != logos.end(); ++it) {
+        if (textOf(it->value("name", Json())) == name) {
+            logos.erase(it);
+            break;
+        }
+    }
+    logos.push_back(Json{{"name", name},
+                         {"content_type", contentTypeOf(image.fileName)},
+                         {"data", base64Encode(image.content)}});
+    return server.baseUrl() + kLogoPath + name;
+}
+
+Json newEvent(long long id)
+{
+    Json event = Json::object();
+    event["id"] = id;
+    for (const char* key : kEventKeys) {
+        event[key] = "";
+    }
+    event["match_opponent_logo_url"] = "";
+    event["created_at"] = nowText();
+    event["updated_at"] = event["created_at"];
+    return event;
+}
+
+void applyJson(Json& event, const Json& body)
+{
+    for (const char* key : kEventKeys) {
+        if (body.contains(key)) {
+            event[key] = textOf(body[key]);
+        }
+    }
+    event["updated_at"] = nowText();
+}
+
+// Applies a multipart form: the text fields, the logo removal, then the new logo.
+void applyForm(Server& server, Json& event, const Request& req)
+{
+    for (const char* key : kEventKeys) {
+        if (const FormPart* part = req.part(key); part != nullptr && !part->isFile) {
+            event[key] = part->content;
+        }
+    }
+    if (const FormPart* remove = req.part("remove_match_opponent_logo");
+        remove != nullptr && remove->content == "1") {
+        event["match_opponent_logo_url"] = "";
+    }
+    if (const FormPart* image = req.part("image"); image != nullptr && image->isFile) {
+        event["match_opponent_logo_url"] = storeLogo(server, textOf(event["id"]), *image);
+    }
+    event["updated_at"] = nowText();
+}
+
+bool isMultipart(const Request& req)
+{
+    return req.header("Content-Type").rfind("multipart/form-data", 0) == 0;
+}
+
+// Removes what belongs to a deleted event: its convocations and attendance answers.
+void dropMatchData(Json& store, const std::string& eventId)
+{
+    for (const char* name : {"convocations", "attendance"}) {
+        Json& items = collection(store, name);
+        Json kept = Json::array();
+        for (auto& item : items) {
+            if (textOf(item.value("match_id", Json())) != eventId) {
+                kept.push_back(std::move(item));
+            }
+        }
+        items = std::move(kept);
+    }
+}
+
+void registerEventRoutes(Server& server)
+{
+    server.route("GET", kBase + "/events", [&server](const Request& req) {
+        const Json& events = collection(server.store(), "events");
+        const auto team = req.queryValue("team_id");
+        Json list = Json::array();
+        for (const auto& event : events) {
+            if (!team || textOf(event.value("team_id", Json())) == *team) {
+                list.push_back(event);
+            }
+        }
+        return Response::json(Json{{"events", list}});
+    });
+
+    server.route("POST", kBase + "/events", [&server](const Request& req) {
+        Json event = newEvent(server.nextId("events"));
+        if (isMultipart(req)) {
+            if (req.parts.empty()) {
+                return Response::error(400, "invalid_body", "Form fields expected.");
+            }
+            applyForm(server, event, req);
+        } else {
+            const Json body = req.json();
+            if (!body.is_object()) {
+                return Response::error(400, "invalid_body", "JSON object expected.");
+            }
+            applyJson(event, body);
+        }
+        collection(server.store(), "events").push_back(event);
+        return Response::json(Json{{"success", true}, {"event", event}});
+    });
+
+    server.route("PUT", kBase + "/events/:id", [&server](const Request& req) {
+        Json* event = findById(collection(server.store(), "events"), req.params.at("id"));
+        if (event == nullptr) {
+            return Response::error(404, "not_found", "Unknown event.");
+        }
+        const Json body = req.json();
+        if (!body.is_object()) {
+            return Response::error(400, "invalid_body", "JSON object expected.");
+        }
+        applyJson(*event, body);
+        return Response::json(Json{{"success", true}, {"event", *event}});
+    });
+
+    // Updates that carry a logo (or its removal) come as a multipart POST.
+    server.route("POST", kBase + "/events/:id", [&server](const Request& req) {
+        Json* event = findById(collection(server.store(), "events"), req.params.at("id"));
+        if (event == nullptr) {
+            return Response::error(404, "not_found", "Unknown event.");
+        }
+        if (!isMultipart(req) || req.parts.empty()) {
+            return Response::error(400, "invalid_body", "Form fields expected.");
+        }
+        applyForm(server, *event, req);
+        return Response::json(Json{{"success", true}, {"event", *event}});
+    });
+
+    server.route("DELETE", kBase + "/events/:id", [&server](const Request& req) {
+        Json& events = collection(server.store(), "events");
+        const std::string id = req.params.at("id");
+        for (auto it = events.begin(); it != events.end(); ++it) {
+            if (textOf(it->value("id", Json())) == id) {
+                events.erase(it);
+                dropMatchData(server.store(), id);
+                return Response::json(Json{{"success", true}});
+            }
+        }
+        return Response::error(404, "not_found", "Unknown event.");
+    });
+
+    server.route("GET", kLogoPath + ":name", [&server](const Request& req) {
+        for (const auto& logo : collection(server.store(), "event_logos")) {
+            if (textOf(logo.value("name", Json())) == req.params.at("name")) {
+                return Response::bytes(base64Decode(textOf(logo.value("data", Json()))),
+                                       textOf(logo.value("content_type", Json())));
+            }
+        }
+        return Response::error(404, "not_found", "Unknown file.");
+    });
+}
+
+const bool registered = addRegistrar(&registerEventRoutes);
+
+} // namespace
+} // namespace clubsim
