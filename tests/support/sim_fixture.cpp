@@ -2,6 +2,7 @@
 
 #include "services/env_file.h"
 #include "services/response_cache.h"
+#include "services/scorenco_service.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,12 +21,14 @@ SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
         {QStringLiteral("SCORENCO_API_KEY"), QStringLiteral("scorenco-test-key")},
     });
     ResponseCache::instance().clear();
+    ScorencoService::clearCache();
 }
 
 SimFixture::~SimFixture()
 {
     m_server->stop();
     ResponseCache::instance().clear();
+    ScorencoService::clearCache();
 }
 
 QString SimFixture::baseUrl() const
