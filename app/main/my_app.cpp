@@ -1,0 +1,70 @@
+#include "main/my_app.h"
+
+#include "main/auth_gate.h"
+#include "main/splash_entry_page.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar_host.h"
+#include "ui/theme.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+namespace {
+// The toolkit's own French texts (standard dialogs and buttons), when the system has them.
+void installToolkitTranslations()
+{
+    static bool installed = false;
+    if (installed || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    installed = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    } else {
+        delete translator;
+    }
+}
+} // namespace
+
+MyApp::MyApp(QWidget* parent)
+    : QWidget(parent)
+    , m_navigator(new Navigator(this))
+    , m_messenger(nullptr)
+{
+    setObjectName(QStringLiteral("MyApp"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+
+    const QLocale french(QLocale::French, QLocale::France);
+    QLocale::setDefault(french);
+    setLocale(french);
+    installToolkitTranslations();
+    theme::apply(this);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+
+    m_navigator->setRoute(QString::fromLatin1(kAuthRoute), []() -> QWidget* { return new AuthGate; });
+    m_navigator->push(new SplashEntryPage);
+    Navigator::key() = m_navigator;
+
+    // Created after the navigator so that it lies above every page.
+    m_messenger = new SnackBarHost(this);
+    SnackBarHost::key() = m_messenger;
+}
+
+MyApp::~MyApp()
+{
+    if (Navigator::key() == m_navigator) {
+        Navigator::key() = nullptr;
+    }
+    if (SnackBarHost::key() == m_messenger) {
+        SnackBarHost::key() = nullptr;
+    }
+}

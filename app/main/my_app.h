@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class Navigator;
+class SnackBarHost;
+
+// The root screen: the application-wide navigator (installed as Navigator::key()) starting on the
+// splash, the snack-bar messenger over every page (SnackBarHost::key()), the one named route
+// "/auth" (a fresh access gate), French locale and the theme generated from the seed teal.
+class MyApp : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kAuthRoute = "/auth";
+    static constexpr const char* kTitle = "ZELK";
+
+    explicit MyApp(QWidget* parent = nullptr);
+    ~MyApp() override;
+
+    Navigator* navigator() const { return m_navigator; }
+    SnackBarHost* messenger() const { return m_messenger; }
+
+private:
+    Navigator* m_navigator;
+    SnackBarHost* m_messenger;
+};

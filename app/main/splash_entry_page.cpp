@@ -1,0 +1,157 @@
+#include "main/splash_entry_page.h"
+
+#include "main/auth_gate.h"
+#include "main/startup_probe.h"
+#include "ui/assets.h"
+#include "ui/progress_ring.h"
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLogoWidth = 220;
+
+int& delaySetting()
+{
+    static int ms = 5000;
+    return ms;
+}
+
+SplashEntryPage::PrecacheLoader& loaderSetting()
+{
+    static SplashEntryPage::PrecacheLoader loader;
+    return loader;
+}
+} // namespace
+
+SplashEntryPage::SplashEntryPage(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedLayout(this))
+    , m_timer(new QTimer(this))
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+
+    auto* splash = new QWidget(this);
+    auto* column = new QVBoxLayout(splash);
+    column->setAlignment(Qt::AlignCenter);
+    column->setSpacing(24);
+    auto* crest = new QLabel(splash);
+    crest->setObjectName(QStringLiteral("splashCrest"));
+    const QImage picture = assets::image(QString::fromLatin1(assets::kCrest));
+    if (!picture.isNull()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap scaled =
+            QPixmap::fromImage(picture.scaledToWidth(qRound(kLogoWidth * dpr), Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(dpr);
+        crest->setPixmap(scaled);
+    }
+    crest->setFixedWidth(kLogoWidth);
+    crest->setAlignment(Qt::AlignCenter);
+    column->addWidget(crest, 0, Qt::AlignHCenter);
+    auto* ring = new ProgressRing(splash);
+    ring->setObjectName(QStringLiteral("splashProgress"));
+    ring->setColor(Qt::white);
+    column->addWidget(ring, 0, Qt::AlignHCenter);
+    m_splash = splash;
+    m_stack->addWidget(splash);
+
+    // The gate comes after the fixed delay, whatever the pre-caching does.
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &SplashEntryPage::becomeReady);
+    m_timer->start(delaySetting());
+}
+
+SplashEntryPage::~SplashEntryPage() = default;
+
+const QStringList& SplashEntryPage::precachedAssets()
+{
+    static const QStringList names = {
+        QString::fromLatin1(assets::kCrest),
+        QString::fromLatin1(assets::kLogo),
+        QString::fromLatin1(assets::kBackground),
+        QString::fromLatin1(assets::kCoachBackground),
+    };
+    return names;
+}
+
+int SplashEntryPage::loadingDelayMs()
+{
+    return delaySetting();
+}
+
+void SplashEntryPage::setLoadingDelayMs(int ms)
+{
+    delaySetting() = std::max(0, ms);
+}
+
+void SplashEntryPage::setPrecacheLoader(PrecacheLoader loader)
+{
+    loaderSetting() = std::move(loader);
+}
+
+void SplashEntryPage::paintEvent(QPaintEvent*)
+{
+    if (!m_ready) {
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0.0, theme::splashTop);
+        gradient.setColorAt(1.0, theme::splashBottom);
+        painter.fillRect(rect(), gradient);
+    }
+    if (!m_firstFrameDrawn) {
+        m_firstFrameDrawn = true;
+        startup_probe::firstFrameDrawn();
+        // After this frame, not inside it.
+        QTimer::singleShot(0, this, &SplashEntryPage::onFirstFrame);
+    }
+}
+
+void SplashEntryPage::onFirstFrame()
+{
+    Q_EMIT firstFrame();
+    precacheAll(QPointer<SplashEntryPage>(this));
+}
+
+QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
+{
+    const PrecacheLoader loader = loaderSetting() ? loaderSetting() : PrecacheLoader(&assets::precache);
+    std::vector<QCoro::Task<bool>> loads;
+    for (const QString& name : precachedAssets()) {
+        loads.push_back([](PrecacheLoader load, QString asset) -> QCoro::Task<bool> {
+            try {
+                co_return co_await load(asset);
+            } catch (...) {
+                co_return false;
+            }
+        }(loader, name));
+    }
+    int cached = 0;
+    for (auto& load : loads) {
+        cached += (co_await std::move(load)) ? 1 : 0;
+    }
+    if (self) {
+        Q_EMIT self->precacheFinished(cached);
+    }
+}
+
+void SplashEntryPage::becomeReady()
+{
+    if (m_ready) {
+        return;
+    }
+    m_ready = true;
+    m_gate = new AuthGate(this);
+    m_stack->addWidget(m_gate);
+    m_stack->setCurrentWidget(m_gate);
+    if (m_splash) {
+        m_stack->removeWidget(m_splash);
+        m_splash->deleteLater();
+    }
+    update();
+    Q_EMIT ready();
+}

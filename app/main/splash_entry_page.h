@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QStackedLayout;
+class QTimer;
+
+// The splash: the club's colours, the crest and a white progress ring for a fixed delay (5 s),
+// then the access gate in its own place. The images of the first screens are pre-cached once the
+// first frame is drawn; they never hold up or hurry the gate.
+class SplashEntryPage : public QWidget {
+    Q_OBJECT
+public:
+    using PrecacheLoader = std::function<QCoro::Task<bool>(QString assetName)>;
+
+    explicit SplashEntryPage(QWidget* parent = nullptr);
+    ~SplashEntryPage() override;
+
+    // The four pictures pre-cached after the first frame.
+    static const QStringList& precachedAssets();
+
+    // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.
+    static int loadingDelayMs();
+    static void setLoadingDelayMs(int ms);
+    // Replaces the pre-caching of one picture (tests); an empty function restores the default.
+    static void setPrecacheLoader(PrecacheLoader loader);
+
+    bool isReady() const { return m_ready; }
+    // The access gate once ready, else null.
+    QWidget* gate() const { return m_gate; }
+    bool firstFrameDrawn() const { return m_firstFrameDrawn; }
+
+Q_SIGNALS:
+    void firstFrame();
+    void precacheFinished(int cachedCount);
+    void ready();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void onFirstFrame();
+    void becomeReady();
+    static QCoro::Task<void> precacheAll(QPointer<SplashEntryPage> self);
+
+    bool m_ready = false;
+    bool m_firstFrameDrawn = false;
+    QStackedLayout* m_stack;
+    QPointer<QWidget> m_splash;
+    QPointer<QWidget> m_gate;
+    QTimer* m_timer;
+};

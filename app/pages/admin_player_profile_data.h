@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+class PlayerEntry;
+class QWidget;
+
+// The current local calendar day, as the injectable clock sees it.
+namespace detail {
+QDate today();
+} // namespace detail
+
+// The display form of one player: 21 texts as the backend keeps them, and every label, flag and
+// status that the player screens derive from them. Values: a change builds a new record.
+// Members that depend on the current day take it as a parameter, the clock's day by default.
+class AdminPlayerProfileData {
+public:
+    AdminPlayerProfileData() = default;
+    AdminPlayerProfileData(QString id, QString firstName, QString lastName, QString gender, QString category,
+                           QString birthDate, QString imageUrl, QString teamId, QString linkedFirebaseUid,
+                           QString linkedUserId, QString address, QString postalCode, QString city,
+                           QString phone, QString email, QString licenseNumber, QString paymentAmount,
+                           QString paymentMethod, QString paymentSeason, QString medicalCertificateUrl,
+                           QString medicalCertificateDate);
+
+    // The identifier is kept as received; the 20 other texts are trimmed.
+    static AdminPlayerProfileData fromPlayerEntry(const PlayerEntry& entry);
+
+    // The same player with the three payment fields replaced.
+    AdminPlayerProfileData copyWith(QString paymentAmount, QString paymentMethod,
+                                    QString paymentSeason) const;
+
+    const QString& id() const { return m_id; }
+    const QString& firstName() const { return m_firstName; }
+    const QString& lastName() const { return m_lastName; }
+    const QString& gender() const { return m_gender; }
+    const QString& category() const { return m_category; }
+    const QString& birthDate() const { return m_birthDate; }
+    const QString& imageUrl() const { return m_imageUrl; }
+    const QString& teamId() const { return m_teamId; }
+    const QString& linkedFirebaseUid() const { return m_linkedFirebaseUid; }
+    const QString& linkedUserId() const { return m_linkedUserId; }
+    const QString& address() const { return m_address; }
+    const QString& postalCode() const { return m_postalCode; }
+    const QString& city() const { return m_city; }
+    const QString& phone() const { return m_phone; }
+    const QString& email() const { return m_email; }
+    const QString& licenseNumber() const { return m_licenseNumber; }
+    const QString& paymentAmount() const { return m_paymentAmount; }
+    const QString& paymentMethod() const { return m_paymentMethod; }
+    const QString& paymentSeason() const { return m_paymentSeason; }
+    const QString& medicalCertificateUrl() const { return m_medicalCertificateUrl; }
+    // The certificate date as entered, trimmed.
+    QString medicalCertificateDate() const { return m_medicalCertificateDate.trimmed(); }
+
+    // Identity and contact.
+    QString displayName() const;
+    QString initials() const;
+    QString genderLabel() const;
+    bool hasPhoto() const { return !m_imageUrl.isEmpty(); }
+    QString birthDateLabel(QDate today = detail::today()) const;
+    QString ageLabel(QDate today = detail::today()) const;
+    QString phoneLabel() const;
+    QString fullAddressLabel() const;
+    bool hasLinkedAccount() const;
+    QString linkedAccountLabel() const;
+    bool hasCompletePlayerSheet() const;
+
+    // Payment. A recorded payment stands for the active season: the season label does not change
+    // the result.
+    bool hasPayment() const { return !m_paymentAmount.isEmpty() && !m_paymentMethod.isEmpty(); }
+    QString paymentStatusLabelForSeason(const QString& seasonLabel) const;
+    QString paymentSubtitleForSeason(const QString& seasonLabel) const;
+
+    // Medical certificate: valid up to and including the same calendar day two years later.
+    bool hasMedicalCertificate() const { return !medicalCertificateDate().isEmpty(); }
+    std::optional<QDateTime> medicalCertificateParsedDate() const;
+    bool hasParsableMedicalCertificateDate() const { return medicalCertificateParsedDate().has_value(); }
+    bool isMedicalCertificateExpired(QDate today = detail::today()) const;
+    QString medicalCertificateStatusLabel(QDate today = detail::today()) const;
+    QString medicalCertificateShortDateLabel() const;
+
+    friend bool operator==(const AdminPlayerProfileData&, const AdminPlayerProfileData&) = default;
+
+private:
+    QString m_id;
+    QString m_firstName;
+    QString m_lastName;
+    QString m_gender;
+    QString m_category;
+    QString m_birthDate;
+    QString m_imageUrl;
+    QString m_teamId;
+    QString m_linkedFirebaseUid;
+    QString m_linkedUserId;
+    QString m_address;
+    QString m_postalCode;
+    QString m_city;
+    QString m_phone;
+    QString m_email;
+    QString m_licenseNumber;
+    QString m_paymentAmount;
+    QString m_paymentMethod;
+    QString m_paymentSeason;
+    QString m_medicalCertificateUrl;
+    QString m_medicalCertificateDate;
+};
+
+namespace detail {
+
+// The status colours: green for valid or paid, red for missing or invalid (also the accent colour
+// of the administration screens), amber for an expired medical certificate.
+inline constexpr QRgb kStatusGreen = 0xFF16A34A;
+inline constexpr QRgb kStatusRed = 0xFFAA172C;
+inline constexpr QRgb kStatusAmber = 0xFFD97706;
+
+// One licence, payment or certificate status as the roster and the profile show it. `icon` is the
+// ligature name of the Material Icons font.
+struct StatusState {
+    QString label;
+    QColor color;
+    QString icon;
+    bool needsAttention = false;
+
+    friend bool operator==(const StatusState&, const StatusState&) = default;
+};
+
+const StatusState& statusLicenseValid();       // "Valide"
+const StatusState& statusPaid();               // "Paye"
+const StatusState& statusInvalid();            // "Invalide"
+const StatusState& statusCertificateInvalid(); // "INVALIDE"
+const StatusState& statusCertificateExpired(); // "EXPIRE"
+
+StatusState derivedLicenseStatus(const AdminPlayerProfileData& player);
+StatusState derivedPaymentStatus(const AdminPlayerProfileData& player);
+StatusState derivedCertificateStatus(const AdminPlayerProfileData& player, QDate today = detail::today());
+
+// Reads a date typed or stored in any of the usual forms: ISO 8601 date or date-time (with a
+// blank or "T", with or without a zone), dd/MM/yyyy or dd-MM-yyyy (real calendar days only), and
+// yyyy/MM/dd. Anything else gives nothing.
+std::optional<QDateTime> tryParseFlexibleProfileDate(const QString& text);
+// The ISO 8601 reading alone: yyyy-MM-dd, or with a time (blank or "T", optional seconds and
+// fraction, optional zone), also the basic form without separators. Out-of-range parts are
+// rejected, never carried into the next month.
+std::optional<QDateTime> tryParseIsoDateTime(const QString& text);
+// yyyy-MM-dd, year padded to four digits.
+QString toIsoDate(QDate date);
+// Digits only, at most the first ten.
+QString normalizePhoneDigits(const QString& text);
+// The digits of normalizePhoneDigits in groups of two from the left ("06 12 34 56 78").
+QString formatPhoneNumber(const QString& text);
+// Lower case with the first character in upper case ("mARIE-LOUISE" gives "Marie-louise").
+QString capitalize(const QString& text);
+// "10 Mars 2024" for any readable date; an unreadable text comes back unchanged.
+QString formatProfileMediumDateLabel(const QString& text);
+// The label of a stored payment method ("cheque" and "chèque" give "Cheque", "liquide" gives
+// "Especes"); another text is capitalised, an empty one gives "Non renseigne".
+QString formatPaymentMethod(const QString& text);
+// The stored form a payment method reads as ("cb", "cheque", "especes" or "virement"), through the
+// same synonyms as its label; "" for any other text.
+QString canonicalPaymentMethod(const QString& text);
+// The day `years` years after `date`, 29 February carried to 1 March when the target year has none.
+QDate addYearsCarrying(QDate date, int years);
+
+// The surface of the profile cards: white, corner radius 16, one soft shadow.
+inline constexpr int kCardRadius = 16;
+void applyCardDecoration(QWidget* card);
+
+} // namespace detail

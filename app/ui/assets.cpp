@@ -1,0 +1,87 @@
+#include "ui/assets.h"
+
+#include <QCoroFuture>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+#include <QtConcurrent>
+
+namespace {
+QHash<QString, QImage>& cache()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+QImage decode(const QString& resource)
+{
+    QImageReader reader(resource);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+} // namespace
+
+namespace assets {
+QString path(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u':') || name.contains(u'\\') ||
+        name.contains(QStringLiteral("://")) || name.contains(u'\0')) {
+        return QString();
+    }
+    const QStringList segments = name.split(u'/');
+    for (const QString& segment : segments) {
+        if (segment.isEmpty() || segment == QStringLiteral("..") || segment == QStringLiteral(".")) {
+            return QString();
+        }
+    }
+    if (segments.first() != QStringLiteral("assets")) {
+        return QString();
+    }
+    const QString resource = QStringLiteral(":/") + name;
+    return QFile::exists(resource) ? resource : QString();
+}
+
+QImage image(const QString& name)
+{
+    if (const auto it = cache().constFind(name); it != cache().cend()) {
+        return *it;
+    }
+    const QString resource = path(name);
+    if (resource.isEmpty()) {
+        return QImage();
+    }
+    return decode(resource);
+}
+
+QPixmap pixmap(const QString& name)
+{
+    return QPixmap::fromImage(image(name));
+}
+
+QCoro::Task<bool> precache(QString name)
+{
+    if (cache().contains(name)) {
+        co_return true;
+    }
+    const QString resource = path(name);
+    if (resource.isEmpty()) {
+        co_return false;
+    }
+    const QImage decoded = co_await QtConcurrent::run(&decode, resource);
+    if (decoded.isNull()) {
+        co_return false;
+    }
+    cache().insert(name, decoded);
+    co_return true;
+}
+
+bool isCached(const QString& name)
+{
+    return cache().contains(name);
+}
+
+void clearCache()
+{
+    cache().clear();
+}
+} // namespace assets

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+// Images and other files shipped inside the module's resources under the names the screens use
+// ("assets/images/logo.png", ...). A name resolves only inside those resources: an absolute path,
+// a scheme, a backslash or a ".." segment resolves to nothing.
+namespace assets {
+// The resource path of `name` (":/assets/images/logo.png"), or an empty text.
+QString path(const QString& name);
+// The decoded image, or a null image when the name does not resolve or does not decode.
+QImage image(const QString& name);
+QPixmap pixmap(const QString& name);
+
+// Decodes `name` off the UI thread into the process-wide image cache, which image() and pixmap()
+// read first. True when the image is in the cache afterwards.
+QCoro::Task<bool> precache(QString name);
+bool isCached(const QString& name);
+void clearCache();
+
+// The four pictures of the splash and the sign-in page.
+inline constexpr const char* kCrest = "assets/images/rougeetbleu.png";
+inline constexpr const char* kLogo = "assets/images/logo.png";
+inline constexpr const char* kBackground = "assets/images/fond.jpeg";
+inline constexpr const char* kCoachBackground = "assets/images/fond-coach.png";
+} // namespace assets

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Start-up benchmark of ZELK: the time from the start of the process to the first drawn frame of
+# the splash, and the resident memory at that moment (goal: 300 ms and 60 MB).
+#   bench/first_frame.sh [runs]        (default 7 runs; prints each run and the median)
+# Builds a release build into build-bench/ (or $ZELK_BENCH_BUILD_DIR) unless it is there, and
+# runs the program under Xvfb (or on the display already there). The program reports the frame
+# itself when ZELK_STARTUP_PROBE is set (app/main/startup_probe.h); no backend is needed for
+# the splash.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-7}
+build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
+
+if [ ! -x "$build/ZELK" ] || [ -n "${ZELK_BENCH_REBUILD:-}" ]; then
+  ZELK_BUILD_DIR="$build" ZELK_BUILD_TYPE=Release ZELK_SANITIZE=OFF "$root/scripts/build" \
+    -DZELK_BUILD_TESTS=OFF -DZELK_BUILD_BENCH=OFF
+fi
+
+work=$(mktemp -d /tmp/zelk-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+cat >"$work/.env" <<'SETTINGS'
+WP_BASE_URL=http://127.0.0.1:9
+CLUB_API_KEY=
+SCORENCO_BASE_URL=http://127.0.0.1:9
+SCORENCO_API_KEY=
+FIREBASE_API_KEY=bench
+FIREBASE_PROJECT_ID=bench
+SETTINGS
+
+measure() {
+  python3 - "$build/ZELK" "$runs" "$work" <<'PY'
+import os, re, select, signal, statistics, subprocess, sys, time
+program, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+env = dict(os.environ, ZELK_STARTUP_PROBE="1", ZELK_ENV_FILE=os.path.join(work, ".env"),
+           XDG_RUNTIME_DIR=os.path.join(work, "runtime"), HOME=work)
+times, memory = [], []
+for run in range(runs):
+    start = time.monotonic_ns()
+    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    line, deadline = "", time.monotonic() + 30
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([process.stderr], [], [], 0.5)
+        if ready:
+            line = process.stderr.readline()
+            if "zelk-startup-probe" in line or line == "":
+                break
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    found = re.search(r"monotonic_ns=(\d+) rss_kb=(\d+)", line)
+    if not found:
+        sys.exit("run %d: no first frame reported (%r)" % (run + 1, line))
+    ms = (int(found.group(1)) - start) / 1e6
+    mb = int(found.group(2)) / 1024
+    times.append(ms)
+    memory.append(mb)
+    print("run %d: first frame %.1f ms, resident %.1f MB" % (run + 1, ms, mb))
+print("median: first frame %.1f ms (goal 300), resident %.1f MB (goal 60)"
+      % (statistics.median(times), statistics.median(memory)))
+PY
+}
+
+if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
+  measure
+else
+  export -f measure
+  export build runs work
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c measure
+fi

@@ -1,0 +1,60 @@
+// ZELK: prepares the process, opens the main window with the application module's view inside,
+// and runs the event loop until the window closes (exit code 0; 1 when the window or the
+// module's view cannot be made).
+
+#include "engine_project.h"
+#include "engine_window.h"
+#include "win32/platform.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+
+namespace {
+const char* const kWindowTitle = "Football Club Valbrune Orsimont";
+const QPoint kOrigin(10, 10);
+const QSize kSize(1280, 720);
+
+bool hasRealScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    hostwin::setAppUserModelId(u"FootballClubValbruneOrsimont.ZELK");
+    if (!hostwin::attachParentConsole() && hostwin::isDebuggerPresent()) {
+        hostwin::attachHostConsole();
+    }
+    hostwin::initializeComponentModel();
+    // Before the toolkit takes its own options out of argv.
+    std::vector<std::string> arguments = hostwin::collectEntrypointArguments(argc, argv);
+
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/host/zelk.png")));
+
+    EngineProject project = EngineProject::forProgramDirectory(QCoreApplication::applicationDirPath());
+    project.entryArguments = std::move(arguments);
+
+    int exitCode = 1;
+    {
+        EngineWindow window(std::move(project));
+        if (!window.createHostWindow(QString::fromLatin1(kWindowTitle), kOrigin, kSize)) {
+            // The module's own reasons (the settings file, for one) are shown; the host's go to
+            // the standard error only.
+            const bool box = window.failureIsFromModule() && hasRealScreen();
+            reportHostFailure(window.failure(), false, nullptr);
+            if (box) {
+                QMessageBox::critical(nullptr, QStringLiteral("ZELK"), window.failure());
+            }
+            exitCode = 1;
+        } else {
+            window.setQuitWhenClosed(true);
+            exitCode = application.exec();
+            hostwin::uninitializeComponentModel();
+        }
+    }
+    return exitCode;
+}

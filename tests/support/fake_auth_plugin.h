@@ -1,0 +1,94 @@
+#pragma once
+
+// A stand-in for the host's Firebase authentication plug-in, for screen tests: it answers on the
+// same channels ("zelk/firebase_auth", events on "zelk/firebase_auth/events") with the same
+// messages, from an in-memory list of accounts, and lets a test hold a sign-in, fail a sign-out
+// or answer with an error of its choice.
+//
+//   FakeMessenger messenger;
+//   FakeAuthPlugin plugin(&messenger);
+//   plugin.addAccount("admin@club.fr", "secret1", "uid-admin", "Alice Martin");
+//   AuthService::attach(&messenger);
+
+#include "engine/binary_messenger.h"
+#include "engine/channel_codec.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Delivers every message at once, on the calling thread, as the engine does on the UI thread.
+class FakeMessenger : public BinaryMessenger {
+public:
+    void send(const QString& channel, const QByteArray& message, Reply reply = nullptr) override;
+    void setMessageHandler(const QString& channel, MessageHandler handler) override;
+
+private:
+    QHash<QString, MessageHandler> m_handlers;
+};
+
+class FakeAuthPlugin {
+public:
+    using Json = channel_codec::Json;
+
+    struct Account {
+        std::string email;
+        std::string password;
+        std::string uid;
+        std::optional<std::string> displayName;
+    };
+
+    explicit FakeAuthPlugin(BinaryMessenger* messenger);
+    ~FakeAuthPlugin();
+
+    void addAccount(const std::string& email, const std::string& password, const std::string& uid,
+                    std::optional<std::string> displayName = std::nullopt);
+    // Signs `uid` in as if a stored session had been restored (sends the state event).
+    void restoreSession(const std::string& uid);
+
+    // Sign-ins and account creations wait until release() while held.
+    void holdSignIns(bool hold) { m_hold = hold; }
+    // Answers the held calls (in order) and stops holding.
+    void release();
+    int heldCount() const { return static_cast<int>(m_held.size()); }
+
+    // The next sign-in or account creation fails with this code and message (message may be empty).
+    void failNextSignIn(std::string code, std::string message)
+    {
+        m_nextFailure = {{std::move(code), std::move(message)}};
+    }
+    // Sign-outs fail with "keychain-error" while set.
+    void failSignOuts(bool fail) { m_failSignOut = fail; }
+    // Sign-ins succeed without a user in their answer (and without signing anybody in) while set.
+    void answerWithoutUser(bool on) { m_withoutUser = on; }
+
+    std::optional<Account> signedIn() const;
+    // How many times `method` was called.
+    int calls(const std::string& method) const;
+
+private:
+    struct Held {
+        std::string method;
+        Json args;
+        BinaryMessenger::Reply reply;
+    };
+
+    void handle(const QByteArray& message, BinaryMessenger::Reply reply);
+    void answerSignIn(const std::string& method, const Json& args, const BinaryMessenger::Reply& reply);
+    void sendState();
+    Json userJson() const;
+
+    BinaryMessenger* m_messenger;
+    std::vector<Account> m_accounts;
+    std::optional<std::string> m_uid;
+    bool m_hold = false;
+    bool m_failSignOut = false;
+    bool m_withoutUser = false;
+    std::optional<std::pair<std::string, std::string>> m_nextFailure;
+    std::vector<Held> m_held;
+    std::map<std::string, int> m_calls;
+};

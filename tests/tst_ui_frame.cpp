@@ -1,0 +1,352 @@
+// The shared screen machinery: the navigator, the overlay dialog frame, the bottom sheet and the
+// snack-bar host.
+
+#include "support/sim_fixture.h"
+#include "ui/bottom_sheet.h"
+#include "ui/navigator.h"
+#include "ui/overlay_dialog.h"
+#include "ui/snack_bar_host.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// A task's outcome, collected without blocking so the test can act on the screen meanwhile.
+template <typename T>
+struct Outcome {
+    bool done = false;
+    T value{};
+};
+
+template <typename T>
+QCoro::Task<void> collect(QCoro::Task<T> task, Outcome<T>* outcome)
+{
+    outcome->value = co_await std::move(task);
+    outcome->done = true;
+}
+
+QWidget* card(int width = 300, int height = 200)
+{
+    auto* widget = new QWidget;
+    widget->setMinimumSize(width, height);
+    auto* layout = new QVBoxLayout(widget);
+    layout->addWidget(new QLineEdit(widget));
+    layout->addWidget(new QPushButton(QStringLiteral("Valider"), widget));
+    return widget;
+}
+
+void clickAt(QWidget* widget, QPoint point)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
+}
+} // namespace
+
+class TestUiFrame : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void navigatorPushPopWithResult();
+    void navigatorReplaceAndResetGiveNoResult();
+    void navigatorKeepsLastPageAndFollowsDeletedPages();
+    void overlayAcceptsAndDismisses();
+    void overlayNotDismissible();
+    void overlayClosesWhenWindowGoes();
+    void overlayCardBounds();
+    void bottomSheetSitsOnBottomEdge();
+    void snackBarsQueueForTheirDuration();
+};
+
+void TestUiFrame::navigatorPushPopWithResult()
+{
+    Navigator navigator;
+    navigator.resize(400, 300);
+    navigator.show();
+    auto* home = new QWidget;
+    navigator.push(home);
+    QSignalSpy changes(&navigator, &Navigator::currentPageChanged);
+
+    auto* page = new QWidget;
+    Outcome<std::any> outcome;
+    collect(navigator.pushForResult(page), &outcome);
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(navigator.currentPage(), page);
+    QVERIFY(page->isVisible() && !home->isVisible());
+
+    QPointer<QWidget> popped = page;
+    QVERIFY(navigator.pop(QStringLiteral("choisi")));
+    QCOMPARE(navigator.currentPage(), home);
+    QVERIFY(home->isVisible());
+    QVERIFY(!outcome.done); // delivered from the event loop, after the pop
+    QVERIFY(waitUntil([&] { return outcome.done; }));
+    QCOMPARE(std::any_cast<QString>(outcome.value), QStringLiteral("choisi"));
+    QTRY_VERIFY(popped.isNull()); // the navigator owned it
+    QCOMPARE(changes.size(), 2);
+}
+
+void TestUiFrame::navigatorReplaceAndResetGiveNoResult()
+{
+    Navigator navigator;
+    navigator.setRoute(QStringLiteral("/auth"), [] {
+        auto* gate = new QWidget;
+        gate->setObjectName(QStringLiteral("gate"));
+        return gate;
+    });
+    navigator.push(new QWidget);
+    Outcome<std::any> replaced;
+    collect(navigator.pushForResult(new QWidget), &replaced);
+    navigator.replace(new QWidget);
+    QCOMPARE(navigator.depth(), 2);
+    QVERIFY(waitUntil([&] { return replaced.done; }));
+    QVERIFY(!replaced.value.has_value());
+
+    Outcome<std::any> reset;
+    collect(navigator.pushForResult(new QWidget), &reset);
+    QVERIFY(!navigator.resetTo(QStringLiteral("/nowhere")));
+    QCOMPARE(navigator.depth(), 3);
+    QVERIFY(navigator.resetTo(QStringLiteral("/auth")));
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(navigator.currentPage()->objectName(), QStringLiteral("gate"));
+    QVERIFY(waitUntil([&] { return reset.done; }));
+    QVERIFY(!reset.value.has_value());
+
+    // The route builds a fresh page every time.
+    QWidget* first = navigator.currentPage();
+    navigator.resetTo(QStringLiteral("/auth"));
+    QVERIFY(navigator.currentPage() != first);
+}
+
+void TestUiFrame::navigatorKeepsLastPageAndFollowsDeletedPages()
+{
+    Navigator navigator;
+    QVERIFY(!navigator.pop());
+    auto* only = new QWidget;
+    navigator.push(only);
+    QVERIFY(!navigator.pop(1));
+    QCOMPARE(navigator.currentPage(), only);
+
+    auto* doomed = new QWidget;
+    Outcome<std::any> outcome;
+    collect(navigator.pushForResult(doomed), &outcome);
+    delete doomed;
+    QCOMPARE(navigator.depth(), 1);
+    QCOMPARE(navigator.currentPage(), only);
+    QVERIFY(waitUntil([&] { return outcome.done; }));
+    QVERIFY(!outcome.value.has_value());
+
+    // A page finds its navigator; the navigator dying gives waiters nothing.
+    auto navigator2 = std::make_unique<Navigator>();
+    auto* inner = new QWidget;
+    auto* child = new QLineEdit(inner);
+    Outcome<std::any> orphan;
+    collect(navigator2->pushForResult(inner), &orphan);
+    QCOMPARE(Navigator::of(child), navigator2.get());
+    navigator2.reset();
+    QVERIFY(waitUntil([&] { return orphan.done; }));
+    QVERIFY(!orphan.value.has_value());
+}
+
+void TestUiFrame::overlayAcceptsAndDismisses()
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto* field = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+
+    // A button of the card gives the result.
+    QWidget* content = card();
+    auto* button = content->findChild<QPushButton*>();
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [button] { OverlayDialog::of(button)->accept(42); });
+    Outcome<std::optional<std::any>> accepted;
+    collect(OverlayDialog::show(field, content), &accepted);
+    OverlayDialog* overlay = OverlayDialog::of(content);
+    QVERIFY(overlay != nullptr);
+    QCOMPARE(overlay->parentWidget(), &window);
+    QCOMPARE(overlay->geometry(), window.rect());
+    QVERIFY(overlay->isAncestorOf(QApplication::focusWidget())); // focus moved into the card
+    // Tab stays inside the dialog.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(overlay->isAncestorOf(QApplication::focusWidget()));
+    }
+    // A click on the card's own blank area does not close it.
+    clickAt(overlay, overlay->cardGeometry().topLeft() + QPoint(2, 2));
+    QVERIFY(!overlay->isFinished());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return accepted.done; }));
+    QVERIFY(accepted.value.has_value());
+    QCOMPARE(std::any_cast<int>(*accepted.value), 42);
+    QCOMPARE(QApplication::focusWidget(), field); // focus back where it was
+
+    // A click on the backdrop: nothing.
+    Outcome<std::optional<std::any>> outside;
+    collect(OverlayDialog::show(&window, card()), &outside);
+    QCOMPARE(OverlayDialog::openOverlays(&window).size(), 1);
+    overlay = OverlayDialog::openOverlays(&window).first();
+    clickAt(overlay, QPoint(5, 5));
+    QVERIFY(waitUntil([&] { return outside.done; }));
+    QVERIFY(!outside.value.has_value());
+
+    // Escape: nothing.
+    Outcome<std::optional<std::any>> escaped;
+    collect(OverlayDialog::show(&window, card()), &escaped);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return escaped.done; }));
+    QVERIFY(!escaped.value.has_value());
+    QVERIFY(waitUntil([&] { return OverlayDialog::openOverlays(&window).isEmpty(); }));
+}
+
+void TestUiFrame::overlayNotDismissible()
+{
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    OverlayDialog::Options options;
+    options.dismissible = false;
+    Outcome<std::optional<std::any>> outcome;
+    QWidget* content = card();
+    collect(OverlayDialog::show(&window, content, options), &outcome);
+    OverlayDialog* overlay = OverlayDialog::of(content);
+    clickAt(overlay, QPoint(5, 5));
+    QTest::keyClick(overlay, Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(!outcome.done);
+    overlay->dismiss();
+    QVERIFY(waitUntil([&] { return outcome.done; }));
+    QVERIFY(!outcome.value.has_value());
+}
+
+void TestUiFrame::overlayClosesWhenWindowGoes()
+{
+    auto* window = new QWidget;
+    window->resize(500, 400);
+    window->show();
+    Outcome<std::optional<std::any>> outcome;
+    collect(OverlayDialog::show(window, card()), &outcome);
+    delete window;
+    QVERIFY(waitUntil([&] { return outcome.done; }));
+    QVERIFY(!outcome.value.has_value());
+
+    Outcome<std::optional<std::any>> nothing;
+    collect(OverlayDialog::show(nullptr, card()), &nothing);
+    QVERIFY(nothing.done && !nothing.value.has_value());
+}
+
+void TestUiFrame::overlayCardBounds()
+{
+    QWidget window;
+    window.resize(1000, 700);
+    window.show();
+    OverlayDialog::Options options;
+    options.maxWidth = 760;
+    OverlayDialog* overlay = OverlayDialog::open(&window, card(200, 2000), options);
+    // As wide as allowed, centred, kept 24 pixels inside the window; the rest scrolls.
+    QCOMPARE(overlay->cardGeometry().width(), 760);
+    QCOMPARE(overlay->cardGeometry().center().x(), window.rect().center().x());
+    QCOMPARE(overlay->cardGeometry().top(), 24);
+    QCOMPARE(overlay->cardGeometry().bottom(), 700 - 24 - 1);
+
+    window.resize(600, 500);
+    QVERIFY(waitUntil([&] { return overlay->cardGeometry().width() == 600 - 48; }));
+    QCOMPARE(overlay->geometry(), window.rect());
+    overlay->dismiss();
+
+    // Nested dialogs stack; the newest is on top.
+    OverlayDialog* first = OverlayDialog::open(&window, card());
+    OverlayDialog* second = OverlayDialog::open(&window, card());
+    QCOMPARE(OverlayDialog::openOverlays(&window), (QList<OverlayDialog*>{first, second}));
+    clickAt(second, QPoint(3, 3));
+    QVERIFY(second->isFinished());
+    QVERIFY(!first->isFinished());
+    first->dismiss();
+
+    // The blur keeps the picture's look: a uniform picture stays uniform.
+    QImage plain(64, 48, QImage::Format_ARGB32_Premultiplied);
+    plain.fill(QColor(10, 120, 200));
+    const QImage blurred = detail::blurImage(plain, 10);
+    QVERIFY(!blurred.isNull());
+    QCOMPARE(QColor(blurred.pixel(blurred.width() / 2, blurred.height() / 2)), QColor(10, 120, 200));
+}
+
+void TestUiFrame::bottomSheetSitsOnBottomEdge()
+{
+    QWidget window;
+    window.resize(1200, 800);
+    window.show();
+    Outcome<std::optional<std::any>> outcome;
+    QWidget* content = card(200, 150);
+    BottomSheet::Options options;
+    options.dragHandle = true;
+    collect(BottomSheet::show(&window, content, options), &outcome);
+    OverlayDialog* sheet = OverlayDialog::of(content);
+    QVERIFY(sheet != nullptr);
+    const QRect geometry = sheet->cardGeometry();
+    QCOMPARE(geometry.bottom(), window.rect().bottom());
+    QCOMPARE(geometry.width(), 640);
+    QCOMPARE(geometry.center().x(), window.rect().center().x());
+    QVERIFY(geometry.height() >= 150 && geometry.height() <= 800 * 0.9);
+    clickAt(sheet, QPoint(geometry.center().x(), geometry.top() - 20));
+    QVERIFY(waitUntil([&] { return outcome.done; }));
+    QVERIFY(!outcome.value.has_value());
+}
+
+void TestUiFrame::snackBarsQueueForTheirDuration()
+{
+    QWidget root;
+    root.resize(800, 600);
+    auto* host = new SnackBarHost(&root);
+    SnackBarHost::key() = host;
+    root.show();
+    SnackBarHost::clearShownTexts();
+    QSignalSpy shown(host, &SnackBarHost::noticeShown);
+    QSignalSpy hidden(host, &SnackBarHost::noticeHidden);
+
+    SnackBarHost::show(QStringLiteral("Joueur cree."), 150);
+    SnackBarHost::show(QStringLiteral("Erreur API."), 150);
+    QCOMPARE(host->currentText(), QStringLiteral("Joueur cree."));
+    QCOMPARE(host->queuedCount(), 1);
+    QVERIFY(host->isVisible());
+    QCOMPARE(host->geometry().bottom(), root.rect().bottom());
+    QCOMPARE(host->width(), root.width());
+    QTest::qWait(60);
+    QCOMPARE(host->currentText(), QStringLiteral("Joueur cree.")); // still within its time
+    QVERIFY(waitUntil([&] { return host->currentText() == QStringLiteral("Erreur API."); }));
+    QVERIFY(waitUntil([&] { return !host->isShowingNotice(); }));
+    QCOMPARE(hidden.size(), 2);
+    QCOMPARE(SnackBarHost::shownTexts(),
+             (QStringList{QStringLiteral("Joueur cree."), QStringLiteral("Erreur API.")}));
+
+    // The default is 4 seconds; hideCurrent ends a notice at once and the next follows.
+    SnackBarHost::show(QStringLiteral("Un"));
+    SnackBarHost::show(QStringLiteral("Deux"));
+    QTest::qWait(100);
+    QCOMPARE(host->currentText(), QStringLiteral("Un"));
+    SnackBarHost::hideCurrent();
+    QVERIFY(waitUntil([&] { return host->currentText() == QStringLiteral("Deux"); }));
+    host->clearNotices();
+    QVERIFY(!host->isShowingNotice());
+    QCOMPARE(shown.size(), 4);
+
+    // A page pushed later does not cover it.
+    SnackBarHost::show(QStringLiteral("Trois"));
+    auto* page = new QWidget(&root);
+    page->setGeometry(root.rect());
+    page->show();
+    QVERIFY(waitUntil([&] {
+        return root.childAt(host->geometry().center()) == host ||
+               host->isAncestorOf(root.childAt(host->geometry().center()));
+    }));
+
+    delete host;
+    QVERIFY(SnackBarHost::key().isNull());
+    SnackBarHost::show(QStringLiteral("nobody listens")); // no messenger: nothing happens
+}
+
+QTEST_MAIN(TestUiFrame)
+#include "tst_ui_frame.moc"
