@@ -8,10 +8,10 @@ const QDateTime kNow(QDate(2026, 3, 15), QTime(12, 0));
 
 AdminPlayerProfileData paidPlayer(const QString& id, const QString& amount, const QString& method)
 {
-    return AdminPlayerProfileData(id, QStringLiteral("Prenom") + id, QStringLiteral("Nom") + id, QString(), QString(),
+    return AdminPlayerProfileData(id, QStringLiteral("Prenom") + id, QStringLiteral("Nom") + id, QString(),
                                   QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                                  QString(), QString(), QString(), QString(), amount, method, QString(), QString(),
-                                  QString());
+                                  QString(), QString(), QString(), QString(), QString(), amount, method,
+                                  QString(), QString(), QString());
 }
 
 AccountingTransactionEntry transaction(const QString& type, const QString& category, double amount,
@@ -72,7 +72,8 @@ private Q_SLOTS:
         QCOMPARE(starts.size(), 6);
         QCOMPARE(starts.first(), QDateTime(QDate(2025, 8, 1), QTime(0, 0)));
         QCOMPARE(starts.last(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
-        const auto overview = buildAdminAccountingOverview({}, {}, 0, QDateTime(QDate(2026, 1, 20), QTime(9, 30)));
+        const auto overview =
+            buildAdminAccountingOverview({}, {}, 0, QDateTime(QDate(2026, 1, 20), QTime(9, 30)));
         QStringList labels;
         for (const auto& flow : overview.monthlyFlows) {
             labels << flow.label;
@@ -83,9 +84,8 @@ private Q_SLOTS:
     void licenceRevenueCountsReadableAmountsOfPaidPlayers()
     {
         const QList<AdminPlayerProfileData> players = {
-            paidPlayer("1", "120", "cb"),
-            paidPlayer("2", "80", ""),   // no method: not paid
-            paidPlayer("3", "abc", "cb"), // paid, adds nothing
+            paidPlayer("1", "120", "cb"), paidPlayer("2", "80", ""), // no method: not paid
+            paidPlayer("3", "abc", "cb"),                            // paid, adds nothing
         };
         const auto overview = buildAdminAccountingOverview(players, {}, 0, kNow);
         QCOMPARE(overview.totalRevenue, 120.0);
@@ -101,14 +101,14 @@ private Q_SLOTS:
     {
         const QList<AdminPlayerProfileData> players = {paidPlayer("1", "200", "cheque")};
         const QList<AccountingTransactionEntry> transactions = {
-            transaction("expense", "  Buvette  ", 30, "2026-03-02"),  // an income by its category
-            transaction("income", "Licence U13", 50, "2026-02-10"),   // joins the licences
-            transaction("income", "   ", 20, "2026-01-05"),           // blank: "Autre"
-            transaction("income", "Autre", 5, "2026-01-06"),          // stays income
+            transaction("expense", "  Buvette  ", 30, "2026-03-02"), // an income by its category
+            transaction("income", "Licence U13", 50, "2026-02-10"),  // joins the licences
+            transaction("income", "   ", 20, "2026-01-05"),          // blank: "Autre"
+            transaction("income", "Autre", 5, "2026-01-06"),         // stays income
             transaction("expense", "Materiel", 100, "2026-03-03"),
             transaction("expense", "Arbitrage", 40, "2026-03-04"),
-            transaction("expense", "Remboursement", 0, "2026-03-05"),  // listed although 0
-            transaction("income", "Sponsoring", -15, "2026-03-06"),    // revenue below 0 is not listed
+            transaction("expense", "Remboursement", 0, "2026-03-05"), // listed although 0
+            transaction("income", "Sponsoring", -15, "2026-03-06"),   // revenue below 0 is not listed
         };
         const auto overview = buildAdminAccountingOverview(players, transactions, 10, kNow);
         QCOMPARE(overview.totalRevenue, 200.0 + 30 + 50 + 20 + 5 - 15);

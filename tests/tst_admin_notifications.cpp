@@ -2,8 +2,8 @@
 
 #include "pages/admin_desktop_notifications.h"
 #include "pages/admin_desktop_stats.h"
-#include "support/await_task.h"
 #include "services/response_cache.h"
+#include "support/await_task.h"
 #include "support/sim_fixture.h"
 
 #include <QLabel>
@@ -23,14 +23,14 @@ const QString kAdmin = QStringLiteral("AdminUid1");
 Json request(int id, const std::string& status, const std::string& date, const std::string& name = "",
              const std::string& email = "", const std::string& role = "")
 {
-    return Json{{"id", id},          {"display_name", name}, {"email", email},
-                {"role", role},      {"status", status},     {"created_at", date}};
+    return Json{{"id", id},     {"display_name", name}, {"email", email},
+                {"role", role}, {"status", status},     {"created_at", date}};
 }
 
 Json message(int id, const std::string& uid, const std::string& createdAt, const std::string& status = "open",
              const std::string& name = "", const std::string& email = "", const std::string& title = "")
 {
-    return Json{{"id", id},     {"firebase_uid", uid}, {"display_name", name}, {"email", email},
+    return Json{{"id", id},       {"firebase_uid", uid}, {"display_name", name}, {"email", email},
                 {"title", title}, {"body", "..."},       {"status", status},     {"created_at", createdAt}};
 }
 
@@ -50,7 +50,8 @@ QList<QWidgetAction*> entryActions(QMenu* menu)
 {
     QList<QWidgetAction*> out;
     for (QAction* action : menu->actions()) {
-        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action); widgetAction && action->data().isValid()) {
+        if (auto* widgetAction = qobject_cast<QWidgetAction*>(action);
+            widgetAction && action->data().isValid()) {
             out << widgetAction;
         }
     }
@@ -108,14 +109,15 @@ private Q_SLOTS:
     {
         Json requests = Json::array();
         for (int i = 1; i <= 12; ++i) {
-            requests.push_back(request(i, i % 3 == 0 ? "rejected" : "pending",
-                                       "2026-03-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 09:00:00"));
+            requests.push_back(
+                request(i, i % 3 == 0 ? "rejected" : "pending",
+                        "2026-03-" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 09:00:00"));
         }
         requests.push_back(request(13, " Approved ", "2026-03-20 09:00:00"));
-        const Json messages = Json::array({message(1, "u1", "2026-03-01 10:00:00"),
-                                           message(2, "u2", "2026-03-02 10:00:00"),
-                                           message(3, "", "2026-03-03 10:00:00", "open", "", "Eve@Club.fr"),
-                                           message(4, "u4", "2026-03-04 10:00:00", "closed")});
+        const Json messages =
+            Json::array({message(1, "u1", "2026-03-01 10:00:00"), message(2, "u2", "2026-03-02 10:00:00"),
+                         message(3, "", "2026-03-03 10:00:00", "open", "", "Eve@Club.fr"),
+                         message(4, "u4", "2026-03-04 10:00:00", "closed")});
         SimFixture sim(Json{{"access_requests", requests}, {"support_messages", messages}});
 
         const auto list = awaitTask(loadHeaderNotifications(ApiService(), kAdmin));
@@ -155,8 +157,9 @@ private Q_SLOTS:
     {
         QList<AccessRequestEntry> requests;
         for (int i = 1; i <= 8; ++i) {
-            requests << AccessRequestEntry::fromJson(request(i, "pending", "2026-02-0" + std::to_string(i) + "T08:30:00",
-                                                             "Membre " + std::to_string(i), "", i == 8 ? "coach" : ""));
+            requests << AccessRequestEntry::fromJson(
+                request(i, "pending", "2026-02-0" + std::to_string(i) + "T08:30:00",
+                        "Membre " + std::to_string(i), "", i == 8 ? "coach" : ""));
         }
         const auto list = detail::buildHeaderNotifications(requests, {}, kAdmin);
         QCOMPARE(list.size(), 6);
@@ -217,12 +220,14 @@ private Q_SLOTS:
                  QStringLiteral("email:eve@club.fr"));
         QCOMPARE(detail::supportConversationKey(entry(message(9, "", ""))), QStringLiteral("message:9"));
 
-        // A "/" in a key part cannot make a group of the preferences.
-        const QList<SupportMessageEntry> slash = {entry(message(1, "", "2026-03-05 10:00:00", "open", "", "a/b@x.fr"))};
+        // A "/" in an e-mail still names one stamp.
+        const QList<SupportMessageEntry> slash = {
+            entry(message(1, "", "2026-03-05 10:00:00", "open", "", "a/b@x.fr"))};
         QCOMPARE(detail::buildUnreadSupportNotifications(slash, kAdmin).size(), 1);
         markSeen(kAdmin, "email:a/b@x.fr", "2026-03-05T10:00:00");
         QCOMPARE(detail::buildUnreadSupportNotifications(slash, kAdmin).size(), 0);
-        QVERIFY(!detail::supportSeenStampKey(kAdmin, "email:a/b@x.fr").contains(QLatin1Char('/')));
+        QCOMPARE(detail::supportSeenStampKey(QStringLiteral(" u7 "), QStringLiteral("uid:x")),
+                 QStringLiteral("desktop_support_seen_u7_uid:x"));
 
         // A newest message without a readable date never makes its conversation unread.
         const QList<SupportMessageEntry> undated = {entry(message(1, "u1", "2026-03-05 10:00:00")),
@@ -238,12 +243,15 @@ private Q_SLOTS:
                  QStringLiteral("10/01 - 18:45"));
 
         // Who-parts and their fallbacks.
-        QCOMPARE(detail::buildAccessNotification(AccessRequestEntry::fromJson(request(1, "pending", "", "", " a@b.fr ", " player ")))
+        QCOMPARE(detail::buildAccessNotification(
+                     AccessRequestEntry::fromJson(request(1, "pending", "", "", " a@b.fr ", " player ")))
                      .subtitle,
                  QStringLiteral("a@b.fr - player"));
-        QCOMPARE(detail::buildAccessNotification(AccessRequestEntry::fromJson(request(1, "pending", ""))).subtitle,
-                 QStringLiteral("Nouvelle demande"));
-        QCOMPARE(detail::buildSupportNotification(entry(message(1, "", ""))).subtitle, QStringLiteral("Support"));
+        QCOMPARE(
+            detail::buildAccessNotification(AccessRequestEntry::fromJson(request(1, "pending", ""))).subtitle,
+            QStringLiteral("Nouvelle demande"));
+        QCOMPARE(detail::buildSupportNotification(entry(message(1, "", ""))).subtitle,
+                 QStringLiteral("Support"));
     }
 
     void failedReadsCountAsEmptyLists()

@@ -4,7 +4,6 @@
 
 #include <QCoroTask>
 #include <QString>
-
 #include <functional>
 
 // PLACEHOLDER of the accounting screen shown by the desktop frame's accounting section, until the

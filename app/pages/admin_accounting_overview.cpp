@@ -1,7 +1,6 @@
 #include "pages/admin_accounting_overview.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,7 +31,8 @@ public:
                 out.append(entry);
             }
         }
-        std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.amount > b.amount; });
+        std::stable_sort(out.begin(), out.end(),
+                         [](const auto& a, const auto& b) { return a.amount > b.amount; });
         return out;
     }
 
@@ -96,7 +96,8 @@ double parseCurrency(const QString& text)
     cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
     cleaned = cleaned.trimmed();
 
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
     if (!decimal.match(cleaned).hasMatch()) {
         return 0.0;
     }
@@ -167,7 +168,8 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
             if (thisMonth) {
                 monthIncome += transaction.amount;
             }
-            revenue.add(label.toLower().contains(QLatin1String("licence")) ? detail::kLicenceRevenueLabel : label,
+            revenue.add(label.toLower().contains(QLatin1String("licence")) ? detail::kLicenceRevenueLabel
+                                                                           : label,
                         transaction.amount);
         } else {
             expenseTotal += transaction.amount;
@@ -217,7 +219,8 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     for (qsizetype i = 0; i < transactions.size(); ++i) {
         dated.append({dates.at(i), transactions.at(i)});
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     overview.transactions.reserve(dated.size());
     for (auto& [when, transaction] : dated) {
         overview.transactions.append(std::move(transaction));

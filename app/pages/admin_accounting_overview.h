@@ -13,7 +13,8 @@ struct AdminAccountingCategoryAmount {
     QString label;
     double amount = 0.0;
 
-    friend bool operator==(const AdminAccountingCategoryAmount&, const AdminAccountingCategoryAmount&) = default;
+    friend bool operator==(const AdminAccountingCategoryAmount&,
+                           const AdminAccountingCategoryAmount&) = default;
 };
 
 // One month of the accounting figures: its abbreviation ("JAN" ... "DEC"), income and expenses.
@@ -49,7 +50,8 @@ struct AdminAccountingOverview {
 // Pure: no request, no change to the inputs, never fails.
 AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProfileData>& players,
                                                      const QList<AccountingTransactionEntry>& transactions,
-                                                     double openingBalance, const QDateTime& now = Clock::now());
+                                                     double openingBalance,
+                                                     const QDateTime& now = Clock::now());
 
 namespace detail {
 

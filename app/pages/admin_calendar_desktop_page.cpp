@@ -1,8 +1,8 @@
 #include "pages/admin_calendar_desktop_page.h"
 
 AdminCalendarDesktopPage::AdminCalendarDesktopPage(QList<CustomTeamEntry> teams, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminCalendarDesktopPage"), QStringLiteral("Calendrier"), Form::Embedded,
-                        parent)
+    : PlaceholderScreen(QStringLiteral("AdminCalendarDesktopPage"), QStringLiteral("Calendrier"),
+                        Form::Embedded, parent)
     , m_teams(std::move(teams))
 {
     showDetails();

@@ -5,8 +5,8 @@
 
 AdminCoachDesktopPage::AdminCoachDesktopPage(std::function<void()> onOpenEvents,
                                              std::function<void()> onOpenRoster, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminCoachDesktopPage"), QStringLiteral("Espace coach"), Form::Embedded,
-                        parent)
+    : PlaceholderScreen(QStringLiteral("AdminCoachDesktopPage"), QStringLiteral("Espace coach"),
+                        Form::Embedded, parent)
     , m_onOpenEvents(std::move(onOpenEvents))
     , m_onOpenRoster(std::move(onOpenRoster))
 {

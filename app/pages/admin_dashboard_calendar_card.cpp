@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <array>
 
@@ -150,8 +149,8 @@ namespace detail {
 
 QString dashboardMonthName(int month)
 {
-    static const std::array<const char*, 12> names = {"Janvier", "Fevrier", "Mars",      "Avril",
-                                                      "Mai",     "Juin",    "Juillet",   "Aout",
+    static const std::array<const char*, 12> names = {"Janvier",   "Fevrier", "Mars",     "Avril",
+                                                      "Mai",       "Juin",    "Juillet",  "Aout",
                                                       "Septembre", "Octobre", "Novembre", "Decembre"};
     if (month < 1 || month > 12) {
         return QString();
@@ -229,7 +228,9 @@ DashboardCalendarEventSummary buildDashboardCalendarEvent(const QDateTime& date,
     if (type.contains(QLatin1String("match"))) {
         const QString opponent = event.matchOpponent.trimmed();
         const QString competition = visibleTitle(event.competitionTitle);
-        out.title = !opponent.isEmpty() ? opponent : !competition.isEmpty() ? competition : QStringLiteral("Match");
+        out.title = !opponent.isEmpty()      ? opponent
+                    : !competition.isEmpty() ? competition
+                                             : QStringLiteral("Match");
         out.subtitle = buildDashboardCalendarSubtitle(event.matchLocation, event.matchTime);
         fallbackSubtitle = QStringLiteral("Match du calendrier");
         out.icon = QStringLiteral("sports_soccer");
@@ -278,7 +279,8 @@ QString dashboardCalendarHeading(int eventCount, int day, int month)
         return QStringLiteral("Evenement du jour");
     }
     const QString dayAndMonth = QString::number(day) + QLatin1Char(' ') + dashboardMonthName(month);
-    return (eventCount == 1 ? QStringLiteral("Evenement du ") : QStringLiteral("Evenements du ")) + dayAndMonth;
+    return (eventCount == 1 ? QStringLiteral("Evenement du ") : QStringLiteral("Evenements du ")) +
+           dayAndMonth;
 }
 
 } // namespace detail
@@ -372,9 +374,9 @@ void AdminDashboardCalendarCard::setEvents(QList<DashboardCalendarEventSummary> 
 {
     m_events = std::move(events);
     m_eventDays = std::move(eventDays);
-    const bool keep = m_selectedDay && std::any_of(m_events.cbegin(), m_events.cend(), [this](const auto& event) {
-                          return event.day == *m_selectedDay;
-                      });
+    const bool keep =
+        m_selectedDay && std::any_of(m_events.cbegin(), m_events.cend(),
+                                     [this](const auto& event) { return event.day == *m_selectedDay; });
     if (!keep) {
         chooseInitialDay();
     }
@@ -462,7 +464,8 @@ void AdminDashboardCalendarCard::redraw()
     const QDate today = Clock::now().toLocalTime().date();
     m_month = QDate(today.year(), today.month(), 1);
     const int shown = shownDay();
-    m_title->setText(detail::dashboardMonthName(today.month()) + QLatin1Char(' ') + QString::number(today.year()));
+    m_title->setText(detail::dashboardMonthName(today.month()) + QLatin1Char(' ') +
+                     QString::number(today.year()));
 
     // The grid.
     m_leadingBlanks = detail::calendarLeadingBlanks(m_month);
@@ -484,7 +487,8 @@ void AdminDashboardCalendarCard::redraw()
             ofDay.append(event);
         }
     }
-    m_heading->setText(detail::dashboardCalendarHeading(static_cast<int>(ofDay.size()), shown, today.month()));
+    m_heading->setText(
+        detail::dashboardCalendarHeading(static_cast<int>(ofDay.size()), shown, today.month()));
 
     clearLayout(m_boxLayout);
     m_rowTitles.clear();
@@ -529,7 +533,8 @@ void AdminDashboardCalendarCard::redraw()
             m_rowSubtitles.append(event.subtitle);
         }
         if (ofDay.size() > kMaxRows) {
-            m_moreText = QStringLiteral("+") + QString::number(ofDay.size() - kMaxRows) + QStringLiteral(" autre(s)");
+            m_moreText =
+                QStringLiteral("+") + QString::number(ofDay.size() - kMaxRows) + QStringLiteral(" autre(s)");
             auto* more = new QLabel(m_moreText, m_box);
             more->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 700; color: #AA172C;"));
             m_boxLayout->addWidget(more);
@@ -548,8 +553,10 @@ void AdminDashboardCalendarCard::redraw()
         auto* icon = new QLabel(row);
         icon->setFixedSize(32, 32);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(QStringLiteral("background: white; border: 1px solid #F3C9D0; border-radius: 8px;"));
-        icon->setPixmap(icons::pixmap(QStringLiteral("calendar_today"), QColor(kAccent), 18, devicePixelRatioF()));
+        icon->setStyleSheet(
+            QStringLiteral("background: white; border: 1px solid #F3C9D0; border-radius: 8px;"));
+        icon->setPixmap(
+            icons::pixmap(QStringLiteral("calendar_today"), QColor(kAccent), 18, devicePixelRatioF()));
         rowLayout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);

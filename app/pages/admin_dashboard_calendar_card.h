@@ -27,7 +27,8 @@ struct DashboardCalendarEventSummary {
     QString icon; // ligature of the icon font
     QColor color;
 
-    friend bool operator==(const DashboardCalendarEventSummary&, const DashboardCalendarEventSummary&) = default;
+    friend bool operator==(const DashboardCalendarEventSummary&,
+                           const DashboardCalendarEventSummary&) = default;
 };
 
 namespace detail {

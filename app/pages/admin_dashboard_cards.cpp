@@ -13,7 +13,6 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 
@@ -58,7 +57,8 @@ QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
                              .arg(tint.name(QColor::HexArgb))
                              .arg(square / 4));
-    label->setPixmap(icons::pixmap(icon, color, iconSize, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
+    label->setPixmap(
+        icons::pixmap(icon, color, iconSize, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     return label;
 }
 
@@ -133,8 +133,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 20, 20);
-        const QPixmap folder = icons::pixmap(QStringLiteral("folder_open"), QColor(255, 255, 255, 28), 120,
-                                             devicePixelRatioF());
+        const QPixmap folder =
+            icons::pixmap(QStringLiteral("folder_open"), QColor(255, 255, 255, 28), 120, devicePixelRatioF());
         painter.drawPixmap(width() - 110, height() - 110, folder);
     }
 };
@@ -240,8 +240,8 @@ void AdminDashboardCard::mouseReleaseEvent(QMouseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // AdminMiniMetricCard
 
-AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const QColor& color, const QString& icon,
-                                         QWidget* parent)
+AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const QColor& color,
+                                         const QString& icon, QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("miniMetricCard"));
@@ -254,8 +254,9 @@ AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const 
     row->addWidget(makeTintedIcon(icon, color, 44, 24, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_valueLabel = makeLabel(QString(), QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(color.name()),
-                             this, QStringLiteral("miniMetricValue"));
+    m_valueLabel = makeLabel(
+        QString(), QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(color.name()), this,
+        QStringLiteral("miniMetricValue"));
     m_label = makeLabel(label, QStringLiteral("font-size: 13px; color: #6B7280;"), this,
                         QStringLiteral("miniMetricLabel"));
     texts->addWidget(m_valueLabel);
@@ -328,10 +329,14 @@ void AdminDashboardBody::build()
     columns->setSpacing(24);
     auto* main = new QVBoxLayout;
     main->setSpacing(24);
-    auto* side = new QVBoxLayout;
-    side->setSpacing(24);
     columns->addLayout(main, 1);
-    columns->addLayout(side, 0);
+    // The side column is a widget of fixed width holding its own layout.
+    auto* sideWidget = new QWidget(content);
+    sideWidget->setFixedWidth(kSideColumnWidth);
+    auto* side = new QVBoxLayout(sideWidget);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(24);
+    columns->addWidget(sideWidget, 0, Qt::AlignTop);
     scroll->setWidget(content);
 
     // ---- Roster card and pending documents ----
@@ -340,18 +345,22 @@ void AdminDashboardBody::build()
     auto* roster = new AdminDashboardCard(content);
     roster->setObjectName(QStringLiteral("rosterCard"));
     roster->setFixedWidth(kRosterCardWidth);
+    // A narrow card: smaller inner margins leave the figure and its pill room on one line.
+    roster->bodyLayout()->setContentsMargins(16, 18, 14, 18);
     roster->setAction([this] { tapSection(AdminDesktopSection::players); });
-    roster->bodyLayout()->addWidget(makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
     roster->bodyLayout()->addWidget(
-        makeLabel(QStringLiteral("Effectif Total"), QStringLiteral("font-size: 13px; font-weight: 700; color: #6B7280;"),
-                  roster));
+        makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
+    roster->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Effectif Total"),
+                  QStringLiteral("font-size: 13px; font-weight: 700; color: #6B7280;"), roster));
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    m_rosterCount = makeLabel(QString(), QStringLiteral("font-size: 40px; font-weight: 900; color: #1F2430;"), roster,
-                              QStringLiteral("rosterCount"));
+    m_rosterCount = makeLabel(QString(), QStringLiteral("font-size: 40px; font-weight: 900; color: #1F2430;"),
+                              roster, QStringLiteral("rosterCount"));
     countRow->addWidget(m_rosterCount, 0, Qt::AlignBottom);
-    countRow->addWidget(makeLabel(QStringLiteral("Licencies"), QStringLiteral("font-size: 13px; color: #6B7280;"), roster),
-                        0, Qt::AlignBottom);
+    countRow->addWidget(
+        makeLabel(QStringLiteral("Licencies"), QStringLiteral("font-size: 13px; color: #6B7280;"), roster), 0,
+        Qt::AlignBottom);
     countRow->addStretch(1);
     roster->bodyLayout()->addLayout(countRow);
     auto* trend = new QWidget(roster);
@@ -359,11 +368,12 @@ void AdminDashboardBody::build()
     trend->setAttribute(Qt::WA_StyledBackground);
     trend->setStyleSheet(QStringLiteral("#trendBadge { background: #DCFCE7; border-radius: 10px; }"));
     auto* trendRow = new QHBoxLayout(trend);
-    trendRow->setContentsMargins(8, 4, 10, 4);
-    trendRow->setSpacing(4);
+    trendRow->setContentsMargins(6, 3, 8, 3);
+    trendRow->setSpacing(3);
     trendRow->addWidget(makeIcon(QStringLiteral("trending_up"), QColor(kGreen), 14, trend));
     trendRow->addWidget(makeLabel(QStringLiteral("+12% cette saison"),
-                                  QStringLiteral("font-size: 11px; font-weight: 700; color: #16A34A;"), trend));
+                                  QStringLiteral("font-size: 11px; font-weight: 700; color: #16A34A;"),
+                                  trend));
     roster->bodyLayout()->addWidget(trend, 0, Qt::AlignLeft);
     roster->bodyLayout()->addStretch(1);
     topRow->addWidget(roster);
@@ -373,18 +383,20 @@ void AdminDashboardBody::build()
     documents->setAction([this] { tapSection(AdminDesktopSection::access); });
     auto* docHeader = new QHBoxLayout;
     docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"),
-                                   QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"), documents));
+                                   QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                   documents));
     docHeader->addStretch(1);
     auto* seeAllDocs = new QPushButton(QStringLiteral("Voir tout >"), documents);
     seeAllDocs->setObjectName(QStringLiteral("pendingDocumentsSeeAll"));
     seeAllDocs->setFlat(true);
     seeAllDocs->setCursor(Qt::PointingHandCursor);
-    seeAllDocs->setStyleSheet(QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
+    seeAllDocs->setStyleSheet(
+        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
     connect(seeAllDocs, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
     docHeader->addWidget(seeAllDocs);
     documents->bodyLayout()->addLayout(docHeader);
-    auto addLine = [&](const QString& name, const QString& icon, const QString& title, const QString& subtitle,
-                       QRgb color, std::function<void()> onClick) -> QLabel* {
+    auto addLine = [&](const QString& name, const QString& icon, const QString& title,
+                       const QString& subtitle, QRgb color, std::function<void()> onClick) -> QLabel* {
         auto* line = new Clickable(std::move(onClick), documents);
         line->setObjectName(name);
         line->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
@@ -397,7 +409,8 @@ void AdminDashboardBody::build()
         row->addWidget(circle);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"), line));
+        texts->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"), line));
         texts->addWidget(makeLabel(subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"), line));
         row->addLayout(texts, 1);
         auto* count = makeLabel(QString(),
@@ -408,12 +421,13 @@ void AdminDashboardBody::build()
         documents->bodyLayout()->addWidget(line);
         return count;
     };
-    m_certificateCount = addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
-                                 QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"),
-                                 kAccent, [this] { call(m_callbacks.onOpenCertificateIssues); });
-    m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"), QStringLiteral("Paiement"),
-                             QStringLiteral("Joueurs sans paiement valide"), kDarkGrey,
-                             [this] { call(m_callbacks.onOpenPendingPayments); });
+    m_certificateCount =
+        addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
+                QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"), kAccent,
+                [this] { call(m_callbacks.onOpenCertificateIssues); });
+    m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
+                             QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
+                             kDarkGrey, [this] { call(m_callbacks.onOpenPendingPayments); });
     topRow->addWidget(documents, 1);
     main->addLayout(topRow);
 
@@ -426,7 +440,8 @@ void AdminDashboardBody::build()
     auto* financeTitles = new QVBoxLayout;
     financeTitles->setSpacing(2);
     financeTitles->addWidget(makeLabel(QStringLiteral("Comptabilite du Club"),
-                                       QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"), finance));
+                                       QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                       finance));
     financeTitles->addWidget(makeLabel(QStringLiteral("Bilan financier de la saison en cours"),
                                        QStringLiteral("font-size: 12px; color: #6B7280;"), finance));
     financeHeader->addLayout(financeTitles, 1);
@@ -473,9 +488,9 @@ void AdminDashboardBody::build()
     m_balance = addTile(QStringLiteral("financeBalance"), QStringLiteral("RESULTAT NET"), kDeepRed, true);
     finance->bodyLayout()->addLayout(tiles);
     finance->bodyLayout()->addSpacing(6);
-    finance->bodyLayout()->addWidget(makeLabel(QStringLiteral("Repartition des Depenses"),
-                                               QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"),
-                                               finance));
+    finance->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Repartition des Depenses"),
+                  QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), finance));
     m_expenseBars = new QVBoxLayout;
     m_expenseBars->setSpacing(14);
     finance->bodyLayout()->addLayout(m_expenseBars);
@@ -487,24 +502,28 @@ void AdminDashboardBody::build()
     pitch->setAction([this] { tapSection(AdminDesktopSection::events); });
     auto* pitchHeader = new QHBoxLayout;
     pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"),
-                                     QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"), pitch));
-    auto* today = makeLabel(QStringLiteral("AUJOURD HUI"),
-                            QStringLiteral("font-size: 10px; font-weight: 800; color: #AA172C; background: #FDF2F4;"
-                                           " border-radius: 8px; padding: 3px 8px;"),
-                            pitch);
+                                     QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                     pitch));
+    auto* today =
+        makeLabel(QStringLiteral("AUJOURD HUI"),
+                  QStringLiteral("font-size: 10px; font-weight: 800; color: #AA172C; background: #FDF2F4;"
+                                 " border-radius: 8px; padding: 3px 8px;"),
+                  pitch);
     pitchHeader->addWidget(today);
     pitchHeader->addStretch(1);
     pitchHeader->addWidget(makeIcon(QStringLiteral("calendar_month"), QColor(kMutedText), 22, pitch));
     pitch->bodyLayout()->addLayout(pitchHeader);
     auto* pitchColumns = new QHBoxLayout;
     pitchColumns->setSpacing(24);
-    auto addColumn = [&](const QString& icon, const QString& title, const QList<detail::PitchEntry>& entries) {
+    auto addColumn = [&](const QString& icon, const QString& title,
+                         const QList<detail::PitchEntry>& entries) {
         auto* column = new QVBoxLayout;
         column->setSpacing(14);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
         head->addWidget(makeIcon(icon, QColor(kAccent), 20, pitch));
-        head->addWidget(makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), pitch), 1);
+        head->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), pitch), 1);
         column->addLayout(head);
         auto* divider = new QFrame(pitch);
         divider->setFixedHeight(1);
@@ -521,14 +540,14 @@ void AdminDashboardBody::build()
             texts->setSpacing(2);
             const QString timeColour = entry.active ? QStringLiteral("#AA172C") : QStringLiteral("#9AA0AB");
             const QString textColour = entry.active ? QStringLiteral("#1F2430") : QStringLiteral("#9AA0AB");
-            texts->addWidget(makeLabel(entry.timeRange,
-                                       QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(timeColour),
-                                       card));
-            texts->addWidget(makeLabel(entry.group,
-                                       QStringLiteral("font-size: 14px; font-weight: 800; color: %1;").arg(textColour),
-                                       card));
-            texts->addWidget(
-                makeLabel(entry.activity, QStringLiteral("font-size: 12px; color: %1;").arg(textColour), card));
+            texts->addWidget(makeLabel(
+                entry.timeRange,
+                QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(timeColour), card));
+            texts->addWidget(makeLabel(
+                entry.group, QStringLiteral("font-size: 14px; font-weight: 800; color: %1;").arg(textColour),
+                card));
+            texts->addWidget(makeLabel(entry.activity,
+                                       QStringLiteral("font-size: 12px; color: %1;").arg(textColour), card));
             row->addLayout(texts, 1);
             if (entry.active) {
                 auto* bar = new QFrame(card);
@@ -542,22 +561,20 @@ void AdminDashboardBody::build()
         pitchColumns->addLayout(column, 1);
     };
     addColumn(QStringLiteral("inventory_2"), QStringLiteral("Terrain 1 - Orsimont"),
-              {{QStringLiteral("18:00 - 19:30"), QStringLiteral("Seniors A"), QStringLiteral("Entraînement tactique"), true},
-               {QStringLiteral("19:30 - 21:00"), QStringLiteral("Veterans"), QStringLiteral("Match amical"), false}});
+              {{QStringLiteral("18:00 - 19:30"), QStringLiteral("Seniors A"),
+                QStringLiteral("Entraînement tactique"), true},
+               {QStringLiteral("19:30 - 21:00"), QStringLiteral("Veterans"), QStringLiteral("Match amical"),
+                false}});
     addColumn(QStringLiteral("sports_soccer"), QStringLiteral("Terrain 2 - Valbrune"),
-              {{QStringLiteral("17:30 - 19:00"), QStringLiteral("U15 A & B"), QStringLiteral("Ateliers techniques"), true},
-               {QStringLiteral("19:00 - 20:30"), QStringLiteral("U18 Feminines"), QStringLiteral("Preparation physique"),
-                true}});
+              {{QStringLiteral("17:30 - 19:00"), QStringLiteral("U15 A & B"),
+                QStringLiteral("Ateliers techniques"), true},
+               {QStringLiteral("19:00 - 20:30"), QStringLiteral("U18 Feminines"),
+                QStringLiteral("Preparation physique"), true}});
     pitch->bodyLayout()->addLayout(pitchColumns);
     main->addWidget(pitch);
     main->addStretch(1);
 
     // ---- Side column: action card ----
-    auto* sideWidget = new QWidget(content);
-    sideWidget->setFixedWidth(kSideColumnWidth);
-    sideWidget->setLayout(side);
-    columns->addWidget(sideWidget, 0, Qt::AlignTop);
-
     auto* action = new GradientCard(sideWidget);
     action->setObjectName(QStringLiteral("actionCard"));
     action->setStyleSheet(QString());
@@ -571,17 +588,19 @@ void AdminDashboardBody::build()
                                     action),
                           1);
     action->bodyLayout()->addLayout(actionHead);
-    action->bodyLayout()->addWidget(makeLabel(QStringLiteral("Valider les"),
-                                              QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
-                                                             " background: transparent;"),
-                                              action));
-    action->bodyLayout()->addWidget(makeLabel(QStringLiteral("dossiers en attente"),
-                                              QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
-                                                             " background: transparent;"),
-                                              action));
-    m_actionText = makeLabel(QString(),
-                             QStringLiteral("font-size: 13px; color: #D6D8E0; background: transparent;"), action,
-                             QStringLiteral("actionText"));
+    action->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Valider les"),
+                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
+                                 " background: transparent;"),
+                  action));
+    action->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("dossiers en attente"),
+                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
+                                 " background: transparent;"),
+                  action));
+    m_actionText =
+        makeLabel(QString(), QStringLiteral("font-size: 13px; color: #D6D8E0; background: transparent;"),
+                  action, QStringLiteral("actionText"));
     m_actionText->setWordWrap(true);
     action->bodyLayout()->addWidget(m_actionText);
     auto* treat = new QPushButton(QStringLiteral("Traiter maintenant"), action);
@@ -605,38 +624,45 @@ void AdminDashboardBody::build()
     auto* requests = new AdminDashboardCard(sideWidget);
     requests->setObjectName(QStringLiteral("pendingRequestsCard"));
     auto* requestsHeader = new QHBoxLayout;
-    requestsHeader->addWidget(makeLabel(QStringLiteral("Demandes en attente"),
-                                        QStringLiteral("font-size: 16px; font-weight: 800; color: #1F2430;"), requests),
-                              1);
+    auto* requestsTitle =
+        makeLabel(QStringLiteral("Demandes en attente"),
+                  QStringLiteral("font-size: 15px; font-weight: 800; color: #1F2430;"), requests);
+    requestsTitle->setMinimumWidth(requestsTitle->sizeHint().width());
+    requestsHeader->addWidget(requestsTitle, 1);
     auto* seeAll = new QPushButton(QStringLiteral("Voir tout"), requests);
     seeAll->setObjectName(QStringLiteral("pendingRequestsSeeAll"));
     seeAll->setFlat(true);
     seeAll->setCursor(Qt::PointingHandCursor);
-    seeAll->setStyleSheet(QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
+    seeAll->setStyleSheet(
+        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; padding: 0 2px; }"));
+    seeAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(seeAll, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
     requestsHeader->addWidget(seeAll);
     requests->bodyLayout()->addLayout(requestsHeader);
-    auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title, const QString& badge,
-                              const QString& badgeText, const QString& icon, AdminDesktopSection section) -> QLabel* {
+    auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title,
+                              const QString& badge, const QString& badgeText, const QString& icon,
+                              AdminDesktopSection section) -> QLabel* {
         auto* tile = new Clickable([this, section] { tapSection(section); }, requests);
         tile->setObjectName(name);
         tile->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
         auto* row = new QHBoxLayout(tile);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
-        auto* avatar = makeLabel(initials,
-                                 QStringLiteral("background: %1; color: %2; font-weight: 800; font-size: 12px;"
-                                                " border-radius: 18px;")
-                                     .arg(badge, badgeText),
-                                 tile);
+        auto* avatar =
+            makeLabel(initials,
+                      QStringLiteral("background: %1; color: %2; font-weight: 800; font-size: 12px;"
+                                     " border-radius: 18px;")
+                          .arg(badge, badgeText),
+                      tile);
         avatar->setFixedSize(36, 36);
         avatar->setAlignment(Qt::AlignCenter);
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(makeLabel(title, QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"), tile));
-        auto* subtitle =
-            makeLabel(QString(), QStringLiteral("font-size: 12px; color: #6B7280;"), tile, name + QStringLiteral("Subtitle"));
+        texts->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"), tile));
+        auto* subtitle = makeLabel(QString(), QStringLiteral("font-size: 12px; color: #6B7280;"), tile,
+                                   name + QStringLiteral("Subtitle"));
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
         auto* end = makeTintedIcon(icon, QColor(kAccent), 28, 16, tile);
@@ -646,13 +672,14 @@ void AdminDashboardBody::build()
         requests->bodyLayout()->addWidget(tile);
         return subtitle;
     };
-    m_accessSubtitle = addRequestTile(QStringLiteral("accessTile"), QStringLiteral("DA"),
-                                      QStringLiteral("Demandes d acces"), QStringLiteral("#AA172C"),
-                                      QStringLiteral("#FFFFFF"), QStringLiteral("check"), AdminDesktopSection::access);
-    m_supportSubtitle = addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"),
-                                       QStringLiteral("Support club"), QStringLiteral("#FCE7EA"),
-                                       QStringLiteral("#AA172C"), QStringLiteral("visibility"),
-                                       AdminDesktopSection::support);
+    m_accessSubtitle =
+        addRequestTile(QStringLiteral("accessTile"), QStringLiteral("DA"), QStringLiteral("Demandes d acces"),
+                       QStringLiteral("#AA172C"), QStringLiteral("#FFFFFF"), QStringLiteral("check"),
+                       AdminDesktopSection::access);
+    m_supportSubtitle =
+        addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"), QStringLiteral("Support club"),
+                       QStringLiteral("#FCE7EA"), QStringLiteral("#AA172C"), QStringLiteral("visibility"),
+                       AdminDesktopSection::support);
     side->addWidget(requests);
     side->addStretch(1);
 }
@@ -663,7 +690,8 @@ void AdminDashboardBody::refresh()
     m_rosterCount->setText(QString::number(s.playersCount));
     m_certificateCount->setText(QString::number(s.certificateIssues));
     m_paymentCount->setText(QString::number(s.pendingPayments));
-    m_actionText->setText(QString::number(s.incompleteProfiles) + QStringLiteral(" fiches profil sont a completer."));
+    m_actionText->setText(QString::number(s.incompleteProfiles) +
+                          QStringLiteral(" fiches profil sont a completer."));
     m_accessSubtitle->setText(QString::number(s.pendingAccessRequests) + QStringLiteral(" verification(s)"));
     m_supportSubtitle->setText(QString::number(s.unreadSupportMessages) + QStringLiteral(" message(s)"));
 
@@ -693,13 +721,14 @@ void AdminDashboardBody::refresh()
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(6);
             auto* row = new QHBoxLayout;
-            auto* label = makeLabel(QString(), QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"),
-                                    bar, QStringLiteral("expenseLabel"));
+            auto* label =
+                makeLabel(QString(), QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"),
+                          bar, QStringLiteral("expenseLabel"));
             label->setText(label->fontMetrics().elidedText(item.label, Qt::ElideRight, 260));
             label->setToolTip(item.label);
             row->addWidget(label, 1);
-            row->addWidget(makeLabel(item.amountLabel, QStringLiteral("font-size: 12px; color: #6B7280;"), bar,
-                                     QStringLiteral("expenseAmount")));
+            row->addWidget(makeLabel(item.amountLabel, QStringLiteral("font-size: 12px; color: #6B7280;"),
+                                     bar, QStringLiteral("expenseAmount")));
             column->addLayout(row);
             column->addWidget(new ShareBar(item.share, bar));
             m_expenseBars->addWidget(bar);

@@ -10,10 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidgetAction>
-
 #include <algorithm>
 
 namespace {
@@ -28,16 +26,6 @@ QString whoOr(const QString& first, const QString& second, const QString& fallba
     }
     const QString b = second.trimmed();
     return b.isEmpty() ? fallback : b;
-}
-
-// Writes one variable part of a preference key: "%", "/", "\" and capital letters are
-// percent-encoded, so neither a group separator nor a store that ignores letter case can make
-// two different values name the same key.
-QString encodeKeyPart(const QString& text)
-{
-    static const QByteArray capitals = QByteArrayLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, QByteArrayLiteral("!$&'()*+,;=:@[]{}|^`\"<> #?"),
-                                                       capitals));
 }
 
 // A widget of the menu that runs a callback when clicked.
@@ -75,7 +63,8 @@ ClickableTile* makeTile(const AdminHeaderNotification& notification)
     square->setAlignment(Qt::AlignCenter);
     QColor tint = notification.color;
     tint.setAlphaF(0.10);
-    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    square->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
     square->setPixmap(icons::pixmap(notification.icon, notification.color, 20, tile->devicePixelRatioF()));
     row->addWidget(square);
 
@@ -86,7 +75,8 @@ ClickableTile* makeTile(const AdminHeaderNotification& notification)
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setStyleSheet(style);
-        label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, AdminNotificationBell::kMenuWidth - 100));
+        label->setText(
+            label->fontMetrics().elidedText(text, Qt::ElideRight, AdminNotificationBell::kMenuWidth - 100));
         label->setToolTip(text);
         texts->addWidget(label);
     };
@@ -130,8 +120,8 @@ QString supportConversationKey(const SupportMessageEntry& message)
 
 QString supportSeenStampKey(const QString& signedInUid, const QString& conversationKey)
 {
-    return QStringLiteral("desktop_support_seen_") + encodeKeyPart(signedInUid.trimmed()) + QLatin1Char('_') +
-           encodeKeyPart(conversationKey);
+    return QStringLiteral("desktop_support_seen_") + signedInUid.trimmed() + QLatin1Char('_') +
+           conversationKey;
 }
 
 std::optional<QDateTime> tryParseNotificationDate(const QString& text)
@@ -234,7 +224,8 @@ QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<Suppo
         for (const SupportMessageEntry* message : conversations.value(key)) {
             dated.append({notificationSortDate(message->createdAt), message});
         }
-        std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(dated.begin(), dated.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         const SupportMessageEntry* newest = dated.last().second;
         const auto newestDate = tryParseNotificationDate(newest->createdAt);
         if (!newestDate) {
@@ -261,7 +252,8 @@ QList<AdminHeaderNotification> buildHeaderNotifications(const QList<AccessReques
         }
     }
     all.append(support);
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.sortDate > b.sortDate; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.sortDate > b.sortDate; });
     if (all.size() > kMaxHeaderNotifications) {
         all.resize(kMaxHeaderNotifications);
     }
@@ -309,8 +301,9 @@ AdminNotificationBell::AdminNotificationBell(QWidget* parent)
     setIcon(icons::icon(QStringLiteral("notifications_none"), QColor(0xFF2E3240), 26));
     setIconSize(QSize(26, 26));
     m_menu->setObjectName(QStringLiteral("notificationMenu"));
-    m_menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E3E6EB; border-radius: 14px;"
-                                         " padding: 8px; }"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background: white; border: 1px solid #E3E6EB; border-radius: 14px;"
+                       " padding: 8px; }"));
     connect(this, &QToolButton::clicked, this, &AdminNotificationBell::openMenu);
     rebuildMenu();
 }

@@ -37,9 +37,8 @@ inline constexpr QRgb kNotificationSupportColor = 0xFF242A40;
 // "message:<id>".
 QString supportConversationKey(const SupportMessageEntry& message);
 // The preference that holds the newest message an administrator has seen in a conversation:
-// "desktop_support_seen_" + uid + "_" + conversation key, the two variable parts written so that
-// "/", "\" and letter case cannot change which key they name. The support screen writes it with
-// the same helper.
+// "desktop_support_seen_" + trimmed uid + "_" + conversation key. The support screen writes the
+// same key when an administrator opens a conversation.
 QString supportSeenStampKey(const QString& signedInUid, const QString& conversationKey);
 
 // ISO 8601 (a blank or "T" between date and time); nothing for a blank or unreadable text.

@@ -17,7 +17,6 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace {
@@ -173,8 +172,8 @@ QLabel* makeCaption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     caption->setObjectName(QStringLiteral("searchCaption"));
-    caption->setStyleSheet(
-        QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px; color: #9AA0AB; padding: 8px 14px 4px 14px;"));
+    caption->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px; color: "
+                                          "#9AA0AB; padding: 8px 14px 4px 14px;"));
     return caption;
 }
 
@@ -209,70 +208,99 @@ AdminDesktopSearchOption userOption(const UserEntry& user)
 
 namespace detail {
 
+namespace {
+
+// What a lower-cased accented letter folds to, "" for a character that is dropped.
+QLatin1StringView foldedAccent(char16_t u)
+{
+    switch (u) {
+    case u'à':
+    case u'á':
+    case u'â':
+    case u'ä':
+    case u'ã':
+    case u'å':
+        return QLatin1StringView("a");
+    case u'ç':
+        return QLatin1StringView("c");
+    case u'è':
+    case u'é':
+    case u'ê':
+    case u'ë':
+        return QLatin1StringView("e");
+    case u'ì':
+    case u'í':
+    case u'î':
+    case u'ï':
+        return QLatin1StringView("i");
+    case u'ñ':
+        return QLatin1StringView("n");
+    case u'ò':
+    case u'ó':
+    case u'ô':
+    case u'ö':
+    case u'õ':
+        return QLatin1StringView("o");
+    case u'ù':
+    case u'ú':
+    case u'û':
+    case u'ü':
+        return QLatin1StringView("u");
+    case u'ý':
+    case u'ÿ':
+        return QLatin1StringView("y");
+    case u'œ':
+        return QLatin1StringView("oe");
+    case u'æ':
+        return QLatin1StringView("ae");
+    default:
+        return {}; // anything else disappears
+    }
+}
+
+// Lower case of a Latin-1 character (no Latin-1 character lowers outside the range).
+char16_t latin1Lower(char16_t u)
+{
+    if ((u >= u'A' && u <= u'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
+        return static_cast<char16_t>(u + 0x20);
+    }
+    return u;
+}
+
+// Appends a lower-cased character reduced to a-z and 0-9.
+void appendFolded(QString& out, char16_t u)
+{
+    if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
+        out.append(QChar(u));
+    } else if (const QLatin1StringView folded = foldedAccent(u); !folded.isEmpty()) {
+        out.append(folded);
+    }
+}
+
+} // namespace
+
 QString normalizePlayerToken(const QString& text)
 {
-    const QString lower = text.trimmed().toLower();
     QString out;
-    out.reserve(lower.size());
-    for (const QChar c : lower) {
+    out.reserve(text.size());
+    // Names are nearly always Latin-1, lowered character by character without the intermediate
+    // copies; blanks at either end are dropped like any other character that is not kept.
+    bool latin1 = true;
+    for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')) {
-            out.append(c);
-            continue;
+        if (u > 0xFF) {
+            latin1 = false;
+            break;
         }
-        switch (u) {
-        case u'à':
-        case u'á':
-        case u'â':
-        case u'ä':
-        case u'ã':
-        case u'å':
-            out.append(QLatin1Char('a'));
-            break;
-        case u'ç':
-            out.append(QLatin1Char('c'));
-            break;
-        case u'è':
-        case u'é':
-        case u'ê':
-        case u'ë':
-            out.append(QLatin1Char('e'));
-            break;
-        case u'ì':
-        case u'í':
-        case u'î':
-        case u'ï':
-            out.append(QLatin1Char('i'));
-            break;
-        case u'ñ':
-            out.append(QLatin1Char('n'));
-            break;
-        case u'ò':
-        case u'ó':
-        case u'ô':
-        case u'ö':
-        case u'õ':
-            out.append(QLatin1Char('o'));
-            break;
-        case u'ù':
-        case u'ú':
-        case u'û':
-        case u'ü':
-            out.append(QLatin1Char('u'));
-            break;
-        case u'ý':
-        case u'ÿ':
-            out.append(QLatin1Char('y'));
-            break;
-        case u'œ':
-            out.append(QLatin1String("oe"));
-            break;
-        case u'æ':
-            out.append(QLatin1String("ae"));
-            break;
-        default:
-            break; // anything else disappears
-        }
+        appendFolded(out, latin1Lower(u));
+    }
+    if (latin1) {
+        return out;
+    }
+    out.clear();
+    const QString lower = text.trimmed().toLower();
+    for (const QChar c : lower) {
+        appendFolded(out, c.unicode());
     }
     return out;
 }
@@ -293,7 +321,16 @@ QString playerDedupKey(const AdminPlayerProfileData& player)
 
 int playerCompletenessScore(const AdminPlayerProfileData& player)
 {
-    auto present = [](const QString& text) { return !text.trimmed().isEmpty(); };
+    // Not blank; the common already-trimmed text is answered without a copy.
+    auto present = [](const QString& text) {
+        if (text.isEmpty()) {
+            return false;
+        }
+        if (!text.front().isSpace() && !text.back().isSpace()) {
+            return true;
+        }
+        return !text.trimmed().isEmpty();
+    };
     int score = 0;
     score += present(player.birthDate()) ? 3 : 0;
     score += present(player.category()) ? 2 : 0;
@@ -322,52 +359,102 @@ bool comparePlayersByLastName(const AdminPlayerProfileData& a, const AdminPlayer
     return a.id() < b.id();
 }
 
+namespace {
+
+// A dedup key as its parts: "user:" + id, "firebase:" + uid or "identity:" + first + "|" + last
+// (the normalised names hold no "|"), without building the text.
+struct DedupKey {
+    enum class Kind { user, firebase, identity } kind;
+    QString a;
+    QString b;
+
+    friend bool operator==(const DedupKey&, const DedupKey&) = default;
+};
+
+size_t qHash(const DedupKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, static_cast<int>(key.kind), key.a, key.b);
+}
+
+// The trimmed text, shared when there is nothing to trim.
+QString trimmedText(const QString& text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) {
+        return text;
+    }
+    return text.trimmed();
+}
+
+} // namespace
+
 QList<AdminPlayerProfileData> buildPlayerIndex(const QList<AdminPlayerProfileData>& players)
 {
+    // The normalised names are computed once per row: they make the identity key and the sort keys.
     struct Kept {
         const AdminPlayerProfileData* player;
         int score;
+        QString first;
+        QString last;
+        int firstRank = 0;
+        int lastRank = 0;
     };
-    QList<Kept> kept;
-    QHash<QString, qsizetype> positions;
-    kept.reserve(players.size());
+    std::vector<Kept> kept;
+    QHash<DedupKey, size_t> positions;
+    kept.reserve(static_cast<size_t>(players.size()));
     positions.reserve(players.size());
     for (const auto& player : players) {
-        const QString key = playerDedupKey(player);
+        QString first = normalizePlayerToken(player.firstName());
+        QString last = normalizePlayerToken(player.lastName());
+        DedupKey key;
+        QString userId = trimmedText(player.linkedUserId());
+        if (!userId.isEmpty() && userId != QLatin1String("0")) {
+            key = {DedupKey::Kind::user, std::move(userId), QString()};
+        } else if (QString uid = trimmedText(player.linkedFirebaseUid()); !uid.isEmpty()) {
+            key = {DedupKey::Kind::firebase, std::move(uid), QString()};
+        } else {
+            key = {DedupKey::Kind::identity, first, last};
+        }
         const int score = playerCompletenessScore(player);
         const auto found = positions.constFind(key);
         if (found == positions.constEnd()) {
-            positions.insert(key, kept.size());
-            kept.append({&player, score});
+            positions.insert(std::move(key), kept.size());
+            kept.push_back({&player, score, std::move(first), std::move(last)});
         } else if (kept[*found].score < score) {
-            kept[*found] = {&player, score}; // keeps the key's first position
+            kept[*found] = {&player, score, std::move(first),
+                            std::move(last)}; // keeps the key's first position
         }
     }
 
-    // The sort keys are computed once per player.
-    struct Keyed {
-        QString last;
-        QString first;
-        const AdminPlayerProfileData* player;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<size_t>(kept.size()));
-    for (const auto& entry : kept) {
-        keyed.push_back({normalizePlayerToken(entry.player->lastName()),
-                         normalizePlayerToken(entry.player->firstName()), entry.player});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.last != b.last) {
-            return a.last < b.last;
+    // Each distinct name is compared once, then the rows by the ranks of their names.
+    const auto rankNames = [&kept](QString Kept::*name, int Kept::*rank) {
+        QHash<QString, int> ranks;
+        ranks.reserve(static_cast<qsizetype>(kept.size()));
+        for (const Kept& entry : kept) {
+            ranks.insert(entry.*name, 0);
         }
-        if (a.first != b.first) {
-            return a.first < b.first;
+        QList<QString> distinct = ranks.keys();
+        std::sort(distinct.begin(), distinct.end());
+        for (qsizetype i = 0; i < distinct.size(); ++i) {
+            ranks[distinct.at(i)] = static_cast<int>(i);
+        }
+        for (Kept& entry : kept) {
+            entry.*rank = ranks.value(entry.*name);
+        }
+    };
+    rankNames(&Kept::last, &Kept::lastRank);
+    rankNames(&Kept::first, &Kept::firstRank);
+    std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        if (a.lastRank != b.lastRank) {
+            return a.lastRank < b.lastRank;
+        }
+        if (a.firstRank != b.firstRank) {
+            return a.firstRank < b.firstRank;
         }
         return a.player->id() < b.player->id();
     });
     QList<AdminPlayerProfileData> out;
-    out.reserve(static_cast<qsizetype>(keyed.size()));
-    for (const auto& entry : keyed) {
+    out.reserve(static_cast<qsizetype>(kept.size()));
+    for (const auto& entry : kept) {
         out.append(*entry.player);
     }
     return out;
@@ -426,8 +513,8 @@ QString userSearchSubtitle(const UserEntry& user)
 
 QString userInitials(const UserEntry& user)
 {
-    const QStringList words = userSearchLabel(user).trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                       Qt::SkipEmptyParts);
+    const QStringList words =
+        userSearchLabel(user).trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         return QStringLiteral("U");
     }
@@ -455,7 +542,8 @@ QList<UserEntry> buildUserIndex(QList<UserEntry> users)
     for (qsizetype i = 0; i < users.size(); ++i) {
         keyed.emplace_back(userSearchLabel(users.at(i)), i);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<UserEntry> out;
     out.reserve(users.size());
     for (const auto& [label, index] : keyed) {
@@ -481,13 +569,54 @@ QCoro::Task<QList<UserEntry>> readUserIndex(ApiService api)
 // ---------------------------------------------------------------------------------------------
 // AdminSearchIndex
 
+namespace {
+
+// Appends the lower case of a Latin-1 name with neither "µ" nor "ß" (the two whose upper case
+// lowers to something else); false, with `out` left partly filled, for any other name.
+bool appendLatin1Lower(QString& out, const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF || u == 0xB5 || u == 0xDF) {
+            return false;
+        }
+        out.append(QChar(detail::latin1Lower(u)));
+    }
+    return true;
+}
+
+// displayName().toLower(): for the usual names, lowering the capitalised first name and the
+// upper-cased last name gives the names lowered as they stand, built here in one pass.
+QString loweredDisplayName(const AdminPlayerProfileData& player)
+{
+    const QString& first = player.firstName();
+    const QString& last = player.lastName();
+    if (first.isEmpty() && last.isEmpty()) {
+        return player.displayName().toLower();
+    }
+    QString out;
+    out.reserve(first.size() + last.size() + 1);
+    if (!appendLatin1Lower(out, first)) {
+        return player.displayName().toLower();
+    }
+    if (!first.isEmpty() && !last.isEmpty()) {
+        out.append(QLatin1Char(' '));
+    }
+    if (!appendLatin1Lower(out, last)) {
+        return player.displayName().toLower();
+    }
+    return out;
+}
+
+} // namespace
+
 void AdminSearchIndex::setPlayers(QList<AdminPlayerProfileData> players)
 {
     m_players = std::move(players);
     m_playerNames.clear();
     m_playerNames.reserve(m_players.size());
     for (const auto& player : m_players) {
-        m_playerNames.append(player.displayName().toLower());
+        m_playerNames.append(loweredDisplayName(player));
     }
 }
 
@@ -587,7 +716,8 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     outer->addWidget(m_scroll);
     hide();
 }
@@ -665,6 +795,7 @@ AdminDesktopSearch::AdminDesktopSearch(QLineEdit* field, QObject* parent)
     if (field == nullptr) {
         return;
     }
+    m_watchedField = field;
     field->installEventFilter(this);
     connect(field, &QLineEdit::textChanged, this, [this] { refreshPopup(); });
     connect(field, &QLineEdit::returnPressed, this, [this] {
@@ -677,6 +808,11 @@ AdminDesktopSearch::AdminDesktopSearch(QLineEdit* field, QObject* parent)
 AdminDesktopSearch::~AdminDesktopSearch()
 {
     delete m_popup.data();
+}
+
+QLineEdit* AdminDesktopSearch::field() const
+{
+    return m_field.data();
 }
 
 bool AdminDesktopSearch::isPopupVisible() const
@@ -736,7 +872,10 @@ void AdminDesktopSearch::openUserSearchResult(const QString& text)
 
 bool AdminDesktopSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_field.data()) {
+    if (watched == nullptr) {
+        return false;
+    }
+    if (watched == m_watchedField.data()) {
         if (event->type() == QEvent::FocusOut) {
             hidePopup();
         } else if (event->type() == QEvent::FocusIn) {
@@ -746,7 +885,7 @@ bool AdminDesktopSearch::eventFilter(QObject* watched, QEvent* event)
             hidePopup();
             return true;
         }
-    } else if (m_popup && watched == m_popup->parentWidget() &&
+    } else if (watched == m_watchedHost.data() &&
                (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         placePopup();
     }
@@ -769,12 +908,14 @@ void AdminDesktopSearch::refreshPopup()
         connect(m_popup.data(), &AdminSearchPopup::optionChosen, this,
                 [this](const AdminDesktopSearchOption& option) { chooseOption(option); });
         window->installEventFilter(this);
+        m_watchedHost = window;
     } else if (m_popup->parentWidget() != window) {
-        if (QWidget* old = m_popup->parentWidget()) {
-            old->removeEventFilter(this);
+        if (m_watchedHost) {
+            m_watchedHost->removeEventFilter(this);
         }
         m_popup->setParent(window);
         window->installEventFilter(this);
+        m_watchedHost = window;
     }
     m_popup->setOptions(options);
     placePopup();

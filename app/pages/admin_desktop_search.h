@@ -152,12 +152,15 @@ public:
     void setOpenPlayer(OpenPlayer callback) { m_openPlayer = std::move(callback); }
     void setShowUsers(ShowUsers callback) { m_showUsers = std::move(callback); }
 
-    QLineEdit* field() const { return m_field; }
+    QLineEdit* field() const;
     AdminSearchPopup* popup() const { return m_popup; }
     bool isPopupVisible() const;
 
     // The proposals for the field's text.
-    QList<AdminDesktopSearchOption> buildSearchOptions(const QString& text) const { return m_index.options(text); }
+    QList<AdminDesktopSearchOption> buildSearchOptions(const QString& text) const
+    {
+        return m_index.options(text);
+    }
     // Enter.
     void submitAdminSearch(const QString& text);
     // A proposal was chosen.
@@ -175,6 +178,10 @@ private:
 
     QPointer<QLineEdit> m_field;
     QPointer<AdminSearchPopup> m_popup;
+    // The watched objects, kept as plain QObjects: the filter also sees events of a widget that is
+    // being destroyed, which must not be cast to its own class any more.
+    QPointer<QObject> m_watchedField;
+    QPointer<QObject> m_watchedHost;
     AdminSearchIndex m_index;
     OpenPlayer m_openPlayer;
     ShowUsers m_showUsers;

@@ -1,5 +1,6 @@
 #include "pages/admin_desktop_sections.h"
 
+#include "pages/admin_dashboard_cards.h"
 #include "ui/icons.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -8,7 +9,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <array>
 
 namespace detail {
@@ -84,9 +84,9 @@ const AdminDesktopSectionInfo& sectionInfo(AdminDesktopSection section)
 bool isInlineSection(AdminDesktopSection section)
 {
     switch (section) {
-    case AdminDesktopSection::Push:
-    case AdminDesktopSection::Slides:
-    case AdminDesktopSection::Sponsors:
+    case AdminDesktopSection::push:
+    case AdminDesktopSection::slides:
+    case AdminDesktopSection::sponsors:
         return false;
     default:
         return true;
@@ -99,11 +99,11 @@ bool isSectionAllowed(AdminDesktopSection section, bool adminAccess)
         return true;
     }
     switch (section) {
-    case AdminDesktopSection::Coach:
-    case AdminDesktopSection::CoachRoster:
-    case AdminDesktopSection::Players:
-    case AdminDesktopSection::Teams:
-    case AdminDesktopSection::Events:
+    case AdminDesktopSection::coach:
+    case AdminDesktopSection::coachRoster:
+    case AdminDesktopSection::players:
+    case AdminDesktopSection::teams:
+    case AdminDesktopSection::events:
         return true;
     default:
         return false;
@@ -112,14 +112,14 @@ bool isSectionAllowed(AdminDesktopSection section, bool adminAccess)
 
 AdminDesktopSection initialSection(bool adminAccess)
 {
-    return adminAccess ? AdminDesktopSection::Dashboard : AdminDesktopSection::Coach;
+    return adminAccess ? AdminDesktopSection::dashboard : AdminDesktopSection::coach;
 }
 
 QString sectionName(AdminDesktopSection section)
 {
     static const std::array<const char*, kAdminDesktopSectionCount> names = {
-        "dashboard", "coach", "coachRoster", "accounting", "users", "players",  "teams",
-        "events",    "access", "push",       "slides",     "sponsors", "settings", "support",
+        "dashboard", "coach",  "coachRoster", "accounting", "users",    "players",  "teams",
+        "events",    "access", "push",        "slides",     "sponsors", "settings", "support",
     };
     return QString::fromLatin1(names.at(static_cast<size_t>(section)));
 }
@@ -170,58 +170,6 @@ void DesktopCard::paintEvent(QPaintEvent*)
     painter.fillPath(path, Qt::white);
     painter.setPen(QPen(QColor(0xEC, 0xEE, 0xF1), 1.0));
     painter.drawPath(path);
-}
-
-// ---- MiniAdminMetricCard ----
-
-MiniAdminMetricCard::MiniAdminMetricCard(const QString& label, int value, const QColor& color,
-                                         const QString& icon, QWidget* parent)
-    : DesktopCard(20, parent)
-    , m_value(value)
-{
-    setObjectName(QStringLiteral("miniAdminMetricCard"));
-    setMinimumHeight(96);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 18, 20, 18);
-    row->setSpacing(16);
-
-    auto* square = new QLabel(this);
-    square->setFixedSize(48, 48);
-    square->setAlignment(Qt::AlignCenter);
-    QColor tint = color;
-    tint.setAlphaF(0.10);
-    square->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 14px;")
-                              .arg(tint.red())
-                              .arg(tint.green())
-                              .arg(tint.blue())
-                              .arg(tint.alphaF()));
-    square->setPixmap(icons::pixmap(icon, color, 24, devicePixelRatioF()));
-    row->addWidget(square, 0, Qt::AlignVCenter);
-
-    auto* column = new QVBoxLayout;
-    column->setSpacing(2);
-    m_valueLabel = new QLabel(QString::number(value), this);
-    m_valueLabel->setObjectName(QStringLiteral("metricValue"));
-    setPixelFont(m_valueLabel, 28, QFont::ExtraBold);
-    setTextColor(m_valueLabel, color);
-    m_label = new ElidedLabel(label, this);
-    m_label->setObjectName(QStringLiteral("metricLabel"));
-    setPixelFont(m_label, 13, QFont::DemiBold);
-    setTextColor(m_label, QColor(kDesktopMutedText));
-    column->addWidget(m_valueLabel);
-    column->addWidget(m_label);
-    row->addLayout(column, 1);
-}
-
-void MiniAdminMetricCard::setValue(int value)
-{
-    m_value = value;
-    m_valueLabel->setText(QString::number(value));
-}
-
-QString MiniAdminMetricCard::label() const
-{
-    return m_label->text();
 }
 
 // ---- DesktopSectionBody ----
@@ -296,7 +244,7 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
         {"Evenements", 0xFFB21B31, "event_note"},
     }};
     for (const Metric& metric : table) {
-        auto* tile = new MiniAdminMetricCard(QString::fromUtf8(metric.label), 0, QColor(metric.color),
+        auto* tile = new AdminMiniMetricCard(QString::fromUtf8(metric.label), 0, QColor(metric.color),
                                              QString::fromLatin1(metric.icon), this);
         m_metrics.append(tile);
         metrics->addWidget(tile, 1);

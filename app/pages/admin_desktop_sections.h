@@ -1,38 +1,23 @@
 #pragma once
 
+#include "pages/admin_desktop_section.h"
+#include "pages/admin_desktop_stats.h"
+
 #include <QColor>
-#include <QDateTime>
 #include <QLabel>
 #include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class QPushButton;
+class AdminMiniMetricCard;
 
-// The sections of the administration desktop, the records the frame shares with the parts drawn
-// around its sections (statistics, header notifications), and the section body card shown for the
-// sections that open as full pages.
+// What the administration desktop knows of its sections (titles, subtitles, search hints, icons,
+// which are shown inline and which a session may open), the small building blocks of its look, and
+// the section body card shown for the sections that open as full pages.
 namespace detail {
 
-// The fourteen sections, in their order.
-enum class AdminDesktopSection {
-    Dashboard,
-    Coach,
-    CoachRoster,
-    Accounting,
-    Users,
-    Players,
-    Teams,
-    Events,
-    Access,
-    Push,
-    Slides,
-    Sponsors,
-    Settings,
-    Support,
-};
 inline constexpr int kAdminDesktopSectionCount = 14;
 
 // Every section, in order.
@@ -58,33 +43,6 @@ AdminDesktopSection initialSection(bool adminAccess);
 
 // Stable names ("dashboard", "coachRoster", ...), for object names and test output.
 QString sectionName(AdminDesktopSection section);
-
-// The frame's figures, read by the sidebar badges, the bell, the dashboard and the section body.
-// The all-zero value is the one shown until the first load has finished.
-// (The accounting overview and the dashboard's meetings of the month join these counts with the
-// dashboard.)
-struct AdminDesktopStats {
-    int usersCount = 0;
-    int playersCount = 0;
-    int teamsCount = 0;
-    int eventsCount = 0;
-    int incompleteProfiles = 0;
-    int certificateIssues = 0;
-    int pendingPayments = 0;
-    int pendingAccessRequests = 0;
-    int unreadSupportMessages = 0;
-};
-
-// One entry of the bell's menu.
-struct AdminHeaderNotification {
-    AdminDesktopSection section = AdminDesktopSection::Access;
-    QString icon; // ligature of the icon font
-    QColor color;
-    QString title;
-    QString subtitle;
-    QString timeLabel;
-    QDateTime sortDate;
-};
 
 // Colours of the desktop frame.
 inline constexpr QRgb kDesktopBackground = 0xFFF8F9FA;
@@ -119,24 +77,6 @@ private:
     int m_radius;
 };
 
-// A small white tile: the icon in a square tinted with the colour, the value in large bold type in
-// the colour and the label under it.
-class MiniAdminMetricCard : public DesktopCard {
-    Q_OBJECT
-public:
-    MiniAdminMetricCard(const QString& label, int value, const QColor& color, const QString& icon,
-                        QWidget* parent = nullptr);
-
-    void setValue(int value);
-    int value() const { return m_value; }
-    QString label() const;
-
-private:
-    int m_value;
-    QLabel* m_valueLabel;
-    QLabel* m_label;
-};
-
 // The content of a section that opens as a full page: the section card (icon tile, title and
 // subtitle, "Ouvrir le module") and four figures of the statistics.
 class DesktopSectionBody : public QWidget {
@@ -150,7 +90,7 @@ public:
 
     AdminDesktopSection section() const { return m_section; }
     QPushButton* openButton() const { return m_openButton; }
-    const QList<MiniAdminMetricCard*>& metricCards() const { return m_metrics; }
+    const QList<AdminMiniMetricCard*>& metricCards() const { return m_metrics; }
 
 private:
     AdminDesktopSection m_section;
@@ -159,7 +99,7 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     QPushButton* m_openButton;
-    QList<MiniAdminMetricCard*> m_metrics;
+    QList<AdminMiniMetricCard*> m_metrics;
 };
 
 } // namespace detail

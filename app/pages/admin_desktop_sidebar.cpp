@@ -164,19 +164,19 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
 QList<SidebarNavData> DesktopAdminSidebar::listEntries(const Inputs& inputs)
 {
     QList<SidebarNavData> all = {
-        entry("Tableau de bord", "dashboard", AdminDesktopSection::Dashboard),
-        entry("Effectif", "group", AdminDesktopSection::Players),
+        entry("Tableau de bord", "dashboard", AdminDesktopSection::dashboard),
+        entry("Effectif", "group", AdminDesktopSection::players),
     };
     if (inputs.coach) {
-        all.append(entry("Espace coach", "sports", AdminDesktopSection::Coach));
+        all.append(entry("Espace coach", "sports", AdminDesktopSection::coach));
     }
     all.append({
-        entry("Equipes", "groups", AdminDesktopSection::Teams),
-        entry("Utilisateurs", "people", AdminDesktopSection::Users),
-        entry("Demande", "badge", AdminDesktopSection::Access, badgeFor(inputs.pendingAccessRequests)),
-        entry("Calendrier", "calendar_month", AdminDesktopSection::Events),
-        entry("Comptabilite", "account_balance", AdminDesktopSection::Accounting),
-        entry("Support", "support_agent", AdminDesktopSection::Support, badgeFor(inputs.unreadSupport)),
+        entry("Equipes", "groups", AdminDesktopSection::teams),
+        entry("Utilisateurs", "people", AdminDesktopSection::users),
+        entry("Demande", "badge", AdminDesktopSection::access, badgeFor(inputs.pendingAccessRequests)),
+        entry("Calendrier", "calendar_month", AdminDesktopSection::events),
+        entry("Comptabilite", "account_balance", AdminDesktopSection::accounting),
+        entry("Support", "support_agent", AdminDesktopSection::support, badgeFor(inputs.unreadSupport)),
     });
     QList<SidebarNavData> offered;
     for (const SidebarNavData& item : all) {
@@ -189,10 +189,10 @@ QList<SidebarNavData> DesktopAdminSidebar::listEntries(const Inputs& inputs)
 
 QList<SidebarNavData> DesktopAdminSidebar::separateEntries(const Inputs& inputs)
 {
-    if (!isSectionAllowed(AdminDesktopSection::Settings, inputs.adminAccess)) {
+    if (!isSectionAllowed(AdminDesktopSection::settings, inputs.adminAccess)) {
         return {};
     }
-    return {entry("Parametres", "settings", AdminDesktopSection::Settings)};
+    return {entry("Parametres", "settings", AdminDesktopSection::settings)};
 }
 
 DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs,

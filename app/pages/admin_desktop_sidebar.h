@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class QLabel;
@@ -21,7 +20,7 @@ namespace detail {
 struct SidebarNavData {
     QString label;
     QString icon; // ligature of the icon font
-    AdminDesktopSection section = AdminDesktopSection::Dashboard;
+    AdminDesktopSection section = AdminDesktopSection::dashboard;
     QString badge; // empty: no badge
 
     friend bool operator==(const SidebarNavData&, const SidebarNavData&) = default;
@@ -65,7 +64,7 @@ public:
     static constexpr int kWidth = 260;
 
     struct Inputs {
-        AdminDesktopSection section = AdminDesktopSection::Dashboard;
+        AdminDesktopSection section = AdminDesktopSection::dashboard;
         int pendingAccessRequests = 0;
         int unreadSupport = 0;
         bool coach = false;

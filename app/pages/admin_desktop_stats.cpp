@@ -77,8 +77,8 @@ int countPendingPayments(const QList<AdminPlayerProfileData>& players)
 }
 
 AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
-                                         AdminAccountingOverview overview, const AdminDesktopStatsSources& sources,
-                                         const QString& signedInUid)
+                                         AdminAccountingOverview overview,
+                                         const AdminDesktopStatsSources& sources, const QString& signedInUid)
 {
     AdminDesktopStats stats;
     for (const auto& meeting : meetings) {
@@ -112,8 +112,8 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
     }
     if (sources.supportMessages) {
         try {
-            stats.unreadSupportMessages =
-                static_cast<int>(buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
+            stats.unreadSupportMessages = static_cast<int>(
+                buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
         } catch (const std::exception&) {
             stats.unreadSupportMessages = 0; // the preferences cannot be read
         }
@@ -176,8 +176,7 @@ AdminDesktopStatsLoader::AdminDesktopStatsLoader(ApiService api, UidProvider uid
     : QObject(parent)
     , m_api(std::move(api))
     , m_uid(uid ? std::move(uid) : UidProvider(&signedInUid))
-{
-}
+{}
 
 void AdminDesktopStatsLoader::reload()
 {
@@ -186,8 +185,8 @@ void AdminDesktopStatsLoader::reload()
     run(QPointer<AdminDesktopStatsLoader>(this), m_api, m_uid(), m_generation);
 }
 
-QCoro::Task<> AdminDesktopStatsLoader::run(QPointer<AdminDesktopStatsLoader> self, ApiService api, QString uid,
-                                           quint64 generation)
+QCoro::Task<> AdminDesktopStatsLoader::run(QPointer<AdminDesktopStatsLoader> self, ApiService api,
+                                           QString uid, quint64 generation)
 {
     AdminDesktopStats stats;
     try {

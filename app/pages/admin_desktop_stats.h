@@ -49,8 +49,8 @@ struct AdminDesktopStatsSources {
 };
 // The record from the month's meetings, the overview and the lists read; a missing list counts 0.
 AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
-                                         AdminAccountingOverview overview, const AdminDesktopStatsSources& sources,
-                                         const QString& signedInUid);
+                                         AdminAccountingOverview overview,
+                                         const AdminDesktopStatsSources& sources, const QString& signedInUid);
 
 } // namespace detail
 

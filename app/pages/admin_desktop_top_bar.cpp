@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace detail {
@@ -21,7 +20,6 @@ namespace {
 
 constexpr QRgb kDesktopIcon = 0xFF5CAAE6;
 constexpr QRgb kBorder = 0xFFE3E5EA;
-constexpr QRgb kBadgeRed = 0xFFD32F2F;
 
 void setPixelFont(QWidget* widget, int pixelSize, QFont::Weight weight)
 {
@@ -102,10 +100,7 @@ void ProfileAvatar::paintEvent(QPaintEvent*)
 
 QString DesktopAdminTopBar::notificationBadgeText(int count)
 {
-    if (count <= 0) {
-        return QString();
-    }
-    return count >= 10 ? QStringLiteral("9+") : QString::number(count);
+    return detail::notificationBadgeText(count);
 }
 
 DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks, QWidget* parent)
@@ -121,7 +116,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     // 1. Icon, title and subtitle.
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("topBarIcon"));
-    icon->setPixmap(icons::pixmap(QStringLiteral("desktop_windows"), QColor(kDesktopIcon), 30, devicePixelRatioF()));
+    icon->setPixmap(
+        icons::pixmap(QStringLiteral("desktop_windows"), QColor(kDesktopIcon), 30, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
@@ -143,47 +139,22 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_search->setFixedWidth(360);
     m_search->setMinimumHeight(46);
     m_search->setClearButtonEnabled(false);
-    m_search->addAction(icons::icon(QStringLiteral("search"), QColor(0xFF9AA0AC), 20), QLineEdit::LeadingPosition);
+    m_search->addAction(icons::icon(QStringLiteral("search"), QColor(0xFF9AA0AC), 20),
+                        QLineEdit::LeadingPosition);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E3E5EA;"
                                            " border-radius: 14px; padding: 0 12px 0 4px; font-size: 14px;"
                                            " color: #1F2430; }"
                                            "QLineEdit:focus { border: 1px solid #AA172C; }"));
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_callbacks.onSearchTextChanged) {
-            m_callbacks.onSearchTextChanged(text);
-        }
-    });
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (m_callbacks.onSearchSubmitted) {
-            m_callbacks.onSearchSubmitted(m_search->text());
-        }
-    });
     row->addWidget(m_search, 0, Qt::AlignVCenter);
 
     // 3. The bell and its count.
-    m_bell = new QToolButton(this);
-    m_bell->setObjectName(QStringLiteral("notificationBell"));
-    m_bell->setToolTip(QStringLiteral("Notifications"));
-    m_bell->setCursor(Qt::PointingHandCursor);
+    m_bell = new AdminNotificationBell(this);
     m_bell->setFixedSize(46, 46);
-    m_bell->setIcon(icons::icon(QStringLiteral("notifications_none"), QColor(kDesktopNavy), 24));
-    m_bell->setIconSize(QSize(24, 24));
-    m_bell->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #E3E5EA;"
-                                         " border-radius: 14px; }"
-                                         "QToolButton:hover { background: #F3F4F6; }"));
-    connect(m_bell, &QToolButton::clicked, this, [this] {
-        if (m_callbacks.onNotificationsRequested) {
-            m_callbacks.onNotificationsRequested(m_bell);
+    connect(m_bell, &AdminNotificationBell::notificationChosen, this, [this](AdminDesktopSection section) {
+        if (m_callbacks.onNotificationChosen) {
+            m_callbacks.onNotificationChosen(section);
         }
     });
-    m_bellBadge = new QLabel(m_bell);
-    m_bellBadge->setObjectName(QStringLiteral("notificationBadge"));
-    m_bellBadge->setAlignment(Qt::AlignCenter);
-    m_bellBadge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_bellBadge->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 9px;"
-                                              " font-size: 10px; font-weight: 700; padding: 0 4px;")
-                                   .arg(QColor(kBadgeRed).name()));
-    m_bellBadge->hide();
     row->addWidget(m_bell, 0, Qt::AlignVCenter);
 
     // 4. The open button of full-page sections.
@@ -239,8 +210,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
 
     m_profileMenu = new QMenu(this);
     m_profileMenu->setObjectName(QStringLiteral("profileMenu"));
-    m_signOutAction = m_profileMenu->addAction(icons::icon(QStringLiteral("logout"), QColor(kDesktopNavy), 20),
-                                               QStringLiteral("Se deconnecter"));
+    m_signOutAction = m_profileMenu->addAction(
+        icons::icon(QStringLiteral("logout"), QColor(kDesktopNavy), 20), QStringLiteral("Se deconnecter"));
     m_signOutAction->setData(kLogoutValue);
     connect(m_profileMenu, &QMenu::triggered, this, [this](QAction* action) {
         if (m_callbacks.onProfileMenuChosen) {
@@ -266,19 +237,12 @@ void DesktopAdminTopBar::setInputs(const Inputs& inputs)
     m_openButton->setVisible(inputs.showOpenButton);
     m_bell->setVisible(inputs.showBell);
 
-    const QString badge = notificationBadgeText(inputs.notificationCount);
-    m_bellBadge->setText(badge);
-    m_bellBadge->setVisible(!badge.isEmpty());
-    if (!badge.isEmpty()) {
-        const int width = std::max(18, m_bellBadge->fontMetrics().horizontalAdvance(badge) + 10);
-        m_bellBadge->setGeometry(m_bell->width() - width - 3, 3, width, 18);
-        m_bellBadge->raise();
-    }
+    m_bell->setNotifications(inputs.notifications, inputs.notificationCount);
 }
 
 QString DesktopAdminTopBar::bellBadgeText() const
 {
-    return m_bellBadge->isVisibleTo(m_bell) ? m_bellBadge->text() : QString();
+    return m_bell->badgeText();
 }
 
 QString DesktopAdminTopBar::titleText() const

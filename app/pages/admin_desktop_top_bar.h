@@ -1,9 +1,11 @@
 #pragma once
 
+#include "pages/admin_desktop_notifications.h"
+
 #include <QAbstractButton>
+#include <QList>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 
 class QAction;
@@ -11,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 
 namespace detail {
 
@@ -42,20 +43,18 @@ public:
         QString adminName;
         QString roleLabel;
         bool showOpenButton = false;
+        QList<AdminHeaderNotification> notifications;
         int notificationCount = 0;
         // False for a session without the administrator role: the bell leads only to
         // administrator sections, so it is not offered.
         bool showBell = true;
     };
 
-    // What the bar's controls call; the search field's text and focus live in the field itself,
-    // which the frame reaches through searchField().
+    // What the bar's controls call. The search field's text and focus live in the field itself,
+    // which the frame's search works on (searchField()).
     struct Callbacks {
         std::function<void()> onOpen;
-        // The bell was clicked; `bell` is the button the menu opens under.
-        std::function<void(QWidget* bell)> onNotificationsRequested;
-        std::function<void(const QString& text)> onSearchTextChanged;
-        std::function<void(const QString& text)> onSearchSubmitted;
+        std::function<void(AdminDesktopSection section)> onNotificationChosen;
         std::function<void(const QString& value)> onProfileMenuChosen;
     };
 
@@ -68,7 +67,7 @@ public:
     static QString notificationBadgeText(int count);
 
     QLineEdit* searchField() const { return m_search; }
-    QToolButton* bellButton() const { return m_bell; }
+    AdminNotificationBell* bellButton() const { return m_bell; }
     // The badge shown on the bell now ("" when hidden).
     QString bellBadgeText() const;
     QPushButton* openButton() const { return m_openButton; }
@@ -86,8 +85,7 @@ private:
     QLabel* m_title;
     QLabel* m_subtitle;
     QLineEdit* m_search;
-    QToolButton* m_bell;
-    QLabel* m_bellBadge;
+    AdminNotificationBell* m_bell;
     QPushButton* m_openButton;
     QAbstractButton* m_profileButton;
     QLabel* m_name;

@@ -5,7 +5,6 @@
 
 #include <QCoroTask>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -21,7 +20,8 @@ using UpdateResult = QCoro::Task<std::optional<AdminPlayerProfileData>>;
 using AddPlayer = std::function<QCoro::Task<>()>;
 using RenewAll = std::function<QCoro::Task<>()>;
 using UpdateLicense = std::function<UpdateResult(AdminPlayerProfileData player, QString licenseNumber)>;
-using UpdatePayment = std::function<UpdateResult(AdminPlayerProfileData player, QString amount, QString method)>;
+using UpdatePayment =
+    std::function<UpdateResult(AdminPlayerProfileData player, QString amount, QString method)>;
 using UpdateMedicalCertificateDate = std::function<UpdateResult(AdminPlayerProfileData player, QString date)>;
 using UpdateFromProfile = std::function<UpdateResult(AdminPlayerProfileData player, AdminPlayerDraft draft)>;
 using OpenPlayer = std::function<void(AdminPlayerProfileData player)>;

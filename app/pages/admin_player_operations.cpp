@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <exception>
 
 namespace {
@@ -85,8 +84,9 @@ QWidget* makeDeleteConfirmation(const AdminPlayerProfileData& player)
     buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Annuler"), card);
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: #1F2430; background: transparent; border: none;"
-                                         " font-weight: 700; padding: 10px 16px; }"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { color: #1F2430; background: transparent; border: none;"
+                       " font-weight: 700; padding: 10px 16px; }"));
     auto* confirm = new QPushButton(QStringLiteral("Supprimer"), card);
     confirm->setCursor(Qt::PointingHandCursor);
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #AA172C; border: none;"
@@ -127,7 +127,8 @@ bool isDuplicatePlayerDraft(const AdminPlayerDraft& draft, const QList<AdminPlay
         if (!excluded.isEmpty() && player.id().trimmed() == excluded) {
             continue;
         }
-        if (normalizePlayerToken(player.firstName()) == first && normalizePlayerToken(player.lastName()) == last) {
+        if (normalizePlayerToken(player.firstName()) == first &&
+            normalizePlayerToken(player.lastName()) == last) {
             return true;
         }
     }
@@ -142,7 +143,8 @@ QString resolvePaymentSeasonForDraft(const std::optional<AdminPlayerProfileData>
     if (amount.isEmpty() || method.isEmpty()) {
         return QString();
     }
-    if (player && player->paymentAmount().trimmed() == amount && player->paymentMethod().trimmed() == method) {
+    if (player && player->paymentAmount().trimmed() == amount &&
+        player->paymentMethod().trimmed() == method) {
         return player->paymentSeason().trimmed();
     }
     return activeSeason;
@@ -197,8 +199,7 @@ AdminPlayerOperations::AdminPlayerOperations(AdminPlayerOperationsHost* host, Ap
     : QObject(parent)
     , m_host(host)
     , m_api(std::move(api))
-{
-}
+{}
 
 // ---------------------------------------------------------------------------------------------
 // Create
@@ -244,8 +245,8 @@ QCoro::Task<> AdminPlayerOperations::openCreatePlayerDialog()
             fields.paymentSeason =
                 detail::resolvePaymentSeasonForDraft(std::nullopt, draft, self->m_host->activeSeason());
             fields.medicalCertificateName = draft.medicalCertificateDate;
-            co_await api.createPlayer(draft.teamId, draft.firstName, draft.lastName, draft.gender, draft.category,
-                                      draft.birthDate, fields);
+            co_await api.createPlayer(draft.teamId, draft.firstName, draft.lastName, draft.gender,
+                                      draft.category, draft.birthDate, fields);
             if (!self) {
                 co_return;
             }
@@ -299,7 +300,8 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         fields.licenseNumber = draft.licenseNumber;
         fields.paymentAmount = draft.paymentAmount;
         fields.paymentMethod = draft.paymentMethod;
-        fields.paymentSeason = detail::resolvePaymentSeasonForDraft(player, draft, self->m_host->activeSeason());
+        fields.paymentSeason =
+            detail::resolvePaymentSeasonForDraft(player, draft, self->m_host->activeSeason());
         fields.medicalCertificateName = draft.medicalCertificateDate;
         co_await api.updatePlayer(player.id(), draft.firstName, draft.lastName, draft.gender, draft.category,
                                   draft.birthDate, fields);
@@ -344,7 +346,8 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
             co_return std::nullopt;
         }
         AdminPlayerOperationsHost* host = self->m_host;
-        std::optional<AdminPlayerProfileData> reread = detail::findPlayerById(host->indexedPlayers(), player.id());
+        std::optional<AdminPlayerProfileData> reread =
+            detail::findPlayerById(host->indexedPlayers(), player.id());
         if (patchSeason && reread) {
             const QString amount = fields.paymentAmount.value_or(QString());
             const QString method = fields.paymentMethod.value_or(QString());
@@ -395,7 +398,8 @@ AdminPlayerOperations::updateMedicalCertificateDate(AdminPlayerProfileData playe
 {
     ApiService::PlayerFields fields = fieldsOf(player);
     fields.medicalCertificateName = certificateDate;
-    return updateField(Operation::certificate, std::move(player), std::move(fields), kCertificateSaved, false);
+    return updateField(Operation::certificate, std::move(player), std::move(fields), kCertificateSaved,
+                       false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,7 +73,8 @@ public:
     enum class Operation { create, edit, license, payment, certificate, renewAll, remove };
 
     // `host` must outlive this object (the frame owns it).
-    AdminPlayerOperations(AdminPlayerOperationsHost* host, ApiService api = ApiService(), QObject* parent = nullptr);
+    AdminPlayerOperations(AdminPlayerOperationsHost* host, ApiService api = ApiService(),
+                          QObject* parent = nullptr);
 
     QCoro::Task<> openCreatePlayerDialog();
     QCoro::Task<std::optional<AdminPlayerProfileData>> updatePlayerFromProfile(AdminPlayerProfileData player,
@@ -82,8 +83,8 @@ public:
                                                                            QString licenseNumber);
     QCoro::Task<std::optional<AdminPlayerProfileData>> updatePlayerPayment(AdminPlayerProfileData player,
                                                                            QString amount, QString method);
-    QCoro::Task<std::optional<AdminPlayerProfileData>> updateMedicalCertificateDate(AdminPlayerProfileData player,
-                                                                                    QString certificateDate);
+    QCoro::Task<std::optional<AdminPlayerProfileData>>
+    updateMedicalCertificateDate(AdminPlayerProfileData player, QString certificateDate);
     QCoro::Task<> renewAllPlayersPayments();
     QCoro::Task<bool> deletePlayerWithConfirmation(AdminPlayerProfileData player);
     QCoro::Task<> confirmDeletePlayer(AdminPlayerProfileData player);
@@ -118,7 +119,8 @@ private:
 
     static QString busyKey(Operation operation, const QString& playerId);
     // The shared road of the licence, payment and certificate updates.
-    QCoro::Task<std::optional<AdminPlayerProfileData>> updateField(Operation operation, AdminPlayerProfileData player,
+    QCoro::Task<std::optional<AdminPlayerProfileData>> updateField(Operation operation,
+                                                                   AdminPlayerProfileData player,
                                                                    ApiService::PlayerFields fields,
                                                                    QString notice, bool patchSeason);
 

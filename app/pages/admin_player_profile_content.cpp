@@ -2,8 +2,9 @@
 
 AdminPlayerProfileContent::AdminPlayerProfileContent(
     std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams, QString seasonLabel,
-    player_callbacks::UpdateFromProfile onUpdateFromProfile, player_callbacks::DeletePlayerWithResult onDeletePlayer,
-    player_callbacks::UpdateLicense onUpdateLicense, player_callbacks::UpdatePayment onUpdatePayment,
+    player_callbacks::UpdateFromProfile onUpdateFromProfile,
+    player_callbacks::DeletePlayerWithResult onDeletePlayer, player_callbacks::UpdateLicense onUpdateLicense,
+    player_callbacks::UpdatePayment onUpdatePayment,
     player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("AdminPlayerProfileContent"), QStringLiteral("Profil joueur"),
                         Form::Embedded, parent)
@@ -32,5 +33,6 @@ void AdminPlayerProfileContent::setInputs(std::optional<AdminPlayerProfileData> 
 void AdminPlayerProfileContent::showDetails()
 {
     setDetails({m_player ? m_player->displayName() : QStringLiteral("Recherchez un joueur"),
-                QStringLiteral("teams: %1").arg(m_teams.size()), QStringLiteral("seasonLabel: ") + m_seasonLabel});
+                QStringLiteral("teams: %1").arg(m_teams.size()),
+                QStringLiteral("seasonLabel: ") + m_seasonLabel});
 }

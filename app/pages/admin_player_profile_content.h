@@ -26,7 +26,8 @@ public:
                               QWidget* parent = nullptr);
 
     // The frame hands its current values at each rebuild.
-    void setInputs(std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams, QString seasonLabel);
+    void setInputs(std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams,
+                   QString seasonLabel);
 
     const std::optional<AdminPlayerProfileData>& player() const { return m_player; }
     const QList<CustomTeamEntry>& teams() const { return m_teams; }

@@ -37,6 +37,15 @@ int yearsBetween(QDate birth, QDate today)
     return today.year() - birth.year();
 }
 
+// The text without its surrounding blanks; a text that has none is shared, not copied.
+QString trimmedText(const QString& text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) {
+        return text;
+    }
+    return text.trimmed();
+}
+
 std::optional<QDate> isoBirthDate(const QString& text)
 {
     const auto parsed = detail::tryParseIsoDateTime(text);
@@ -59,58 +68,82 @@ AdminPlayerProfileData::AdminPlayerProfileData(QString id, QString firstName, QS
                                                QString licenseNumber, QString paymentAmount,
                                                QString paymentMethod, QString paymentSeason,
                                                QString medicalCertificateUrl, QString medicalCertificateDate)
-    : m_id(std::move(id))
-    , m_firstName(std::move(firstName))
-    , m_lastName(std::move(lastName))
-    , m_gender(std::move(gender))
-    , m_category(std::move(category))
-    , m_birthDate(std::move(birthDate))
-    , m_imageUrl(std::move(imageUrl))
-    , m_teamId(std::move(teamId))
-    , m_linkedFirebaseUid(std::move(linkedFirebaseUid))
-    , m_linkedUserId(std::move(linkedUserId))
-    , m_address(std::move(address))
-    , m_postalCode(std::move(postalCode))
-    , m_city(std::move(city))
-    , m_phone(std::move(phone))
-    , m_email(std::move(email))
-    , m_licenseNumber(std::move(licenseNumber))
-    , m_paymentAmount(std::move(paymentAmount))
-    , m_paymentMethod(std::move(paymentMethod))
-    , m_paymentSeason(std::move(paymentSeason))
-    , m_medicalCertificateUrl(std::move(medicalCertificateUrl))
-    , m_medicalCertificateDate(std::move(medicalCertificateDate))
+    : m_d(std::make_shared<const Fields>(Fields{std::move(id),
+                                                std::move(firstName),
+                                                std::move(lastName),
+                                                std::move(gender),
+                                                std::move(category),
+                                                std::move(birthDate),
+                                                std::move(imageUrl),
+                                                std::move(teamId),
+                                                std::move(linkedFirebaseUid),
+                                                std::move(linkedUserId),
+                                                std::move(address),
+                                                std::move(postalCode),
+                                                std::move(city),
+                                                std::move(phone),
+                                                std::move(email),
+                                                std::move(licenseNumber),
+                                                std::move(paymentAmount),
+                                                std::move(paymentMethod),
+                                                std::move(paymentSeason),
+                                                std::move(medicalCertificateUrl),
+                                                std::move(medicalCertificateDate)}))
 {}
+
+const AdminPlayerProfileData::Fields& AdminPlayerProfileData::emptyFields()
+{
+    static const Fields empty;
+    return empty;
+}
 
 AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry& e)
 {
-    return AdminPlayerProfileData(
-        e.id, e.firstName.trimmed(), e.lastName.trimmed(), e.gender.trimmed(), e.category.trimmed(),
-        e.birthDate.trimmed(), e.imageUrl.trimmed(), e.teamId.trimmed(), e.linkedFirebaseUid.trimmed(),
-        e.linkedUserId.trimmed(), e.address.trimmed(), e.postalCode.trimmed(), e.city.trimmed(),
-        e.phone.trimmed(), e.email.trimmed(), e.licenseNumber.trimmed(), e.paymentAmount.trimmed(),
-        e.paymentMethod.trimmed(), e.paymentSeason.trimmed(), e.medicalCertificateUrl.trimmed(),
-        e.medicalCertificateDate.trimmed());
+    AdminPlayerProfileData player;
+    player.m_d = std::make_shared<const Fields>(Fields{e.id,
+                                                       trimmedText(e.firstName),
+                                                       trimmedText(e.lastName),
+                                                       trimmedText(e.gender),
+                                                       trimmedText(e.category),
+                                                       trimmedText(e.birthDate),
+                                                       trimmedText(e.imageUrl),
+                                                       trimmedText(e.teamId),
+                                                       trimmedText(e.linkedFirebaseUid),
+                                                       trimmedText(e.linkedUserId),
+                                                       trimmedText(e.address),
+                                                       trimmedText(e.postalCode),
+                                                       trimmedText(e.city),
+                                                       trimmedText(e.phone),
+                                                       trimmedText(e.email),
+                                                       trimmedText(e.licenseNumber),
+                                                       trimmedText(e.paymentAmount),
+                                                       trimmedText(e.paymentMethod),
+                                                       trimmedText(e.paymentSeason),
+                                                       trimmedText(e.medicalCertificateUrl),
+                                                       trimmedText(e.medicalCertificateDate)});
+    return player;
 }
 
 AdminPlayerProfileData AdminPlayerProfileData::copyWith(QString paymentAmount, QString paymentMethod,
                                                         QString paymentSeason) const
 {
-    AdminPlayerProfileData copy = *this;
-    copy.m_paymentAmount = std::move(paymentAmount);
-    copy.m_paymentMethod = std::move(paymentMethod);
-    copy.m_paymentSeason = std::move(paymentSeason);
+    Fields fields = this->fields();
+    fields.paymentAmount = std::move(paymentAmount);
+    fields.paymentMethod = std::move(paymentMethod);
+    fields.paymentSeason = std::move(paymentSeason);
+    AdminPlayerProfileData copy;
+    copy.m_d = std::make_shared<const Fields>(std::move(fields));
     return copy;
 }
 
 QString AdminPlayerProfileData::displayName() const
 {
     QStringList parts;
-    if (!m_firstName.isEmpty()) {
-        parts << detail::capitalize(m_firstName);
+    if (!firstName().isEmpty()) {
+        parts << detail::capitalize(firstName());
     }
-    if (!m_lastName.isEmpty()) {
-        parts << m_lastName.toUpper();
+    if (!lastName().isEmpty()) {
+        parts << lastName().toUpper();
     }
     return parts.isEmpty() ? QStringLiteral("Joueur inconnu") : parts.join(QLatin1Char(' '));
 }
@@ -118,33 +151,33 @@ QString AdminPlayerProfileData::displayName() const
 QString AdminPlayerProfileData::initials() const
 {
     const QString pair =
-        m_firstName.left(firstCharLength(m_firstName)) + m_lastName.left(firstCharLength(m_lastName));
+        firstName().left(firstCharLength(firstName())) + lastName().left(firstCharLength(lastName()));
     return pair.isEmpty() ? QStringLiteral("?") : pair.toUpper();
 }
 
 QString AdminPlayerProfileData::genderLabel() const
 {
-    const QString lower = m_gender.toLower();
+    const QString lower = gender().toLower();
     if (lower == QLatin1String("h") || lower.contains(QLatin1String("mascul"))) {
         return QStringLiteral("Masculin");
     }
     if (lower == QLatin1String("f") || lower.contains(QLatin1String("fem"))) {
         return QStringLiteral("Feminin");
     }
-    if (!m_gender.isEmpty()) {
-        return detail::capitalize(m_gender);
+    if (!gender().isEmpty()) {
+        return detail::capitalize(gender());
     }
     return QStringLiteral("Non renseigne");
 }
 
 QString AdminPlayerProfileData::birthDateLabel(QDate today) const
 {
-    if (m_birthDate.isEmpty()) {
+    if (birthDate().isEmpty()) {
         return QStringLiteral("Non renseignee");
     }
-    const auto birth = isoBirthDate(m_birthDate);
+    const auto birth = isoBirthDate(birthDate());
     if (!birth) {
-        return m_birthDate;
+        return birthDate();
     }
     return QStringLiteral("%1 %2 %3 (%4 ans)")
         .arg(twoDigits(birth->day()), QLatin1String(kMonthNames.at(birth->month() - 1)),
@@ -153,7 +186,7 @@ QString AdminPlayerProfileData::birthDateLabel(QDate today) const
 
 QString AdminPlayerProfileData::ageLabel(QDate today) const
 {
-    const auto birth = m_birthDate.isEmpty() ? std::nullopt : isoBirthDate(m_birthDate);
+    const auto birth = birthDate().isEmpty() ? std::nullopt : isoBirthDate(birthDate());
     if (!birth) {
         return QStringLiteral("Non renseigne");
     }
@@ -166,23 +199,23 @@ QString AdminPlayerProfileData::ageLabel(QDate today) const
 
 QString AdminPlayerProfileData::phoneLabel() const
 {
-    const QString formatted = detail::formatPhoneNumber(m_phone);
+    const QString formatted = detail::formatPhoneNumber(phone());
     return formatted.isEmpty() ? QStringLiteral("Non renseigne") : formatted;
 }
 
 QString AdminPlayerProfileData::fullAddressLabel() const
 {
     QStringList parts;
-    if (!m_address.isEmpty()) {
-        parts << m_address;
+    if (!address().isEmpty()) {
+        parts << address();
     }
-    if (!m_postalCode.isEmpty() || !m_city.isEmpty()) {
+    if (!postalCode().isEmpty() || !city().isEmpty()) {
         QStringList locality;
-        if (!m_postalCode.isEmpty()) {
-            locality << m_postalCode;
+        if (!postalCode().isEmpty()) {
+            locality << postalCode();
         }
-        if (!m_city.isEmpty()) {
-            locality << m_city;
+        if (!city().isEmpty()) {
+            locality << city();
         }
         parts << locality.join(QLatin1Char(' '));
     }
@@ -191,8 +224,8 @@ QString AdminPlayerProfileData::fullAddressLabel() const
 
 bool AdminPlayerProfileData::hasLinkedAccount() const
 {
-    return !m_linkedFirebaseUid.isEmpty() ||
-           (!m_linkedUserId.isEmpty() && m_linkedUserId != QLatin1String("0"));
+    return !linkedFirebaseUid().isEmpty() ||
+           (!linkedUserId().isEmpty() && linkedUserId() != QLatin1String("0"));
 }
 
 QString AdminPlayerProfileData::linkedAccountLabel() const
@@ -202,8 +235,8 @@ QString AdminPlayerProfileData::linkedAccountLabel() const
 
 bool AdminPlayerProfileData::hasCompletePlayerSheet() const
 {
-    for (const QString* field : {&m_firstName, &m_lastName, &m_gender, &m_category, &m_birthDate, &m_address,
-                                 &m_postalCode, &m_city, &m_phone, &m_email}) {
+    for (const QString* field : {&firstName(), &lastName(), &gender(), &category(), &birthDate(), &address(),
+                                 &postalCode(), &city(), &phone(), &email()}) {
         if (field->isEmpty()) {
             return false;
         }
@@ -221,7 +254,7 @@ QString AdminPlayerProfileData::paymentSubtitleForSeason(const QString& /*season
     if (!hasPayment()) {
         return QStringLiteral("Aucun paiement enregistre");
     }
-    return m_paymentAmount + QStringLiteral(" EUR - ") + detail::formatPaymentMethod(m_paymentMethod);
+    return paymentAmount() + QStringLiteral(" EUR - ") + detail::formatPaymentMethod(paymentMethod());
 }
 
 std::optional<QDateTime> AdminPlayerProfileData::medicalCertificateParsedDate() const

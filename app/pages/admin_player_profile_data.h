@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class PlayerEntry;
@@ -34,34 +35,34 @@ public:
     AdminPlayerProfileData copyWith(QString paymentAmount, QString paymentMethod,
                                     QString paymentSeason) const;
 
-    const QString& id() const { return m_id; }
-    const QString& firstName() const { return m_firstName; }
-    const QString& lastName() const { return m_lastName; }
-    const QString& gender() const { return m_gender; }
-    const QString& category() const { return m_category; }
-    const QString& birthDate() const { return m_birthDate; }
-    const QString& imageUrl() const { return m_imageUrl; }
-    const QString& teamId() const { return m_teamId; }
-    const QString& linkedFirebaseUid() const { return m_linkedFirebaseUid; }
-    const QString& linkedUserId() const { return m_linkedUserId; }
-    const QString& address() const { return m_address; }
-    const QString& postalCode() const { return m_postalCode; }
-    const QString& city() const { return m_city; }
-    const QString& phone() const { return m_phone; }
-    const QString& email() const { return m_email; }
-    const QString& licenseNumber() const { return m_licenseNumber; }
-    const QString& paymentAmount() const { return m_paymentAmount; }
-    const QString& paymentMethod() const { return m_paymentMethod; }
-    const QString& paymentSeason() const { return m_paymentSeason; }
-    const QString& medicalCertificateUrl() const { return m_medicalCertificateUrl; }
+    const QString& id() const { return fields().id; }
+    const QString& firstName() const { return fields().firstName; }
+    const QString& lastName() const { return fields().lastName; }
+    const QString& gender() const { return fields().gender; }
+    const QString& category() const { return fields().category; }
+    const QString& birthDate() const { return fields().birthDate; }
+    const QString& imageUrl() const { return fields().imageUrl; }
+    const QString& teamId() const { return fields().teamId; }
+    const QString& linkedFirebaseUid() const { return fields().linkedFirebaseUid; }
+    const QString& linkedUserId() const { return fields().linkedUserId; }
+    const QString& address() const { return fields().address; }
+    const QString& postalCode() const { return fields().postalCode; }
+    const QString& city() const { return fields().city; }
+    const QString& phone() const { return fields().phone; }
+    const QString& email() const { return fields().email; }
+    const QString& licenseNumber() const { return fields().licenseNumber; }
+    const QString& paymentAmount() const { return fields().paymentAmount; }
+    const QString& paymentMethod() const { return fields().paymentMethod; }
+    const QString& paymentSeason() const { return fields().paymentSeason; }
+    const QString& medicalCertificateUrl() const { return fields().medicalCertificateUrl; }
     // The certificate date as entered, trimmed.
-    QString medicalCertificateDate() const { return m_medicalCertificateDate.trimmed(); }
+    QString medicalCertificateDate() const { return fields().medicalCertificateDate.trimmed(); }
 
     // Identity and contact.
     QString displayName() const;
     QString initials() const;
     QString genderLabel() const;
-    bool hasPhoto() const { return !m_imageUrl.isEmpty(); }
+    bool hasPhoto() const { return !fields().imageUrl.isEmpty(); }
     QString birthDateLabel(QDate today = detail::today()) const;
     QString ageLabel(QDate today = detail::today()) const;
     QString phoneLabel() const;
@@ -72,7 +73,11 @@ public:
 
     // Payment. A recorded payment stands for the active season: the season label does not change
     // the result.
-    bool hasPayment() const { return !m_paymentAmount.isEmpty() && !m_paymentMethod.isEmpty(); }
+    bool hasPayment() const
+    {
+        const Fields& f = fields();
+        return !f.paymentAmount.isEmpty() && !f.paymentMethod.isEmpty();
+    }
     QString paymentStatusLabelForSeason(const QString& seasonLabel) const;
     QString paymentSubtitleForSeason(const QString& seasonLabel) const;
 
@@ -84,30 +89,43 @@ public:
     QString medicalCertificateStatusLabel(QDate today = detail::today()) const;
     QString medicalCertificateShortDateLabel() const;
 
-    friend bool operator==(const AdminPlayerProfileData&, const AdminPlayerProfileData&) = default;
+    friend bool operator==(const AdminPlayerProfileData& a, const AdminPlayerProfileData& b)
+    {
+        return a.m_d == b.m_d || a.fields() == b.fields();
+    }
 
 private:
-    QString m_id;
-    QString m_firstName;
-    QString m_lastName;
-    QString m_gender;
-    QString m_category;
-    QString m_birthDate;
-    QString m_imageUrl;
-    QString m_teamId;
-    QString m_linkedFirebaseUid;
-    QString m_linkedUserId;
-    QString m_address;
-    QString m_postalCode;
-    QString m_city;
-    QString m_phone;
-    QString m_email;
-    QString m_licenseNumber;
-    QString m_paymentAmount;
-    QString m_paymentMethod;
-    QString m_paymentSeason;
-    QString m_medicalCertificateUrl;
-    QString m_medicalCertificateDate;
+    // The texts, shared between copies: a record is copied far more often than it is changed, and
+    // a copy then costs one reference count rather than one per text.
+    struct Fields {
+        QString id;
+        QString firstName;
+        QString lastName;
+        QString gender;
+        QString category;
+        QString birthDate;
+        QString imageUrl;
+        QString teamId;
+        QString linkedFirebaseUid;
+        QString linkedUserId;
+        QString address;
+        QString postalCode;
+        QString city;
+        QString phone;
+        QString email;
+        QString licenseNumber;
+        QString paymentAmount;
+        QString paymentMethod;
+        QString paymentSeason;
+        QString medicalCertificateUrl;
+        QString medicalCertificateDate;
+
+        friend bool operator==(const Fields&, const Fields&) = default;
+    };
+    static const Fields& emptyFields();
+    const Fields& fields() const { return m_d ? *m_d : emptyFields(); }
+
+    std::shared_ptr<const Fields> m_d; // null for the empty record
 };
 
 namespace detail {

@@ -2,8 +2,9 @@
 
 AdminPlayerProfilePage::AdminPlayerProfilePage(
     std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams, QString seasonLabel,
-    player_callbacks::UpdateFromProfile onUpdateFromProfile, player_callbacks::DeletePlayerWithResult onDeletePlayer,
-    player_callbacks::UpdateLicense onUpdateLicense, player_callbacks::UpdatePayment onUpdatePayment,
+    player_callbacks::UpdateFromProfile onUpdateFromProfile,
+    player_callbacks::DeletePlayerWithResult onDeletePlayer, player_callbacks::UpdateLicense onUpdateLicense,
+    player_callbacks::UpdatePayment onUpdatePayment,
     player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("AdminPlayerProfilePage"), QStringLiteral("PROFIL JOUEUR"), Form::Page,
                         parent)
@@ -14,5 +15,6 @@ AdminPlayerProfilePage::AdminPlayerProfilePage(
                       onUpdateMedicalCertificateDate)
 {
     setDetails({m_player ? m_player->displayName() : QStringLiteral("Recherchez un joueur"),
-                QStringLiteral("teams: %1").arg(m_teams.size()), QStringLiteral("seasonLabel: ") + m_seasonLabel});
+                QStringLiteral("teams: %1").arg(m_teams.size()),
+                QStringLiteral("seasonLabel: ") + m_seasonLabel});
 }

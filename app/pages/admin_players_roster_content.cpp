@@ -7,8 +7,8 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(
     player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate,
     player_callbacks::OpenPlayer onOpenPlayer, player_callbacks::DeletePlayer onDeletePlayer, QString title,
     QString heading, QString description, bool showRenewButton, bool showAddButton, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminPlayersRosterContent"), QStringLiteral("Effectif"), Form::Embedded,
-                        parent)
+    : PlaceholderScreen(QStringLiteral("AdminPlayersRosterContent"), QStringLiteral("Effectif"),
+                        Form::Embedded, parent)
     , m_players(std::move(players))
     , m_seasonLabel(std::move(seasonLabel))
     , m_onAddPlayer(std::move(onAddPlayer))

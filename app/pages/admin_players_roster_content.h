@@ -20,9 +20,10 @@ public:
                               player_callbacks::UpdateLicense onUpdateLicense,
                               player_callbacks::UpdatePayment onUpdatePayment,
                               player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate,
-                              player_callbacks::OpenPlayer onOpenPlayer, player_callbacks::DeletePlayer onDeletePlayer,
-                              QString title, QString heading, QString description, bool showRenewButton,
-                              bool showAddButton, QWidget* parent = nullptr);
+                              player_callbacks::OpenPlayer onOpenPlayer,
+                              player_callbacks::DeletePlayer onDeletePlayer, QString title, QString heading,
+                              QString description, bool showRenewButton, bool showAddButton,
+                              QWidget* parent = nullptr);
 
     // The frame hands its current list and texts at each rebuild (the operations do not change).
     void setInputs(QList<AdminPlayerProfileData> players, QString seasonLabel, QString title, QString heading,

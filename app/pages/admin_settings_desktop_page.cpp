@@ -4,11 +4,11 @@
 
 #include <QPointer>
 
-AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString contactEmail, QString activeSeason,
-                                                   QString updateManifestUrl, QByteArray logoBytes,
-                                                   SaveCallback onSave, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminSettingsDesktopPage"), QStringLiteral("Parametres"), Form::Embedded,
-                        parent)
+AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString contactEmail,
+                                                   QString activeSeason, QString updateManifestUrl,
+                                                   QByteArray logoBytes, SaveCallback onSave, QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("AdminSettingsDesktopPage"), QStringLiteral("Parametres"),
+                        Form::Embedded, parent)
     , m_clubName(std::move(clubName))
     , m_contactEmail(std::move(contactEmail))
     , m_activeSeason(std::move(activeSeason))

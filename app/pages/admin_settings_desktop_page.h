@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -17,8 +16,9 @@
 class AdminSettingsDesktopPage : public PlaceholderScreen {
     Q_OBJECT
 public:
-    using SaveCallback = std::function<QCoro::Task<>(QString activeSeason, QString clubName, QString contactEmail,
-                                                     QByteArray logoBytes, QString updateManifestUrl)>;
+    using SaveCallback =
+        std::function<QCoro::Task<>(QString activeSeason, QString clubName, QString contactEmail,
+                                    QByteArray logoBytes, QString updateManifestUrl)>;
 
     AdminSettingsDesktopPage(QString clubName, QString contactEmail, QString activeSeason,
                              QString updateManifestUrl, QByteArray logoBytes, SaveCallback onSave,

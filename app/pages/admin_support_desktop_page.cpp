@@ -4,5 +4,4 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(std::function<void()> onChanged
     : PlaceholderScreen(QStringLiteral("AdminSupportDesktopPage"), QStringLiteral("Support"), Form::Embedded,
                         parent)
     , m_onChanged(std::move(onChanged))
-{
-}
+{}

@@ -1,7 +1,8 @@
 #include "pages/admin_teams_content.h"
 
 AdminTeamsContent::AdminTeamsContent(bool standalone, std::function<void()> onBack, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminTeamsContent"), QStringLiteral("Equipes"), Form::Embedded, parent)
+    : PlaceholderScreen(QStringLiteral("AdminTeamsContent"), QStringLiteral("Equipes"), Form::Embedded,
+                        parent)
     , m_standalone(standalone)
     , m_onBack(std::move(onBack))
 {

@@ -12,7 +12,8 @@ namespace detail {
 
 namespace {
 
-QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
+QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
+                  QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -45,7 +46,8 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     column->setContentsMargins(28, 26, 28, 22);
     column->setSpacing(0);
 
-    m_title = textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, QColor(kDesktopText), this);
+    m_title =
+        textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, QColor(kDesktopText), this);
     m_title->setObjectName(QStringLiteral("updateDialogTitle"));
     column->addWidget(m_title);
     column->addSpacing(18);
@@ -65,7 +67,8 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     lines->addWidget(m_latest);
     if (!info.notes.isEmpty()) {
         lines->addSpacing(12);
-        m_notesHeading = textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, QColor(kDesktopText), content);
+        m_notesHeading =
+            textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, QColor(kDesktopText), content);
         m_notesHeading->setObjectName(QStringLiteral("updateNotesHeading"));
         lines->addWidget(m_notesHeading);
         for (const QString& note : info.notes) {
@@ -98,10 +101,11 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
         m_later->setObjectName(QStringLiteral("updateLaterButton"));
         m_later->setCursor(Qt::PointingHandCursor);
         m_later->setMinimumHeight(42);
-        m_later->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                                              " border-radius: 12px; padding: 0 18px; font-weight: 600; }"
-                                              "QPushButton:hover { background: #F3F4F6; }")
-                                   .arg(QColor(kDesktopMutedText).name()));
+        m_later->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                           " border-radius: 12px; padding: 0 18px; font-weight: 600; }"
+                           "QPushButton:hover { background: #F3F4F6; }")
+                .arg(QColor(kDesktopMutedText).name()));
         connect(m_later, &QPushButton::clicked, this, [this] { closeOverlay(this, kUpdateChoiceLater); });
         buttons->addWidget(m_later);
     }

@@ -1,6 +1,6 @@
 #include "pages/events_page.h"
 
 EventsPage::EventsPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("EventsPage"), QStringLiteral("ENTRAINEMENTS / MATCHS"), Form::Page, parent)
-{
-}
+    : PlaceholderScreen(QStringLiteral("EventsPage"), QStringLiteral("ENTRAINEMENTS / MATCHS"), Form::Page,
+                        parent)
+{}

@@ -2,5 +2,4 @@
 
 PushSenderPage::PushSenderPage(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("PushSenderPage"), QStringLiteral("Push"), Form::Page, parent)
-{
-}
+{}

@@ -2,5 +2,4 @@
 
 SponsorsPage::SponsorsPage(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("SponsorsPage"), QStringLiteral("Sponsors"), Form::Page, parent)
-{
-}
+{}

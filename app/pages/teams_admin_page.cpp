@@ -2,5 +2,4 @@
 
 TeamsAdminPage::TeamsAdminPage(QWidget* parent)
     : PlaceholderScreen(QStringLiteral("TeamsAdminPage"), QStringLiteral("Equipes"), Form::Page, parent)
-{
-}
+{}

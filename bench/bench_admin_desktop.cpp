@@ -1,0 +1,219 @@
+// The administration desktop's in-memory work with a large club loaded (5,000 players and 1,000
+// users): building the search indexes and answering one keystroke must fit in one frame (16 ms),
+// and recomputing the dashboard statistics from the loaded lists must take under 50 ms.
+
+#include "pages/admin_accounting_overview.h"
+#include "pages/admin_dashboard_calendar_card.h"
+#include "pages/admin_desktop_search.h"
+#include "pages/admin_desktop_stats.h"
+#include "services/access_request_entry.h"
+#include "services/clock.h"
+#include "services/support_message_entry.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr int kPlayers = 5000;
+constexpr int kUsers = 1000;
+
+const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah", "Chloé", "Adam",
+                                   "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo",  "Louise"};
+const char* const kLastNames[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert", "Richard",
+                                  "Petit",   "Durand",  "Leroy",  "Moreau", "Simon",  "Laurent",
+                                  "Lefèvre", "Michel",  "Garcia", "Roux"};
+
+struct Club {
+    QList<PlayerEntry> players;
+    QList<UserEntry> users;
+    QList<CustomTeamEntry> teams;
+    QList<EventEntry> events;
+    QList<AccessRequestEntry> requests;
+    QList<SupportMessageEntry> messages;
+    QList<AccountingTransactionEntry> transactions;
+};
+
+std::string pick(std::mt19937& random, const char* const* names, size_t count)
+{
+    return names[random() % count];
+}
+
+// A club of generated records, with duplicates for the index to merge (one player in ten shares a
+// linked user with another row).
+const Club& club()
+{
+    static const Club club = [] {
+        std::mt19937 random(7);
+        Club c;
+        for (int i = 0; i < kPlayers; ++i) {
+            Json p = Json::object();
+            p["id"] = i + 1;
+            p["team_id"] = std::to_string(1 + random() % 24);
+            p["first_name"] =
+                pick(random, kFirstNames, std::size(kFirstNames)) + " " + std::to_string(i % 97);
+            p["last_name"] = pick(random, kLastNames, std::size(kLastNames));
+            p["gender"] = random() % 2 ? "Masculin" : "Feminin";
+            p["category"] = "U" + std::to_string(7 + random() % 12);
+            p["birth_date"] = random() % 5 ? "2012-05-14" : "";
+            p["linked_user_id"] = random() % 10 == 0 ? std::to_string(1 + random() % kUsers) : "";
+            p["address"] = random() % 3 ? "12 rue des Lilas" : "";
+            p["city"] = "Valbrune";
+            p["phone"] = random() % 4 ? "0612345678" : "";
+            p["email"] = "joueur" + std::to_string(i) + "@club.fr";
+            p["payment_amount"] = random() % 3 ? "150,00 €" : "";
+            p["payment_method"] = random() % 4 ? "CB" : "";
+            p["medical_certificate_date"] = random() % 3 ? "2025-09-01" : "";
+            c.players.append(PlayerEntry::fromJson(p));
+        }
+        for (int i = 0; i < kUsers; ++i) {
+            Json u = Json::object();
+            u["id"] = i + 1;
+            u["firebase_uid"] = "uid" + std::to_string(i);
+            u["email"] = "membre" + std::to_string(i) + "@club.fr";
+            u["display_name"] = random() % 5 ? pick(random, kFirstNames, std::size(kFirstNames)) + " " +
+                                                   pick(random, kLastNames, std::size(kLastNames))
+                                             : "";
+            u["roles"] = Json::array({random() % 2 ? "parent" : "player", "visitor"});
+            c.users.append(UserEntry::fromJson(u));
+        }
+        for (int i = 0; i < 24; ++i) {
+            c.teams.append(CustomTeamEntry{});
+        }
+        const char* types[] = {"training", "match", "repas", "reunion"};
+        for (int i = 0; i < 1500; ++i) {
+            Json e = Json::object();
+            e["id"] = i + 1;
+            e["team_id"] = std::to_string(1 + i % 24);
+            e["type"] = types[random() % 4];
+            e["date"] = "2026-0" + std::to_string(1 + random() % 6) + "-1" + std::to_string(random() % 10);
+            e["training_time"] = "18:30";
+            e["training_location"] = "Salle B";
+            e["competition_title"] = "Assemblee";
+            c.events.append(EventEntry::fromJson(e));
+        }
+        for (int i = 0; i < 300; ++i) {
+            c.requests.append(
+                AccessRequestEntry::fromJson(Json{{"id", i + 1},
+                                                  {"status", random() % 3 ? "pending" : "approved"},
+                                                  {"created_at", "2026-03-01 10:00:00"}}));
+        }
+        for (int i = 0; i < 600; ++i) {
+            c.messages.append(SupportMessageEntry::fromJson(
+                Json{{"id", i + 1},
+                     {"firebase_uid", "uid" + std::to_string(i % 150)},
+                     {"status", random() % 5 ? "open" : "closed"},
+                     {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}}));
+        }
+        const char* categories[] = {"Materiel", "Arbitrage", "Buvette", "Sponsoring", "Deplacements", ""};
+        for (int i = 0; i < 3000; ++i) {
+            c.transactions.append(AccountingTransactionEntry::fromMap(
+                Json{{"id", std::to_string(i)},
+                     {"date_iso",
+                      "2026-0" + std::to_string(1 + random() % 6) + "-0" + std::to_string(1 + random() % 9)},
+                     {"amount", static_cast<double>(random() % 500)},
+                     {"type", random() % 2 ? "income" : "expense"},
+                     {"category", categories[random() % 6]}}));
+        }
+        return c;
+    }();
+    return club;
+}
+
+// From the loaded lists to the two indexes the search uses, then one keystroke.
+void BM_SearchIndexesAndOneKeystroke(benchmark::State& state)
+{
+    const Club& c = club();
+    for (auto _ : state) {
+        AdminSearchIndex index;
+        index.setPlayers(detail::buildPlayerIndex(c.players));
+        index.setUsers(detail::buildUserIndex(c.users));
+        auto options = index.options(QStringLiteral("m"));
+        benchmark::DoNotOptimize(options.data());
+    }
+    state.counters["players"] = kPlayers;
+    state.counters["users"] = kUsers;
+}
+
+// The player index alone: the display form of every loaded row, merged and sorted.
+void BM_BuildPlayerIndex(benchmark::State& state)
+{
+    const Club& c = club();
+    for (auto _ : state) {
+        auto players = detail::buildPlayerIndex(c.players);
+        benchmark::DoNotOptimize(players.data());
+    }
+    state.counters["players"] = kPlayers;
+}
+
+// One keystroke on built indexes: the proposals, and Enter on a text that matches nobody (the
+// worst case, every list walked).
+void BM_OneKeystroke(benchmark::State& state)
+{
+    const Club& c = club();
+    AdminSearchIndex index;
+    index.setPlayers(detail::buildPlayerIndex(c.players));
+    index.setUsers(detail::buildUserIndex(c.users));
+    for (auto _ : state) {
+        auto options = index.options(QStringLiteral("dur"));
+        auto outcome = index.submit(QStringLiteral("zzz"));
+        benchmark::DoNotOptimize(options.data());
+        benchmark::DoNotOptimize(outcome);
+    }
+}
+
+// The dashboard's figures from the loaded lists: the month's meetings, the accounting overview and
+// the nine counters (unread support conversations read their seen stamps from the preferences).
+void BM_RecomputeDashboardStats(benchmark::State& state)
+{
+    const Club& c = club();
+    detail::AdminDesktopStatsSources sources;
+    sources.users = c.users;
+    sources.players = c.players;
+    sources.teams = c.teams;
+    sources.events = c.events;
+    sources.accessRequests = c.requests;
+    sources.supportMessages = c.messages;
+    const QDateTime now = Clock::now();
+    for (auto _ : state) {
+        QList<AdminPlayerProfileData> profiles;
+        profiles.reserve(c.players.size());
+        for (const auto& entry : c.players) {
+            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+        }
+        AdminAccountingOverview overview =
+            buildAdminAccountingOverview(profiles, c.transactions, 1000.0, now);
+        auto meetings = detail::dashboardCalendarEventsOf(c.events, now);
+        AdminDesktopStats stats = detail::buildAdminDesktopStats(std::move(meetings), std::move(overview),
+                                                                 sources, QStringLiteral("admin"));
+        benchmark::DoNotOptimize(stats.pendingPayments);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SearchIndexesAndOneKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPlayerIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The seen stamps are read from a private preferences store.
+    QTemporaryDir settingsDir;
+    QCoreApplication::setOrganizationName(QStringLiteral("zelk-bench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_admin_desktop"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
