@@ -7,6 +7,10 @@
 # itself when ZELK_STARTUP_PROBE is set (app/main/startup_probe.h); no backend is needed for
 # the splash.
 set -euo pipefail
+# A desktop session has a session bus; without one, every start would pay for an autolaunch.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then
+  exec dbus-run-session -- "$0" "$@"
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
