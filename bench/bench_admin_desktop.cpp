@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -202,6 +203,10 @@ BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // As the program does at start on Linux: the time zone is read once, not at every conversion.
+    if (std::getenv("TZ") == nullptr) {
+        ::setenv("TZ", ":/etc/localtime", 0);
+    }
     QCoreApplication app(argc, argv);
     // The seen stamps are read from a private preferences store.
     QTemporaryDir settingsDir;

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
         hostwin::attachHostConsole();
     }
     hostwin::initializeComponentModel();
+    hostwin::keepLocalTimeZone();
     // Before the toolkit takes its own options out of argv.
     std::vector<std::string> arguments = hostwin::collectEntrypointArguments(argc, argv);
 

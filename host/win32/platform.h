@@ -128,6 +128,11 @@ void attachHostConsole();
 void initializeComponentModel();
 void uninitializeComponentModel();
 
+// Lets the C library read the system's time zone once: on Linux, with TZ unset, every local-time
+// conversion stats /etc/localtime again, which dominates date-heavy work such as the dashboard
+// figures. The zone stays the system's. Nothing to do on Windows.
+void keepLocalTimeZone();
+
 // The arguments after the program name, UTF-8, in order. Windows reads the process command
 // line (split by the shell's rules; `argv` is not used); elsewhere `argv` is taken as it is, an
 // argument that is not valid UTF-8 becoming the empty text. A command line that cannot be split

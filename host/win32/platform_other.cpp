@@ -3,6 +3,8 @@
 
 #include "platform.h"
 
+#include <cstdlib>
+
 namespace hostwin {
 
 void setAppUserModelId(const char16_t*) {}
@@ -23,6 +25,13 @@ void attachHostConsole() {}
 void initializeComponentModel() {}
 
 void uninitializeComponentModel() {}
+
+void keepLocalTimeZone()
+{
+    if (std::getenv("TZ") == nullptr) {
+        ::setenv("TZ", ":/etc/localtime", 0);
+    }
+}
 
 std::vector<std::string> collectEntrypointArguments(int argc, char** argv)
 {

@@ -161,4 +161,6 @@ bool isThemeChangeMessage(const void* nativeMessage)
     return message != nullptr && message->message == WM_DWMCOLORIZATIONCOLORCHANGED;
 }
 
+void keepLocalTimeZone() {}
+
 } // namespace hostwin
