@@ -342,7 +342,7 @@ private slots:
                      QString::fromUtf8(fieldName(Field(i))));
         }
         QCOMPARE(o.dialog->comboField(Field::Gender)->comboBox()->currentIndex(), -1);
-        o.grab(QStringLiteral("h5_create_player_wide.png"));
+        o.grab(QStringLiteral("zelk-create_player_wide.png"));
 
         // "Ajouter et continuer" sends the form asking for another.
         o.fillValid();
@@ -477,7 +477,7 @@ private slots:
         o.choose(Field::Category, QStringLiteral("U13"));
         QVERIFY(!o.dialog->errorText());
         QVERIFY(!o.dialog->field(Field::Category)->hasError());
-        o.grab(QStringLiteral("h5_create_player_filled.png"));
+        o.grab(QStringLiteral("zelk-create_player_filled.png"));
         QTest::mouseClick(o.dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(!o.result());
     }
@@ -832,8 +832,8 @@ private slots:
     {
         // Tall windows so that the whole card shows, with a refused send's message and outlines.
         for (const auto& [size, name] :
-             {std::pair{QSize(1280, 1150), "h5_create_player_errors_wide.png"},
-              std::pair{QSize(760, 1600), "h5_create_player_errors_compact.png"}}) {
+             {std::pair{QSize(1280, 1150), "zelk-create_player_errors_wide.png"},
+              std::pair{QSize(760, 1600), "zelk-create_player_errors_compact.png"}}) {
             Opened o(AdminCreatePlayerDialog::forCreate({team("t1", "U13")}), size);
             o.type(Field::LastName, QStringLiteral("dupont"));
             o.type(Field::Phone, QStringLiteral("0612345678"));
@@ -859,7 +859,7 @@ private slots:
             QVERIFY2(top > previousBottom, fieldName(Field(i)));
             previousBottom = top + f->height() - 1;
         }
-        o.grab(QStringLiteral("h5_create_player_compact.png"));
+        o.grab(QStringLiteral("zelk-create_player_compact.png"));
 
         // Widening the window brings the two columns back.
         o.host->window.resize(kWideWindow);

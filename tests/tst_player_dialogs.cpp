@@ -208,7 +208,7 @@ private slots:
 
         host.window.resize(1280, 720);
         QTest::qWait(20);
-        const QString path = QDir::temp().filePath(QStringLiteral("h5_payment_dialog.png"));
+        const QString path = QDir::temp().filePath(QStringLiteral("zelk-payment_dialog.png"));
         QVERIFY(host.window.grab().save(path));
         dismiss(host.window, dialog, Dismissal::Cancel);
         QVERIFY(!QCoro::waitFor(task).has_value());
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(picker->calendar()->maximumDate(), QDate(2026, 5, 20));
         QCOMPARE(topOverlay(host.window)->options().maxWidth, 760);
         QTest::qWait(30);
-        QVERIFY(host.window.grab().save(QDir::temp().filePath(QStringLiteral("h5_date_picker.png"))));
+        QVERIFY(host.window.grab().save(QDir::temp().filePath(QStringLiteral("zelk-date_picker.png"))));
 
         // A day chosen in the calendar comes back into the field.
         picker->calendar()->setSelectedDate(QDate(2026, 4, 2));
