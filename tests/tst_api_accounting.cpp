@@ -16,25 +16,6 @@ namespace {
 const std::string kApi = "/wp-json/club/v1";
 const QDateTime kNow(QDate(2026, 11, 14), QTime(9, 30, 15, 250));
 
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const AppError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("<no failure>");
-}
-
-clubsim::Request lastRequest(SimFixture& sim)
-{
-    const auto requests = sim->requests("*", kApi);
-    return requests.empty() ? clubsim::Request{} : requests.back();
-}
-
 AccountingTransactionEntry transaction(const char* text)
 {
     return AccountingTransactionEntry::fromMap(Json::parse(text));
@@ -231,14 +212,15 @@ private Q_SLOTS:
         QCOMPARE(lastRequest(sim).rawPath, kApi + "/accounting/transactions/a%2Fb");
         QVERIFY(awaitTask(api.getAccountingTransactions()).isEmpty());
 
-        const QString missing = failureOf(api.deleteAccountingTransaction(QStringLiteral("a/b")));
+        const QString missing = failureMessageOf(api.deleteAccountingTransaction(QStringLiteral("a/b")));
         QVERIFY2(missing.startsWith(QStringLiteral("HTTP 404: {\"code\":\"not_found\"")),
                  qPrintable(missing));
         clubsim::Fault fault;
         fault.status = 500;
         sim->setFault("*", kApi + "/accounting/transactions", fault);
-        QCOMPARE(failureOf(api.getAccountingTransactions()), QStringLiteral("HTTP 500: "));
-        QCOMPARE(failureOf(api.createAccountingTransaction(1, {}, {}, {}, {})), QStringLiteral("HTTP 500: "));
+        QCOMPARE(failureMessageOf(api.getAccountingTransactions()), QStringLiteral("HTTP 500: "));
+        QCOMPARE(failureMessageOf(api.createAccountingTransaction(1, {}, {}, {}, {})),
+                 QStringLiteral("HTTP 500: "));
     }
 
     // ---- Opening balance ----
@@ -358,8 +340,8 @@ private Q_SLOTS:
         fault.body = "slides down";
         sim->setFault("*", kApi + "/home-slides", fault);
         ApiService api;
-        QCOMPARE(failureOf(api.getAccountingSettings()), QStringLiteral("HTTP 500"));
-        QCOMPARE(failureOf(api.saveAccountingSettings(5)), QStringLiteral("HTTP 500: slides down"));
+        QCOMPARE(failureMessageOf(api.getAccountingSettings()), QStringLiteral("HTTP 500"));
+        QCOMPARE(failureMessageOf(api.saveAccountingSettings(5)), QStringLiteral("HTTP 500: slides down"));
     }
 };
 

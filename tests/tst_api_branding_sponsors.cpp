@@ -16,25 +16,6 @@ namespace {
 
 const std::string kApi = "/wp-json/club/v1";
 
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const AppError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("<no failure>");
-}
-
-clubsim::Request lastRequest(SimFixture& sim)
-{
-    const auto requests = sim->requests("*", kApi);
-    return requests.empty() ? clubsim::Request{} : requests.back();
-}
-
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -211,15 +192,17 @@ private Q_SLOTS:
         fault.status = 500;
         fault.body = "  boom  ";
         sim->setFault("*", kApi + "/club-branding", fault);
-        QCOMPARE(failureOf(api.getClubBranding()), QStringLiteral("HTTP 500: boom"));
-        QCOMPARE(failureOf(api.saveClubBranding(QString(), QString(), QString(), QByteArray("x"), QString())),
+        QCOMPARE(failureMessageOf(api.getClubBranding()), QStringLiteral("HTTP 500: boom"));
+        QCOMPARE(failureMessageOf(
+                     api.saveClubBranding(QString(), QString(), QString(), QByteArray("x"), QString())),
                  QStringLiteral("HTTP 500: boom"));
         sim->clearFaults();
         fault.status = 201;
         fault.body = "";
         sim->setFault("*", kApi + "/club-branding", fault);
-        QCOMPARE(failureOf(api.saveClubBranding(QString(), QString(), QString(), QByteArray(), QString())),
-                 QStringLiteral("HTTP 201"));
+        QCOMPARE(
+            failureMessageOf(api.saveClubBranding(QString(), QString(), QString(), QByteArray(), QString())),
+            QStringLiteral("HTTP 201"));
     }
 
     // ---- Sponsors ----
@@ -330,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(request.parts[2].fileName, std::string("garage.png"));
 
         // Identifiers travel as one encoded segment.
-        QCOMPARE(failureOf(api.updateSponsor(QStringLiteral("../2"), false, QStringLiteral("X"))),
+        QCOMPARE(failureMessageOf(api.updateSponsor(QStringLiteral("../2"), false, QStringLiteral("X"))),
                  QStringLiteral("HTTP 404"));
         QVERIFY2(lastRequest(sim).rawPath == kApi + "/sponsors/..%2F2" ||
                      lastRequest(sim).rawPath == kApi + "/sponsors/%2E%2E%2F2",
@@ -353,13 +336,13 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 204;
         sim->setFault("DELETE", kApi + "/sponsors/:id", fault);
-        QCOMPARE(failureOf(api.deleteSponsor(QStringLiteral("2"))), QStringLiteral("HTTP 204"));
+        QCOMPARE(failureMessageOf(api.deleteSponsor(QStringLiteral("2"))), QStringLiteral("HTTP 204"));
         fault.status = 500;
         fault.body = "details";
         sim->setFault("*", kApi + "/sponsors", fault);
         sim->setFault("PUT", kApi + "/sponsors/:id", fault);
-        QCOMPARE(failureOf(api.getSponsors()), QStringLiteral("HTTP 500"));
-        QCOMPARE(failureOf(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("X"))),
+        QCOMPARE(failureMessageOf(api.getSponsors()), QStringLiteral("HTTP 500"));
+        QCOMPARE(failureMessageOf(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("X"))),
                  QStringLiteral("HTTP 500"));
         sim->clearFaults();
         fault.status = 200;
@@ -444,13 +427,13 @@ private Q_SLOTS:
         ApiService api;
         // The backend refuses an empty title: its body is part of the message.
         const QString message =
-            failureOf(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"), QString()));
+            failureMessageOf(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"), QString()));
         QVERIFY2(message.startsWith(QStringLiteral("HTTP 400: {")), qPrintable(message));
         clubsim::Fault fault;
         fault.status = 503;
         sim->setFault("POST", kApi + "/push-send", fault);
-        QCOMPARE(failureOf(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"),
-                                                    QStringLiteral("t"))),
+        QCOMPARE(failureMessageOf(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"),
+                                                           QStringLiteral("t"))),
                  QStringLiteral("HTTP 503"));
         fault.status = 200;
         fault.body = "<html>";

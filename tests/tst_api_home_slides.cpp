@@ -16,25 +16,6 @@ namespace {
 
 const std::string kApi = "/wp-json/club/v1";
 
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const AppError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("<no failure>");
-}
-
-clubsim::Request lastRequest(SimFixture& sim)
-{
-    const auto requests = sim->requests("*", kApi);
-    return requests.empty() ? clubsim::Request{} : requests.back();
-}
-
 HomeSlideEntry row(const QString& label, const QString& tag, const QString& payload)
 {
     return HomeSlideEntry(label, false, 9999, tag, payload, false);
@@ -285,7 +266,7 @@ private Q_SLOTS:
         SimFixture sim;
         ApiService api;
         // The client sends exactly the rows it is given; the backend refuses a row without a label.
-        const QString refused = failureOf(api.saveHomeSlides(
+        const QString refused = failureMessageOf(api.saveHomeSlides(
             {HomeSlideEntry(QStringLiteral("U13 A"), true, 2, QStringLiteral("Boulangerie"),
                             QStringLiteral("assets/sponsor.png"), true),
              HomeSlideEntry()}));
@@ -311,16 +292,17 @@ private Q_SLOTS:
         fault.status = 201;
         fault.body = " created ";
         sim->setFault("*", kApi + "/home-slides", fault);
-        QCOMPARE(failureOf(api.saveHomeSlides({})), QStringLiteral("HTTP 201: created"));
-        QCOMPARE(failureOf(api.getHomeSlides()), QStringLiteral("HTTP 201"));
-        QCOMPARE(failureOf(api.getDesktopAppUpdateSettings()), QStringLiteral("HTTP 201"));
+        QCOMPARE(failureMessageOf(api.saveHomeSlides({})), QStringLiteral("HTTP 201: created"));
+        QCOMPARE(failureMessageOf(api.getHomeSlides()), QStringLiteral("HTTP 201"));
+        QCOMPARE(failureMessageOf(api.getDesktopAppUpdateSettings()), QStringLiteral("HTTP 201"));
         sim->clearFaults();
         fault.status = 500;
         fault.body.reset();
         sim->setFault("*", kApi + "/home-slides", fault);
-        QCOMPARE(failureOf(api.saveHomeResultSwitchSettings(HomeResultSwitchSettings())),
+        QCOMPARE(failureMessageOf(api.saveHomeResultSwitchSettings(HomeResultSwitchSettings())),
                  QStringLiteral("HTTP 500: "));
-        QCOMPARE(failureOf(api.saveHomeLiveResult(HomeLiveResultEntry())), QStringLiteral("HTTP 500: "));
+        QCOMPARE(failureMessageOf(api.saveHomeLiveResult(HomeLiveResultEntry())),
+                 QStringLiteral("HTTP 500: "));
         sim->clearFaults();
         fault.status = 200;
         fault.body = "{oops";

@@ -16,25 +16,6 @@ namespace {
 
 const std::string kApi = "/wp-json/club/v1";
 
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (const AppError& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("<no failure>");
-}
-
-clubsim::Request lastRequest(SimFixture& sim)
-{
-    const auto requests = sim->requests("*", kApi);
-    return requests.empty() ? clubsim::Request{} : requests.back();
-}
-
 Json supportSeed()
 {
     return Json{
@@ -189,7 +170,8 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(api.getSupportMessages()).size(), 1);
 
         // An identifier with a slash stays one segment.
-        QCOMPARE(failureOf(api.replySupportMessage(QStringLiteral("11/x"), QStringLiteral("r"), {}, {}, {})),
+        QCOMPARE(failureMessageOf(
+                     api.replySupportMessage(QStringLiteral("11/x"), QStringLiteral("r"), {}, {}, {})),
                  QStringLiteral("HTTP 404"));
         QCOMPARE(lastRequest(sim).rawPath, kApi + "/support-messages/11%2Fx/reply");
     }
@@ -211,16 +193,19 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 204;
         sim->setFault("GET", kApi + "/support-messages", fault);
-        QCOMPARE(failureOf(api.getSupportMessages()), QStringLiteral("HTTP 204"));
+        QCOMPARE(failureMessageOf(api.getSupportMessages()), QStringLiteral("HTTP 204"));
         fault.status = 500;
         fault.body = R"({"message": "db down"})";
         sim->setFault("*", kApi + "/support-messages/*", fault);
         sim->setFault("GET", kApi + "/access-requests", fault);
-        QCOMPARE(failureOf(api.replySupportMessage(QStringLiteral("11"), QStringLiteral("r"), {}, {}, {})),
+        QCOMPARE(
+            failureMessageOf(api.replySupportMessage(QStringLiteral("11"), QStringLiteral("r"), {}, {}, {})),
+            QStringLiteral("HTTP 500"));
+        QCOMPARE(failureMessageOf(api.closeSupportConversation(QStringLiteral("u"))),
                  QStringLiteral("HTTP 500"));
-        QCOMPARE(failureOf(api.closeSupportConversation(QStringLiteral("u"))), QStringLiteral("HTTP 500"));
-        QCOMPARE(failureOf(api.deleteSupportMessages(QStringLiteral("u"))), QStringLiteral("HTTP 500"));
-        QCOMPARE(failureOf(api.getAccessRequests()), QStringLiteral("HTTP 500"));
+        QCOMPARE(failureMessageOf(api.deleteSupportMessages(QStringLiteral("u"))),
+                 QStringLiteral("HTTP 500"));
+        QCOMPARE(failureMessageOf(api.getAccessRequests()), QStringLiteral("HTTP 500"));
         sim->clearFaults();
         fault.status = 200;
         fault.body = "{not json";

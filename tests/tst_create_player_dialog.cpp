@@ -1,6 +1,7 @@
 #include "pages/admin_create_player_dialog.h"
 #include "pages/admin_player_status_dialogs.h"
 #include "services/clock.h"
+#include "support/dialog_host.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCalendarWidget>
@@ -39,52 +40,17 @@ AdminPlayerProfileData player(const QString& firstName, const QString& lastName,
         QStringLiteral("2025 - 2026"), QString(), certificate);
 }
 
-struct Host {
-    QWidget window;
-
-    explicit Host(QSize size)
-    {
-        window.resize(size);
-        window.setStyleSheet(QStringLiteral("background: #EEF1F5;"));
-        auto* layout = new QVBoxLayout(&window);
-        auto* label = new QLabel(QStringLiteral("Effectif du club"), &window);
-        label->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: #1F2430;"));
-        layout->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        (void)QTest::qWaitForWindowActive(&window);
-    }
-};
-
-// The shown one among the dialogs of that kind over the window (closed ones go away later).
-template <typename Dialog>
-Dialog* visibleChild(QWidget& window)
-{
-    Dialog* found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (Dialog* d : window.findChildren<Dialog*>()) {
-            if (d->isVisible()) {
-                found = d;
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
-}
-
 const QSize kWideWindow(1280, 800);
 const QSize kCompactWindow(760, 800);
 
 // One open dialog over a window, and the task awaiting it.
 struct Opened {
-    std::unique_ptr<Host> host;
+    std::unique_ptr<DialogHost> host;
     QPointer<AdminCreatePlayerDialog> dialog;
     std::optional<QCoro::Task<std::optional<AdminCreatePlayerDialogResult>>> task;
 
     Opened(AdminCreatePlayerDialog* created, QSize size)
-        : host(std::make_unique<Host>(size))
+        : host(std::make_unique<DialogHost>(size))
         , dialog(created)
     {
         task.emplace(AdminCreatePlayerDialog::show(&host->window, created));
@@ -788,7 +754,7 @@ private slots:
         QTest::mouseClick(o.dialog->submitButton(), Qt::LeftButton);
         QVERIFY(o.dialog->errorText());
         o.press(field, key);
-        auto* picker = visibleChild<detail::AdminDatePickerDialog>(o.host->window);
+        auto* picker = visibleDialog<detail::AdminDatePickerDialog>(o.host->window);
         QVERIFY(picker);
         QCOMPARE(picker->titleLabel()->text(), title);
         QCOMPARE(picker->selectedDate(), initial);
@@ -818,7 +784,7 @@ private slots:
         Clock::setNowProvider([] { return QDateTime(QDate(2028, 2, 29), QTime(10, 0)); });
         Opened o(AdminCreatePlayerDialog::forCreate({}), kWideWindow);
         QTest::mouseClick(o.dialog->field(Field::BirthDate)->findChild<QToolButton*>(), Qt::LeftButton);
-        auto* picker = visibleChild<detail::AdminDatePickerDialog>(o.host->window);
+        auto* picker = visibleDialog<detail::AdminDatePickerDialog>(o.host->window);
         QVERIFY(picker);
         QCOMPARE(picker->selectedDate(), QDate(2010, 3, 1));
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);

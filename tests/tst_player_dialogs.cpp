@@ -2,6 +2,7 @@
 #include "pages/admin_player_profile_data.h"
 #include "pages/admin_player_status_dialogs.h"
 #include "services/clock.h"
+#include "support/dialog_host.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCalendarWidget>
@@ -15,40 +16,6 @@
 namespace {
 
 // A window to open the dialogs over.
-struct Host {
-    QWidget window;
-
-    explicit Host(QSize size = QSize(1280, 720))
-    {
-        window.resize(size);
-        window.setStyleSheet(QStringLiteral("background: #EEF1F5;"));
-        auto* layout = new QVBoxLayout(&window);
-        auto* label = new QLabel(QStringLiteral("Effectif du club"), &window);
-        label->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: #1F2430;"));
-        layout->addWidget(label, 0, Qt::AlignTop | Qt::AlignLeft);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        (void)QTest::qWaitForWindowActive(&window);
-    }
-};
-
-template <typename Dialog>
-Dialog* openedDialog(QWidget& window)
-{
-    // The shown one: closed dialogs go away a little later.
-    Dialog* found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (Dialog* d : window.findChildren<Dialog*>()) {
-            if (d->isVisible()) {
-                found = d;
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
-}
 
 OverlayDialog* topOverlay(QWidget& window)
 {
@@ -180,9 +147,9 @@ private slots:
 
     void frameLayout()
     {
-        Host host;
+        DialogHost host;
         auto task = AdminPaymentDialog::open(&host.window, QStringLiteral("120"), QStringLiteral("cheque"));
-        auto* dialog = openedDialog<AdminPaymentDialog>(host.window);
+        auto* dialog = visibleDialog<AdminPaymentDialog>(host.window);
         QVERIFY(dialog);
         OverlayDialog* overlay = topOverlay(host.window);
         QVERIFY(overlay);
@@ -229,24 +196,24 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, how);
-        Host host;
+        DialogHost host;
         if (kind == 0) {
             auto task = AdminLicenseDialog::open(&host.window, QStringLiteral("L-1"));
-            auto* dialog = openedDialog<AdminLicenseDialog>(host.window);
+            auto* dialog = visibleDialog<AdminLicenseDialog>(host.window);
             QVERIFY(dialog);
             dialog->licenseField()->setText(QStringLiteral("L-2"));
             dismiss(host.window, dialog, Dismissal(how));
             QVERIFY(!QCoro::waitFor(task).has_value());
         } else if (kind == 1) {
             auto task = AdminMedicalCertificateDialog::open(&host.window, QStringLiteral("2024-03-10"));
-            auto* dialog = openedDialog<AdminMedicalCertificateDialog>(host.window);
+            auto* dialog = visibleDialog<AdminMedicalCertificateDialog>(host.window);
             QVERIFY(dialog);
             QVERIFY(dialog->validateButton()->isEnabled());
             dismiss(host.window, dialog, Dismissal(how));
             QVERIFY(!QCoro::waitFor(task).has_value());
         } else {
             auto task = AdminPaymentDialog::open(&host.window, QStringLiteral("120"), QStringLiteral("CB"));
-            auto* dialog = openedDialog<AdminPaymentDialog>(host.window);
+            auto* dialog = visibleDialog<AdminPaymentDialog>(host.window);
             QVERIFY(dialog);
             dismiss(host.window, dialog, Dismissal(how));
             QVERIFY(!QCoro::waitFor(task).has_value());
@@ -273,9 +240,9 @@ private slots:
     {
         QFETCH(QString, initial);
         QFETCH(QString, typed);
-        Host host;
+        DialogHost host;
         auto task = AdminLicenseDialog::open(&host.window, initial);
-        auto* dialog = openedDialog<AdminLicenseDialog>(host.window);
+        auto* dialog = visibleDialog<AdminLicenseDialog>(host.window);
         QVERIFY(dialog);
         QCOMPARE(dialog->licenseField()->text(), initial);
         if (!typed.isEmpty()) {
@@ -317,9 +284,9 @@ private slots:
 
     void certificateTyping()
     {
-        Host host;
+        DialogHost host;
         auto task = AdminMedicalCertificateDialog::open(&host.window, QString());
-        auto* dialog = openedDialog<AdminMedicalCertificateDialog>(host.window);
+        auto* dialog = visibleDialog<AdminMedicalCertificateDialog>(host.window);
         QVERIFY(dialog);
         QLineEdit* edit = dialog->dateField()->lineEdit();
         QVERIFY(!dialog->validateButton()->isEnabled());
@@ -349,13 +316,13 @@ private slots:
     void certificateCalendar()
     {
         Clock::setNowProvider([] { return QDateTime(QDate(2026, 5, 20), QTime(9, 0)); });
-        Host host;
+        DialogHost host;
         auto task = AdminMedicalCertificateDialog::open(&host.window, QStringLiteral("bientot"));
-        auto* dialog = openedDialog<AdminMedicalCertificateDialog>(host.window);
+        auto* dialog = visibleDialog<AdminMedicalCertificateDialog>(host.window);
         QVERIFY(dialog);
 
         QTest::mouseClick(dialog->calendarButton(), Qt::LeftButton);
-        auto* picker = openedDialog<detail::AdminDatePickerDialog>(host.window);
+        auto* picker = visibleDialog<detail::AdminDatePickerDialog>(host.window);
         QVERIFY(picker);
         QCOMPARE(picker->titleLabel()->text(), QStringLiteral("Date du certificat medical"));
         QCOMPARE(picker->subtitleLabel()->text(),
@@ -376,7 +343,7 @@ private slots:
 
         // A calendar closed without a date changes nothing.
         QTest::mouseClick(dialog->calendarButton(), Qt::LeftButton);
-        picker = openedDialog<detail::AdminDatePickerDialog>(host.window);
+        picker = visibleDialog<detail::AdminDatePickerDialog>(host.window);
         QVERIFY(picker);
         QCOMPARE(picker->selectedDate(), QDate(2026, 4, 2));
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
@@ -402,11 +369,11 @@ private slots:
     {
         QFETCH(QDate, initial);
         QFETCH(QDate, chosen);
-        Host host;
+        DialogHost host;
         auto task = detail::AdminDatePickerDialog::open(&host.window, QStringLiteral("Date de naissance"),
                                                         detail::datePickerHelpText(), initial,
                                                         QDate(2000, 1, 1), QDate(2026, 12, 31));
-        auto* picker = openedDialog<detail::AdminDatePickerDialog>(host.window);
+        auto* picker = visibleDialog<detail::AdminDatePickerDialog>(host.window);
         QVERIFY(picker);
         QVERIFY(picker->calendar()->selectedDate() >= QDate(2000, 1, 1));
         QVERIFY(picker->calendar()->selectedDate() <= QDate(2026, 12, 31));
@@ -475,9 +442,9 @@ private slots:
     {
         QFETCH(QString, amount);
         QFETCH(int, choice);
-        Host host;
+        DialogHost host;
         auto task = AdminPaymentDialog::open(&host.window, QStringLiteral("90"), QStringLiteral("cheque"));
-        auto* dialog = openedDialog<AdminPaymentDialog>(host.window);
+        auto* dialog = visibleDialog<AdminPaymentDialog>(host.window);
         QVERIFY(dialog);
         QCOMPARE(dialog->amountField()->text(), QStringLiteral("90"));
         dialog->amountField()->lineEdit()->clear();
@@ -494,9 +461,9 @@ private slots:
 
     void closedListKeepsItsValue()
     {
-        Host host;
+        DialogHost host;
         auto task = AdminPaymentDialog::open(&host.window, QStringLiteral("90"), QStringLiteral("cheque"));
-        auto* dialog = openedDialog<AdminPaymentDialog>(host.window);
+        auto* dialog = visibleDialog<AdminPaymentDialog>(host.window);
         QVERIFY(dialog);
         QComboBox* combo = dialog->methodField()->comboBox();
         combo->setFocus();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "services/app_error.h"
+
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -61,4 +64,18 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 30000)
     if constexpr (!std::is_void_v<T>) {
         return std::move(*state->result);
     }
+}
+
+// The message of the failure `task` ends with ("<no failure>" when it succeeds).
+template <typename T>
+QString failureMessageOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const AppError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("<no failure>");
 }

@@ -23,3 +23,10 @@ private:
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// The last request the club API of `sim` received (an empty one when none came).
+inline clubsim::Request lastRequest(SimFixture& sim)
+{
+    const auto requests = sim->requests("*", "/wp-json/club/v1");
+    return requests.empty() ? clubsim::Request{} : requests.back();
+}

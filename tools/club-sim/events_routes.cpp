@@ -1,6 +1,7 @@
 // Events of the club REST API, with the opponent logos they upload.
 
 #include "club_sim.h"
+#include "upload_files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,66 +18,8 @@ const char* const kEventKeys[] = {
     "competition_title",
 };
 
-std::string base64Encode(const std::string& bytes)
-{
-    static const char* const alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                           (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                           static_cast<unsigned char>(bytes[i + 2]);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += alphabet[n & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) {
-            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        }
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::string base64Decode(const std::string& text)
-{
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (const char c : text) {
-        int value = -1;
-        if (c >= 'A' && c <= 'Z') {
-            value = c - 'A';
-        } else if (c >= 'a' && c <= 'z') {
-            value = c - 'a' + 26;
-        } else if (c >= '0' && c <= '9') {
-            value = c - '0' + 52;
-        } else if (c == '+') {
-            value = 62;
-        } else if (c == '/') {
-            value = 63;
-        } else {
-            continue;
-        }
-        buffer = (buffer << 6) | static_cast<unsigned>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xff));
-        }
-    }
-    return out;
-}
-
 // A file name that stays one plain path segment.
-std::string safeFileName(const std::string& name)
+std::string logoFileName(const std::string& name)
 {
     std::string out;
     for (const char c : name) {
@@ -116,7 +59,7 @@ std::string contentTypeOf(const std::string& fileName)
 // Keeps the uploaded file and gives its public address.
 std::string storeLogo(Server& server, const std::string& eventId, const FormPart& image)
 {
-    const std::string name = "event-" + eventId + "-" + safeFileName(image.fileName);
+    const std::string name = "event-" + eventId + "-" + logoFileName(image.fileName);
     Json& logos = collection(server.store(), "event_logos");
     for (auto it = logos.begin(); it != logos.end(); ++it) {
         if (textOf(it->value("name", Json())) == name) {
