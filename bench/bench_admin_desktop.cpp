@@ -2,13 +2,13 @@
 // users): building the search indexes and answering one keystroke must fit in one frame (16 ms),
 // and recomputing the dashboard statistics from the loaded lists must take under 50 ms.
 
-#include "pages/admin_accounting_overview.h"
-#include "pages/admin_dashboard_calendar_card.h"
-#include "pages/admin_desktop_search.h"
-#include "pages/admin_desktop_stats.h"
-#include "services/access_request_entry.h"
-#include "services/clock.h"
-#include "services/support_message_entry.h"
+#include "pages/desktop/admin_accounting_overview.h"
+#include "pages/desktop/admin_dashboard_calendar_card.h"
+#include "pages/desktop/admin_desktop_search.h"
+#include "pages/desktop/admin_desktop_stats.h"
+#include "services/api/access_request_entry.h"
+#include "core/clock.h"
+#include "services/api/support_message_entry.h"
 
 #include <QCoreApplication>
 #include <QSettings>

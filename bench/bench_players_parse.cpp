@@ -1,7 +1,7 @@
 // Reading a large player list: our reader against the plain Qt way (QJsonDocument plus a
 // conversion of each object), on the same generated 10,000-player body.
 
-#include "services/player_entry.h"
+#include "services/api/player_entry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

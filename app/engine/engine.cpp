@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "core/channels/app_messenger.h"
 #include "engine/engine_context.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 namespace {
 struct EngineState {
     EngineContext* context = nullptr;
-    BinaryMessenger* messenger = nullptr;
     QPointer<QWidget> rootView;
     bool inEntry = false;
 };
@@ -23,12 +23,12 @@ EngineState& state()
 
 BinaryMessenger* Engine::messenger()
 {
-    return state().messenger;
+    return app_messenger::get();
 }
 
 void Engine::setMessenger(BinaryMessenger* messenger)
 {
-    state().messenger = messenger;
+    app_messenger::set(messenger);
 }
 
 QStringList Engine::entryArguments()
@@ -95,12 +95,13 @@ void Engine::fail(const QString& message)
 void Engine::attach(EngineContext* context)
 {
     state().context = context;
-    state().messenger = context != nullptr ? context->messenger : nullptr;
+    app_messenger::set(context != nullptr ? context->messenger : nullptr);
 }
 
 void Engine::detach()
 {
     state() = EngineState{};
+    app_messenger::set(nullptr);
 }
 
 void Engine::setRootView(QWidget* view)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/binary_messenger.h"
+#include "core/channels/binary_messenger.h"
 
 #include <QString>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "main/auth_gate.h"
 
 #include "main/login_page.h"
-#include "pages/admin_desktop_page.h"
-#include "services/app_error.h"
+#include "pages/desktop/admin_desktop_page.h"
+#include "services/net/app_error.h"
 #include "services/session_role_cache.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"

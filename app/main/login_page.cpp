@@ -1,7 +1,7 @@
 #include "main/login_page.h"
 
-#include "services/app_error.h"
-#include "services/response_cache.h"
+#include "services/net/app_error.h"
+#include "core/shared_pending.h"
 #include "ui/assets.h"
 #include "ui/icons.h"
 #include "ui/progress_ring.h"

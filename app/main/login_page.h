@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/api_service.h"
+#include "services/api/api_service.h"
 #include "services/auth_service.h"
 
 #include <QCoroTask>

@@ -2,12 +2,12 @@
 
 #include "app_version.h"
 #include "engine/engine.h"
-#include "engine/method_channel.h"
+#include "core/channels/method_channel.h"
 #include "main/local_notifications.h"
 #include "main/my_app.h"
-#include "services/app_error.h"
+#include "services/net/app_error.h"
 #include "services/auth_service.h"
-#include "services/env_file.h"
+#include "services/net/env_file.h"
 #include "services/notification_queue.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/json_read.h"
+#include "services/api/json_read.h"
 
 #include <QCoroTask>
 #include <QString>

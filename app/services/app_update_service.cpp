@@ -1,8 +1,8 @@
 #include "services/app_update_service.h"
 
 #include "app_version.h"
-#include "services/api_request.h"
-#include "services/app_error.h"
+#include "services/net/api_request.h"
+#include "services/net/app_error.h"
 
 #include <QHostAddress>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/http_client.h"
-#include "services/json_read.h"
+#include "services/net/http_client.h"
+#include "services/api/json_read.h"
 
 #include <QCoroTask>
 #include <QList>

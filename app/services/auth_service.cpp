@@ -1,8 +1,8 @@
 #include "services/auth_service.h"
 
-#include "engine/method_channel.h"
+#include "core/channels/method_channel.h"
+#include "core/log.h"
 #include "services/session_role_cache.h"
-#include "ui/navigator.h"
 
 #include <QTimer>
 
@@ -209,10 +209,19 @@ AuthService::AuthService(FirebaseAuth* auth)
     : m_auth(auth)
 {}
 
-QPointer<Navigator>& AuthService::navigatorKey()
+AuthNotifier* AuthService::notifier()
 {
-    return Navigator::key();
+    static AuthNotifier* notifier = new AuthNotifier; // lives as long as the process
+    return notifier;
 }
+
+namespace {
+void finishSignOut()
+{
+    SessionRoleCache::clear();
+    Q_EMIT AuthService::notifier()->signedOut();
+}
+} // namespace
 
 std::optional<AuthUser> AuthService::currentUser() const
 {
@@ -252,8 +261,16 @@ QCoro::Task<> AuthService::signOut() const
 {
     FirebaseAuth* auth = m_auth;
     co_await auth->signOut();
-    SessionRoleCache::clear();
-    if (QPointer<Navigator> navigator = Navigator::key()) {
-        navigator->resetTo(QStringLiteral("/auth"));
+    finishSignOut();
+}
+
+QCoro::Task<> AuthService::signOutAnyway() const
+{
+    FirebaseAuth* auth = m_auth;
+    try {
+        co_await auth->signOut();
+    } catch (const std::exception& error) {
+        qCWarning(lcAuth) << "sign-out failed:" << error.what();
     }
+    finishSignOut();
 }

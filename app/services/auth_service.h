@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/binary_messenger.h"
-#include "engine/channel_codec.h"
+#include "core/channels/binary_messenger.h"
+#include "core/channels/channel_codec.h"
 
 #include <QCoroTask>
 #include <QMetaObject>
@@ -10,8 +10,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-
-class Navigator;
 
 // The signed-in user as the authentication service reports it. `email` and `displayName` are
 // null strings when the account has none.
@@ -92,8 +90,16 @@ private:
     std::optional<AuthUser> m_user;
 };
 
+// Tells the interface that a sign-out has completed: the role flags are cleared by then, and the
+// shell answers by showing the route "/auth" alone.
+class AuthNotifier : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void signedOut();
+};
+
 // The authentication wrapper that the shell uses: sign-in, account creation, sign-out and the
-// authentication state, plus the application-wide navigator key.
+// authentication state.
 class AuthService {
 public:
     using Listener = FirebaseAuth::Listener;
@@ -103,8 +109,8 @@ public:
     // Binds the process-wide authentication to the plug-in behind `messenger`.
     static void attach(BinaryMessenger* messenger) { FirebaseAuth::instance().attach(messenger); }
 
-    // The application's navigator, through which a sign-out returns to "/auth".
-    static QPointer<Navigator>& navigatorKey();
+    // The process-wide notifier of completed sign-outs.
+    static AuthNotifier* notifier();
 
     FirebaseAuth* auth() const { return m_auth; }
 
@@ -120,8 +126,11 @@ public:
     QCoro::Task<UserCredential> signUp(QString email, QString firstName, QString lastName,
                                        QString password) const;
     // Signs out (a failure propagates and nothing else happens), clears the role flags, then
-    // shows the route "/auth" alone when a navigator is attached.
+    // signals `AuthNotifier::signedOut` (the shell shows the route "/auth" alone).
     QCoro::Task<> signOut() const;
+    // The same, except that a failure of the service is swallowed: the role flags are cleared and
+    // the sign-out signalled all the same (the desktop's profile menu never fails toward the user).
+    QCoro::Task<> signOutAnyway() const;
 
     // The display name that `signUp` sets.
     static QString displayNameFor(const QString& firstName, const QString& lastName);

@@ -1,8 +1,8 @@
 #include "services/club_branding_service.h"
 
-#include "services/app_error.h"
-#include "services/club_branding_response.h"
-#include "services/home_slide_entry.h"
+#include "services/net/app_error.h"
+#include "services/api/club_branding_response.h"
+#include "services/api/home_slide_entry.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/api_service.h"
-#include "services/http_client.h"
+#include "services/api/api_service.h"
+#include "services/net/http_client.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,9 +1,9 @@
 #include "services/scorenco_service.h"
 
-#include "services/api_request.h"
-#include "services/app_error.h"
-#include "services/env_file.h"
-#include "services/response_cache.h"
+#include "services/net/api_request.h"
+#include "services/net/app_error.h"
+#include "services/net/env_file.h"
+#include "services/net/response_cache.h"
 
 #include <functional>
 

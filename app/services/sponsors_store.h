@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/api_service.h"
-#include "services/sponsor_entry.h"
+#include "services/api/api_service.h"
+#include "services/api/sponsor_entry.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,7 @@
 #include "ui/navigator.h"
 
-#include "services/response_cache.h"
+#include "core/shared_pending.h"
+#include "services/auth_service.h"
 
 #include <QStackedLayout>
 #include <QTimer>
@@ -42,6 +43,14 @@ Navigator::~Navigator()
 QPointer<Navigator>& Navigator::key()
 {
     static QPointer<Navigator> navigator;
+    // A completed sign-out, from wherever it started, shows the sign-in route alone.
+    static const QMetaObject::Connection onSignOut =
+        QObject::connect(AuthService::notifier(), &AuthNotifier::signedOut, [] {
+            if (navigator) {
+                navigator->resetTo(QStringLiteral("/auth"));
+            }
+        });
+    Q_UNUSED(onSignOut);
     return navigator;
 }
 

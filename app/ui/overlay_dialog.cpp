@@ -1,6 +1,6 @@
 #include "ui/overlay_dialog.h"
 
-#include "services/response_cache.h"
+#include "core/shared_pending.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/channel_codec.h"
+#include "core/channels/channel_codec.h"
 #include "engine/plugin_registrar.h"
 
 #include <QStringList>

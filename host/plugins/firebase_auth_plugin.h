@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/binary_messenger.h"
-#include "engine/channel_codec.h"
+#include "core/channels/binary_messenger.h"
+#include "core/channels/channel_codec.h"
 #include "firebase_auth_http.h"
 #include "firebase_auth_rest.h"
 #include "firebase_auth_store.h"

@@ -1,5 +1,7 @@
 #include "firebase_auth_rest.h"
 
+#include "core/settings_text.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cctype>
@@ -121,44 +123,11 @@ std::string trimmed(std::string text)
     return text;
 }
 
-// "KEY=VALUE" lines of the settings file (blank lines, "#" comments and "export " tolerated).
-QHash<QString, QString> parseSettings(const QString& text)
-{
-    QHash<QString, QString> values;
-    for (QString line : text.split(u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#')) {
-            continue;
-        }
-        if (line.startsWith(QStringLiteral("export "))) {
-            line = line.mid(7).trimmed();
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0) {
-            continue;
-        }
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
-            value.back() == value.front()) {
-            value = value.mid(1, value.size() - 2);
-        } else if (const qsizetype hash = value.indexOf(QStringLiteral(" #")); hash >= 0) {
-            value = value.left(hash).trimmed();
-        }
-        values.insert(line.left(eq).trimmed(), value);
-    }
-    return values;
-}
-
 } // namespace
 
 FirebaseAuthConfig FirebaseAuthConfig::fromSettingsFile(const QString& path)
 {
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        values = parseSettings(QString::fromUtf8(file.readAll()));
-    }
-    return fromSettings(values);
+    return fromSettings(settings_text::read(path).value_or(QHash<QString, QString>{}));
 }
 
 FirebaseAuthConfig FirebaseAuthConfig::fromSettings(const QHash<QString, QString>& values)

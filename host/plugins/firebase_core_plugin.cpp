@@ -1,7 +1,7 @@
 #include "firebase_core_plugin.h"
 
 #include "plugin_call.h"
-#include "settings_file.h"
+#include "core/settings_text.h"
 
 #include <QDir>
 
@@ -66,7 +66,7 @@ void registerFirebaseCorePlugin(const PluginRegistrar& registrar, const QString&
             replyUnknownMethod(reply, call->method);
             return;
         }
-        const auto values = settings_file::read(settingsFile);
+        const auto values = settings_text::read(settingsFile);
         if (!values) {
             reply(channel_codec::failure("settings-missing",
                                          "Cannot read the settings file " +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/app_error.h"
+#include "services/net/app_error.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

@@ -10,8 +10,8 @@
 //   plugin.addAccount("admin@club.fr", "secret1", "uid-admin", "Alice Martin");
 //   AuthService::attach(&messenger);
 
-#include "engine/binary_messenger.h"
-#include "engine/channel_codec.h"
+#include "core/channels/binary_messenger.h"
+#include "core/channels/channel_codec.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/sim_fixture.h"
 
-#include "services/env_file.h"
-#include "services/response_cache.h"
+#include "services/net/env_file.h"
+#include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
 #include <QCoreApplication>

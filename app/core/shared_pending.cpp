@@ -1,0 +1,28 @@
+#include "core/shared_pending.h"
+
+#include <QCoroSignal>
+
+void SharedPending::resolve(std::any value)
+{
+    m_value = std::move(value);
+    m_finished = true;
+    Q_EMIT finished();
+}
+
+void SharedPending::reject(std::exception_ptr error)
+{
+    m_error = std::move(error);
+    m_finished = true;
+    Q_EMIT finished();
+}
+
+QCoro::Task<std::any> SharedPending::wait(std::shared_ptr<SharedPending> self)
+{
+    if (!self->m_finished) {
+        co_await qCoro(self.get(), &SharedPending::finished);
+    }
+    if (self->m_error) {
+        std::rethrow_exception(self->m_error);
+    }
+    co_return self->m_value;
+}

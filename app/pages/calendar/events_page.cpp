@@ -1,0 +1,6 @@
+#include "pages/calendar/events_page.h"
+
+EventsPage::EventsPage(QWidget* parent)
+    : PlaceholderScreen(QStringLiteral("EventsPage"), QStringLiteral("ENTRAINEMENTS / MATCHS"), Form::Page,
+                        parent)
+{}

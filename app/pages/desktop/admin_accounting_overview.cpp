@@ -1,0 +1,229 @@
+#include "pages/desktop/admin_accounting_overview.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Totals per label, in the order the labels first appeared.
+class CategoryTotals {
+public:
+    void add(const QString& label, double amount)
+    {
+        for (auto& entry : m_entries) {
+            if (entry.label == label) {
+                entry.amount += amount;
+                return;
+            }
+        }
+        m_entries.append({label, amount});
+    }
+
+    // Largest first; equal totals keep their first-seen order.
+    QList<AdminAccountingCategoryAmount> sorted(bool positiveOnly) const
+    {
+        QList<AdminAccountingCategoryAmount> out;
+        for (const auto& entry : m_entries) {
+            if (!positiveOnly || entry.amount > 0) {
+                out.append(entry);
+            }
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const auto& a, const auto& b) { return a.amount > b.amount; });
+        return out;
+    }
+
+private:
+    QList<AdminAccountingCategoryAmount> m_entries;
+};
+
+bool sameMonth(const QDate& a, const QDate& b)
+{
+    return a.year() == b.year() && a.month() == b.month();
+}
+
+} // namespace
+
+const AdminAccountingOverview& AdminAccountingOverview::empty()
+{
+    static const AdminAccountingOverview value;
+    return value;
+}
+
+namespace detail {
+
+bool isIncomeAccountingTransaction(const AccountingTransactionEntry& transaction)
+{
+    if (transaction.type == QLatin1String("income")) {
+        return true;
+    }
+    static const QStringList incomeCategories = {
+        QStringLiteral("licences"),   QStringLiteral("licence"),    QStringLiteral("subventions"),
+        QStringLiteral("subvention"), QStringLiteral("sponsoring"), QStringLiteral("boutique"),
+        QStringLiteral("buvette"),    QStringLiteral("don"),
+    };
+    const QString category = transaction.category.trimmed().toLower();
+    return !category.isEmpty() && incomeCategories.contains(category);
+}
+
+QList<QDateTime> buildRecentMonthStarts(const QDateTime& now)
+{
+    const QDate today = now.toLocalTime().date();
+    QList<QDateTime> starts;
+    for (int n = 5; n >= 0; --n) {
+        int year = today.year();
+        int month = today.month() - n;
+        while (month < 1) {
+            month += 12;
+            --year;
+        }
+        starts.append(QDateTime(QDate(year, month, 1), QTime(0, 0)));
+    }
+    return starts;
+}
+
+double parseCurrency(const QString& text)
+{
+    QString cleaned = text;
+    cleaned.remove(QStringLiteral("EUR"));
+    cleaned.remove(QChar(0x20AC));
+    // The euro sign's UTF-8 bytes read as Windows-1252.
+    cleaned.remove(QStringLiteral("\u00E2\u201A\u00AC"));
+    cleaned.remove(QLatin1Char(' '));
+    cleaned.replace(QLatin1Char(','), QLatin1Char('.'));
+    cleaned = cleaned.trimmed();
+
+    static const QRegularExpression decimal(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!decimal.match(cleaned).hasMatch()) {
+        return 0.0;
+    }
+    bool ok = false;
+    const double value = cleaned.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+QString accountingMonthAbbreviation(int month)
+{
+    static const std::array<const char*, 12> names = {"JAN", "FEV", "MAR", "AVR", "MAI", "JUN",
+                                                      "JUL", "AOU", "SEP", "OCT", "NOV", "DEC"};
+    if (month < 1 || month > 12) {
+        return QString();
+    }
+    return QString::fromLatin1(names[static_cast<size_t>(month - 1)]);
+}
+
+} // namespace detail
+
+AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProfileData>& players,
+                                                     const QList<AccountingTransactionEntry>& transactions,
+                                                     double openingBalance, const QDateTime& now)
+{
+    const QDate today = now.toLocalTime().date();
+
+    // Licence payments of the players.
+    double licenceRevenue = 0.0;
+    int unpaid = 0;
+    for (const auto& player : players) {
+        if (!player.hasPayment()) {
+            ++unpaid;
+            continue;
+        }
+        const double amount = detail::parseCurrency(player.paymentAmount());
+        if (amount > 0) {
+            licenceRevenue += amount;
+        }
+    }
+
+    // Every transaction's date, read once.
+    QList<QDateTime> dates;
+    QList<bool> incomes;
+    dates.reserve(transactions.size());
+    incomes.reserve(transactions.size());
+    for (const auto& transaction : transactions) {
+        dates.append(transaction.date());
+        incomes.append(detail::isIncomeAccountingTransaction(transaction));
+    }
+
+    double incomeTotal = 0.0;
+    double expenseTotal = 0.0;
+    double monthIncome = 0.0;
+    double monthExpenses = 0.0;
+    CategoryTotals revenue;
+    CategoryTotals expenses;
+    if (licenceRevenue > 0) {
+        revenue.add(detail::kLicenceRevenueLabel, licenceRevenue);
+    }
+    for (qsizetype i = 0; i < transactions.size(); ++i) {
+        const auto& transaction = transactions.at(i);
+        const bool income = incomes.at(i);
+        const bool thisMonth = sameMonth(dates.at(i).date(), today);
+        const QString trimmed = transaction.category.trimmed();
+        const QString label = trimmed.isEmpty() ? detail::kOtherCategoryLabel : trimmed;
+        if (income) {
+            incomeTotal += transaction.amount;
+            if (thisMonth) {
+                monthIncome += transaction.amount;
+            }
+            revenue.add(label.toLower().contains(QLatin1String("licence")) ? detail::kLicenceRevenueLabel
+                                                                           : label,
+                        transaction.amount);
+        } else {
+            expenseTotal += transaction.amount;
+            if (thisMonth) {
+                monthExpenses += transaction.amount;
+            }
+            expenses.add(label, transaction.amount);
+        }
+    }
+
+    AdminAccountingOverview overview;
+    overview.openingBalance = openingBalance;
+    overview.balance = ((openingBalance + licenceRevenue) + incomeTotal) - expenseTotal;
+    overview.totalRevenue = licenceRevenue + incomeTotal;
+    overview.totalExpenses = expenseTotal;
+    overview.monthRevenue = monthIncome + licenceRevenue;
+    overview.monthExpenses = monthExpenses;
+    overview.unpaidLicences = unpaid;
+    overview.expenseCategories = expenses.sorted(false);
+    overview.revenueCategories = revenue.sorted(true);
+
+    // The six months ending with the current one.
+    for (const QDateTime& start : detail::buildRecentMonthStarts(now)) {
+        const QDateTime end(start.date().addMonths(1), QTime(0, 0));
+        AdminAccountingMonthlyFlow flow;
+        flow.label = detail::accountingMonthAbbreviation(start.date().month());
+        for (qsizetype i = 0; i < transactions.size(); ++i) {
+            const QDateTime& when = dates.at(i);
+            if (when < start || when >= end) {
+                continue;
+            }
+            if (incomes.at(i)) {
+                flow.income += transactions.at(i).amount;
+            } else {
+                flow.expenses += transactions.at(i).amount;
+            }
+        }
+        if (sameMonth(start.date(), today)) {
+            flow.income += licenceRevenue;
+        }
+        overview.monthlyFlows.append(flow);
+    }
+
+    // Newest first; unreadable dates (the epoch) sort last.
+    QList<std::pair<QDateTime, AccountingTransactionEntry>> dated;
+    dated.reserve(transactions.size());
+    for (qsizetype i = 0; i < transactions.size(); ++i) {
+        dated.append({dates.at(i), transactions.at(i)});
+    }
+    std::stable_sort(dated.begin(), dated.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    overview.transactions.reserve(dated.size());
+    for (auto& [when, transaction] : dated) {
+        overview.transactions.append(std::move(transaction));
+    }
+    return overview;
+}

@@ -1,0 +1,739 @@
+#include "pages/desktop/admin_dashboard_cards.h"
+
+#include "pages/desktop/admin_dashboard_calendar_card.h"
+#include "ui/icons.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kAccent = 0xFFAA172C;
+constexpr QRgb kDeepRed = 0xFF98001A;
+constexpr QRgb kGreen = 0xFF16A34A;
+constexpr QRgb kExpenseRed = 0xFFDC2626;
+constexpr QRgb kDarkGrey = 0xFF2E3240;
+constexpr QRgb kDarkText = 0xFF1F2430;
+constexpr QRgb kMutedText = 0xFF6B7280;
+constexpr QRgb kNavy = 0xFF242A40;
+
+QLabel* makeLabel(const QString& text, const QString& style, QWidget* parent, const QString& name = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(style);
+    if (!name.isEmpty()) {
+        label->setObjectName(name);
+    }
+    return label;
+}
+
+QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(icons::pixmap(icon, color, size, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+// A square tinted with `color` at 10 % holding the icon.
+QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int iconSize, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(square, square);
+    label->setAlignment(Qt::AlignCenter);
+    QColor tint = color;
+    tint.setAlphaF(0.10);
+    label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                             .arg(tint.name(QColor::HexArgb))
+                             .arg(square / 4));
+    label->setPixmap(
+        icons::pixmap(icon, color, iconSize, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
+    return label;
+}
+
+// A widget that runs a callback when clicked anywhere inside.
+class Clickable : public QWidget {
+public:
+    explicit Clickable(std::function<void()> onClick, QWidget* parent)
+        : QWidget(parent)
+        , m_onClick(std::move(onClick))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_StyledBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick) {
+            auto callback = m_onClick;
+            callback();
+        }
+        event->accept();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// A rounded bar filled to a share.
+class ShareBar : public QWidget {
+public:
+    ShareBar(double share, QWidget* parent)
+        : QWidget(parent)
+        , m_share(share)
+    {
+        setFixedHeight(8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xFFF1F2F4));
+        painter.drawRoundedRect(rect(), 4, 4);
+        const int filled = static_cast<int>(std::round(width() * std::clamp(m_share, 0.0, 1.0)));
+        if (filled > 0) {
+            painter.setBrush(QColor::fromRgba(kAccent));
+            painter.drawRoundedRect(QRect(0, 0, filled, height()), 4, 4);
+        }
+    }
+
+private:
+    double m_share;
+};
+
+// The dark card that asks for the incomplete sheets.
+class GradientCard : public AdminDashboardCard {
+public:
+    using AdminDashboardCard::AdminDashboardCard;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        gradient.setColorAt(0, QColor(kNavy));
+        gradient.setColorAt(1, QColor(0xFF3A1420));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 20, 20);
+        const QPixmap folder =
+            icons::pixmap(QStringLiteral("folder_open"), QColor(255, 255, 255, 28), 120, devicePixelRatioF());
+        painter.drawPixmap(width() - 110, height() - 110, folder);
+    }
+};
+
+QString percentText(double share)
+{
+    return QString::number(static_cast<long long>(std::round(share * 100.0)));
+}
+
+} // namespace
+
+namespace detail {
+
+QString formatDashboardCurrency(double amount)
+{
+    if (!std::isfinite(amount)) {
+        amount = 0.0;
+    }
+    const double rounded = std::round(std::abs(amount));
+    const QString digits = QString::number(rounded, 'f', 0);
+    QString grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            grouped.append(QLatin1Char(' '));
+        }
+        grouped.append(digits.at(i));
+    }
+    const QString sign = amount > 0 ? QStringLiteral("+") : amount < 0 ? QStringLiteral("-") : QString();
+    return sign + grouped + QStringLiteral(" \u20AC");
+}
+
+QList<ExpenseItem> buildExpenseItems(const AdminAccountingOverview& overview)
+{
+    QList<ExpenseItem> items;
+    const double total = overview.totalExpenses;
+    for (qsizetype i = 0; i < overview.expenseCategories.size() && i < 4; ++i) {
+        const auto& category = overview.expenseCategories.at(i);
+        const double share = total > 0 ? std::clamp(category.amount / total, 0.0, 1.0) : 0.0;
+        items.append({category.label,
+                      formatDashboardCurrency(category.amount) + QStringLiteral(" (") + percentText(share) +
+                          QStringLiteral("%)"),
+                      share});
+    }
+    return items;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// AdminDashboardCard
+
+AdminDashboardCard::AdminDashboardCard(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("dashboardCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("AdminDashboardCard { background: white; border: 1px solid #ECEEF1;"
+                                 " border-radius: 20px; }"));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor(15, 23, 42, 18));
+    setGraphicsEffect(shadow);
+    m_body = new QVBoxLayout(this);
+    m_body->setContentsMargins(22, 20, 22, 20);
+    m_body->setSpacing(12);
+}
+
+void AdminDashboardCard::setAction(std::function<void()> action)
+{
+    m_action = std::move(action);
+    setCursor(m_action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void AdminDashboardCard::trigger()
+{
+    if (m_action) {
+        auto action = m_action;
+        action();
+    }
+}
+
+void AdminDashboardCard::mousePressEvent(QMouseEvent* event)
+{
+    if (m_action) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void AdminDashboardCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_action && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        trigger();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// AdminMiniMetricCard
+
+AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const QColor& color,
+                                         const QString& icon, QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("miniMetricCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("AdminMiniMetricCard { background: white; border: 1px solid #ECEEF1;"
+                                 " border-radius: 18px; }"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(18, 16, 18, 16);
+    row->setSpacing(14);
+    row->addWidget(makeTintedIcon(icon, color, 44, 24, this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_valueLabel = makeLabel(
+        QString(), QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(color.name()), this,
+        QStringLiteral("miniMetricValue"));
+    m_label = makeLabel(label, QStringLiteral("font-size: 13px; color: #6B7280;"), this,
+                        QStringLiteral("miniMetricLabel"));
+    texts->addWidget(m_valueLabel);
+    texts->addWidget(m_label);
+    row->addLayout(texts, 1);
+    setValue(value);
+}
+
+void AdminMiniMetricCard::setValue(int value)
+{
+    m_value = value;
+    m_valueLabel->setText(QString::number(value));
+}
+
+QString AdminMiniMetricCard::label() const
+{
+    return m_label->text();
+}
+
+// ---------------------------------------------------------------------------------------------
+// AdminDashboardBody
+
+AdminDashboardBody::AdminDashboardBody(Callbacks callbacks, QWidget* parent)
+    : QWidget(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("dashboardBody"));
+    build();
+    refresh();
+}
+
+void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
+{
+    m_stats = stats;
+    refresh();
+}
+
+void AdminDashboardBody::tapSection(AdminDesktopSection section)
+{
+    if (m_callbacks.onSectionTap) {
+        auto callback = m_callbacks.onSectionTap;
+        callback(section);
+    }
+}
+
+void AdminDashboardBody::call(const std::function<void()>& callback)
+{
+    if (callback) {
+        auto copy = callback;
+        copy();
+    }
+}
+
+void AdminDashboardBody::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("dashboardContent"));
+    content->setStyleSheet(QStringLiteral("#dashboardContent { background: transparent; }"));
+    auto* columns = new QHBoxLayout(content);
+    columns->setContentsMargins(0, 0, 8, 8);
+    columns->setSpacing(24);
+    auto* main = new QVBoxLayout;
+    main->setSpacing(24);
+    columns->addLayout(main, 1);
+    // The side column is a widget of fixed width holding its own layout.
+    auto* sideWidget = new QWidget(content);
+    sideWidget->setFixedWidth(kSideColumnWidth);
+    auto* side = new QVBoxLayout(sideWidget);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(24);
+    columns->addWidget(sideWidget, 0, Qt::AlignTop);
+    scroll->setWidget(content);
+
+    // ---- Roster card and pending documents ----
+    auto* topRow = new QHBoxLayout;
+    topRow->setSpacing(24);
+    auto* roster = new AdminDashboardCard(content);
+    roster->setObjectName(QStringLiteral("rosterCard"));
+    roster->setFixedWidth(kRosterCardWidth);
+    // A narrow card: smaller inner margins leave the figure and its pill room on one line.
+    roster->bodyLayout()->setContentsMargins(16, 18, 14, 18);
+    roster->setAction([this] { tapSection(AdminDesktopSection::players); });
+    roster->bodyLayout()->addWidget(
+        makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
+    roster->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Effectif Total"),
+                  QStringLiteral("font-size: 13px; font-weight: 700; color: #6B7280;"), roster));
+    auto* countRow = new QHBoxLayout;
+    countRow->setSpacing(6);
+    m_rosterCount = makeLabel(QString(), QStringLiteral("font-size: 40px; font-weight: 900; color: #1F2430;"),
+                              roster, QStringLiteral("rosterCount"));
+    countRow->addWidget(m_rosterCount, 0, Qt::AlignBottom);
+    countRow->addWidget(
+        makeLabel(QStringLiteral("Licencies"), QStringLiteral("font-size: 13px; color: #6B7280;"), roster), 0,
+        Qt::AlignBottom);
+    countRow->addStretch(1);
+    roster->bodyLayout()->addLayout(countRow);
+    auto* trend = new QWidget(roster);
+    trend->setObjectName(QStringLiteral("trendBadge"));
+    trend->setAttribute(Qt::WA_StyledBackground);
+    trend->setStyleSheet(QStringLiteral("#trendBadge { background: #DCFCE7; border-radius: 10px; }"));
+    auto* trendRow = new QHBoxLayout(trend);
+    trendRow->setContentsMargins(6, 3, 8, 3);
+    trendRow->setSpacing(3);
+    trendRow->addWidget(makeIcon(QStringLiteral("trending_up"), QColor(kGreen), 14, trend));
+    trendRow->addWidget(makeLabel(QStringLiteral("+12% cette saison"),
+                                  QStringLiteral("font-size: 11px; font-weight: 700; color: #16A34A;"),
+                                  trend));
+    roster->bodyLayout()->addWidget(trend, 0, Qt::AlignLeft);
+    roster->bodyLayout()->addStretch(1);
+    topRow->addWidget(roster);
+
+    auto* documents = new AdminDashboardCard(content);
+    documents->setObjectName(QStringLiteral("pendingDocumentsCard"));
+    documents->setAction([this] { tapSection(AdminDesktopSection::access); });
+    auto* docHeader = new QHBoxLayout;
+    docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"),
+                                   QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                   documents));
+    docHeader->addStretch(1);
+    auto* seeAllDocs = new QPushButton(QStringLiteral("Voir tout >"), documents);
+    seeAllDocs->setObjectName(QStringLiteral("pendingDocumentsSeeAll"));
+    seeAllDocs->setFlat(true);
+    seeAllDocs->setCursor(Qt::PointingHandCursor);
+    seeAllDocs->setStyleSheet(
+        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
+    connect(seeAllDocs, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    docHeader->addWidget(seeAllDocs);
+    documents->bodyLayout()->addLayout(docHeader);
+    auto addLine = [&](const QString& name, const QString& icon, const QString& title,
+                       const QString& subtitle, QRgb color, std::function<void()> onClick) -> QLabel* {
+        auto* line = new Clickable(std::move(onClick), documents);
+        line->setObjectName(name);
+        line->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
+        auto* row = new QHBoxLayout(line);
+        row->setContentsMargins(14, 10, 16, 10);
+        row->setSpacing(12);
+        auto* circle = makeTintedIcon(icon, QColor::fromRgba(color), 40, 20, line);
+        circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 10px"),
+                                                           QStringLiteral("border-radius: 20px")));
+        row->addWidget(circle);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"), line));
+        texts->addWidget(makeLabel(subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"), line));
+        row->addLayout(texts, 1);
+        auto* count = makeLabel(QString(),
+                                QStringLiteral("font-size: 26px; font-weight: 900; color: %1;")
+                                    .arg(QColor::fromRgba(color).name()),
+                                line, name + QStringLiteral("Count"));
+        row->addWidget(count);
+        documents->bodyLayout()->addWidget(line);
+        return count;
+    };
+    m_certificateCount =
+        addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
+                QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"), kAccent,
+                [this] { call(m_callbacks.onOpenCertificateIssues); });
+    m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
+                             QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
+                             kDarkGrey, [this] { call(m_callbacks.onOpenPendingPayments); });
+    topRow->addWidget(documents, 1);
+    main->addLayout(topRow);
+
+    // ---- Finance card ----
+    auto* finance = new AdminDashboardCard(content);
+    finance->setObjectName(QStringLiteral("financeCard"));
+    m_financeCard = finance;
+    finance->setAction([this] { call(m_callbacks.onOpenAccounting); });
+    auto* financeHeader = new QHBoxLayout;
+    auto* financeTitles = new QVBoxLayout;
+    financeTitles->setSpacing(2);
+    financeTitles->addWidget(makeLabel(QStringLiteral("Comptabilite du Club"),
+                                       QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                       finance));
+    financeTitles->addWidget(makeLabel(QStringLiteral("Bilan financier de la saison en cours"),
+                                       QStringLiteral("font-size: 12px; color: #6B7280;"), finance));
+    financeHeader->addLayout(financeTitles, 1);
+    auto* download = new QToolButton(finance);
+    download->setObjectName(QStringLiteral("financeDownload"));
+    download->setAutoRaise(true);
+    download->setCursor(Qt::PointingHandCursor);
+    download->setIcon(icons::icon(QStringLiteral("download"), QColor(kDarkText), 22));
+    download->setIconSize(QSize(22, 22));
+    connect(download, &QToolButton::clicked, this, [this] { call(m_callbacks.onOpenAccounting); });
+    financeHeader->addWidget(download, 0, Qt::AlignTop);
+    finance->bodyLayout()->addLayout(financeHeader);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(18);
+    auto addTile = [&](const QString& name, const QString& label, QRgb color, bool highlighted) -> QLabel* {
+        auto* tile = new QWidget(finance);
+        tile->setObjectName(name + QStringLiteral("Tile"));
+        tile->setAttribute(Qt::WA_StyledBackground);
+        tile->setStyleSheet(highlighted
+                                ? QStringLiteral("#%1Tile { background: #FDF2F4; border: 1px solid #F3C9D0;"
+                                                 " border-radius: 14px; }")
+                                      .arg(name)
+                                : QStringLiteral("#%1Tile { background: #F8F9FA; border: 1px solid #ECEEF1;"
+                                                 " border-radius: 14px; }")
+                                      .arg(name));
+        auto* column = new QVBoxLayout(tile);
+        column->setContentsMargins(16, 12, 16, 12);
+        column->setSpacing(4);
+        column->addWidget(makeLabel(label,
+                                    QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px;"
+                                                   " color: #6B7280;"),
+                                    tile));
+        auto* amount = makeLabel(QString(),
+                                 QStringLiteral("font-size: 22px; font-weight: 900; color: %1;")
+                                     .arg(QColor::fromRgba(color).name()),
+                                 tile, name);
+        amount->setMinimumWidth(40);
+        column->addWidget(amount);
+        tiles->addWidget(tile, 1);
+        return amount;
+    };
+    m_revenue = addTile(QStringLiteral("financeRevenue"), QStringLiteral("RECETTES"), kGreen, false);
+    m_expenses = addTile(QStringLiteral("financeExpenses"), QStringLiteral("DEPENSES"), kExpenseRed, false);
+    m_balance = addTile(QStringLiteral("financeBalance"), QStringLiteral("RESULTAT NET"), kDeepRed, true);
+    finance->bodyLayout()->addLayout(tiles);
+    finance->bodyLayout()->addSpacing(6);
+    finance->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Repartition des Depenses"),
+                  QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), finance));
+    m_expenseBars = new QVBoxLayout;
+    m_expenseBars->setSpacing(14);
+    finance->bodyLayout()->addLayout(m_expenseBars);
+    main->addWidget(finance);
+
+    // ---- Pitch occupation ----
+    auto* pitch = new AdminDashboardCard(content);
+    pitch->setObjectName(QStringLiteral("pitchCard"));
+    pitch->setAction([this] { tapSection(AdminDesktopSection::events); });
+    auto* pitchHeader = new QHBoxLayout;
+    pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"),
+                                     QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
+                                     pitch));
+    auto* today =
+        makeLabel(QStringLiteral("AUJOURD HUI"),
+                  QStringLiteral("font-size: 10px; font-weight: 800; color: #AA172C; background: #FDF2F4;"
+                                 " border-radius: 8px; padding: 3px 8px;"),
+                  pitch);
+    pitchHeader->addWidget(today);
+    pitchHeader->addStretch(1);
+    pitchHeader->addWidget(makeIcon(QStringLiteral("calendar_month"), QColor(kMutedText), 22, pitch));
+    pitch->bodyLayout()->addLayout(pitchHeader);
+    auto* pitchColumns = new QHBoxLayout;
+    pitchColumns->setSpacing(24);
+    auto addColumn = [&](const QString& icon, const QString& title,
+                         const QList<detail::PitchEntry>& entries) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(14);
+        auto* head = new QHBoxLayout;
+        head->setSpacing(8);
+        head->addWidget(makeIcon(icon, QColor(kAccent), 20, pitch));
+        head->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), pitch), 1);
+        column->addLayout(head);
+        auto* divider = new QFrame(pitch);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: #ECEEF1;"));
+        column->addWidget(divider);
+        for (const auto& entry : entries) {
+            auto* card = new QWidget(pitch);
+            card->setObjectName(QStringLiteral("pitchEntry"));
+            card->setAttribute(Qt::WA_StyledBackground);
+            card->setStyleSheet(QStringLiteral("#pitchEntry { background: #F8F9FA; border-radius: 12px; }"));
+            auto* row = new QHBoxLayout(card);
+            row->setContentsMargins(14, 10, 10, 10);
+            auto* texts = new QVBoxLayout;
+            texts->setSpacing(2);
+            const QString timeColour = entry.active ? QStringLiteral("#AA172C") : QStringLiteral("#9AA0AB");
+            const QString textColour = entry.active ? QStringLiteral("#1F2430") : QStringLiteral("#9AA0AB");
+            texts->addWidget(makeLabel(
+                entry.timeRange,
+                QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(timeColour), card));
+            texts->addWidget(makeLabel(
+                entry.group, QStringLiteral("font-size: 14px; font-weight: 800; color: %1;").arg(textColour),
+                card));
+            texts->addWidget(makeLabel(entry.activity,
+                                       QStringLiteral("font-size: 12px; color: %1;").arg(textColour), card));
+            row->addLayout(texts, 1);
+            if (entry.active) {
+                auto* bar = new QFrame(card);
+                bar->setFixedSize(4, 28);
+                bar->setStyleSheet(QStringLiteral("background: #AA172C; border-radius: 2px;"));
+                row->addWidget(bar);
+            }
+            column->addWidget(card);
+        }
+        column->addStretch(1);
+        pitchColumns->addLayout(column, 1);
+    };
+    addColumn(QStringLiteral("inventory_2"), QStringLiteral("Terrain 1 - Orsimont"),
+              {{QStringLiteral("18:00 - 19:30"), QStringLiteral("Seniors A"),
+                QStringLiteral("Entraînement tactique"), true},
+               {QStringLiteral("19:30 - 21:00"), QStringLiteral("Veterans"), QStringLiteral("Match amical"),
+                false}});
+    addColumn(QStringLiteral("sports_soccer"), QStringLiteral("Terrain 2 - Valbrune"),
+              {{QStringLiteral("17:30 - 19:00"), QStringLiteral("U15 A & B"),
+                QStringLiteral("Ateliers techniques"), true},
+               {QStringLiteral("19:00 - 20:30"), QStringLiteral("U18 Feminines"),
+                QStringLiteral("Preparation physique"), true}});
+    pitch->bodyLayout()->addLayout(pitchColumns);
+    main->addWidget(pitch);
+    main->addStretch(1);
+
+    // ---- Side column: action card ----
+    auto* action = new GradientCard(sideWidget);
+    action->setObjectName(QStringLiteral("actionCard"));
+    action->setStyleSheet(QString());
+    action->setAction([this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    auto* actionHead = new QHBoxLayout;
+    actionHead->setSpacing(6);
+    actionHead->addWidget(makeIcon(QStringLiteral("priority_high"), QColor(0xFFFFB4C0), 16, action));
+    actionHead->addWidget(makeLabel(QStringLiteral("ACTION REQUISE"),
+                                    QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px;"
+                                                   " color: #FFB4C0; background: transparent;"),
+                                    action),
+                          1);
+    action->bodyLayout()->addLayout(actionHead);
+    action->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("Valider les"),
+                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
+                                 " background: transparent;"),
+                  action));
+    action->bodyLayout()->addWidget(
+        makeLabel(QStringLiteral("dossiers en attente"),
+                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
+                                 " background: transparent;"),
+                  action));
+    m_actionText =
+        makeLabel(QString(), QStringLiteral("font-size: 13px; color: #D6D8E0; background: transparent;"),
+                  action, QStringLiteral("actionText"));
+    m_actionText->setWordWrap(true);
+    action->bodyLayout()->addWidget(m_actionText);
+    auto* treat = new QPushButton(QStringLiteral("Traiter maintenant"), action);
+    treat->setObjectName(QStringLiteral("actionButton"));
+    treat->setCursor(Qt::PointingHandCursor);
+    treat->setStyleSheet(QStringLiteral("QPushButton { background: #AA172C; color: white; font-weight: 800;"
+                                        " border: none; border-radius: 12px; padding: 10px 16px; }"));
+    connect(treat, &QPushButton::clicked, this, [this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    action->bodyLayout()->addWidget(treat);
+    side->addWidget(action);
+
+    // ---- Calendar card ----
+    auto* calendarFrame = new AdminDashboardCard(sideWidget);
+    calendarFrame->setObjectName(QStringLiteral("calendarCardFrame"));
+    m_calendar = new AdminDashboardCalendarCard(calendarFrame);
+    m_calendar->setOnOpenCalendar([this] { tapSection(AdminDesktopSection::events); });
+    calendarFrame->bodyLayout()->addWidget(m_calendar);
+    side->addWidget(calendarFrame);
+
+    // ---- Pending requests ----
+    auto* requests = new AdminDashboardCard(sideWidget);
+    requests->setObjectName(QStringLiteral("pendingRequestsCard"));
+    auto* requestsHeader = new QHBoxLayout;
+    auto* requestsTitle =
+        makeLabel(QStringLiteral("Demandes en attente"),
+                  QStringLiteral("font-size: 15px; font-weight: 800; color: #1F2430;"), requests);
+    requestsTitle->setMinimumWidth(requestsTitle->sizeHint().width());
+    requestsHeader->addWidget(requestsTitle, 1);
+    auto* seeAll = new QPushButton(QStringLiteral("Voir tout"), requests);
+    seeAll->setObjectName(QStringLiteral("pendingRequestsSeeAll"));
+    seeAll->setFlat(true);
+    seeAll->setCursor(Qt::PointingHandCursor);
+    seeAll->setStyleSheet(
+        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; padding: 0 2px; }"));
+    seeAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(seeAll, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    requestsHeader->addWidget(seeAll);
+    requests->bodyLayout()->addLayout(requestsHeader);
+    auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title,
+                              const QString& badge, const QString& badgeText, const QString& icon,
+                              AdminDesktopSection section) -> QLabel* {
+        auto* tile = new Clickable([this, section] { tapSection(section); }, requests);
+        tile->setObjectName(name);
+        tile->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(12, 10, 12, 10);
+        row->setSpacing(10);
+        auto* avatar =
+            makeLabel(initials,
+                      QStringLiteral("background: %1; color: %2; font-weight: 800; font-size: 12px;"
+                                     " border-radius: 18px;")
+                          .arg(badge, badgeText),
+                      tile);
+        avatar->setFixedSize(36, 36);
+        avatar->setAlignment(Qt::AlignCenter);
+        row->addWidget(avatar);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(
+            makeLabel(title, QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"), tile));
+        auto* subtitle = makeLabel(QString(), QStringLiteral("font-size: 12px; color: #6B7280;"), tile,
+                                   name + QStringLiteral("Subtitle"));
+        texts->addWidget(subtitle);
+        row->addLayout(texts, 1);
+        auto* end = makeTintedIcon(icon, QColor(kAccent), 28, 16, tile);
+        end->setStyleSheet(end->styleSheet().replace(QStringLiteral("border-radius: 7px"),
+                                                     QStringLiteral("border-radius: 14px")));
+        row->addWidget(end);
+        requests->bodyLayout()->addWidget(tile);
+        return subtitle;
+    };
+    m_accessSubtitle =
+        addRequestTile(QStringLiteral("accessTile"), QStringLiteral("DA"), QStringLiteral("Demandes d acces"),
+                       QStringLiteral("#AA172C"), QStringLiteral("#FFFFFF"), QStringLiteral("check"),
+                       AdminDesktopSection::access);
+    m_supportSubtitle =
+        addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"), QStringLiteral("Support club"),
+                       QStringLiteral("#FCE7EA"), QStringLiteral("#AA172C"), QStringLiteral("visibility"),
+                       AdminDesktopSection::support);
+    side->addWidget(requests);
+    side->addStretch(1);
+}
+
+void AdminDashboardBody::refresh()
+{
+    const AdminDesktopStats& s = m_stats;
+    m_rosterCount->setText(QString::number(s.playersCount));
+    m_certificateCount->setText(QString::number(s.certificateIssues));
+    m_paymentCount->setText(QString::number(s.pendingPayments));
+    m_actionText->setText(QString::number(s.incompleteProfiles) +
+                          QStringLiteral(" fiches profil sont a completer."));
+    m_accessSubtitle->setText(QString::number(s.pendingAccessRequests) + QStringLiteral(" verification(s)"));
+    m_supportSubtitle->setText(QString::number(s.unreadSupportMessages) + QStringLiteral(" message(s)"));
+
+    const AdminAccountingOverview& overview = s.accountingOverview;
+    m_revenue->setText(detail::formatDashboardCurrency(overview.totalRevenue));
+    m_expenses->setText(detail::formatDashboardCurrency(overview.totalExpenses));
+    m_balance->setText(detail::formatDashboardCurrency(overview.balance));
+
+    while (QLayoutItem* item = m_expenseBars->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_expenseItems = detail::buildExpenseItems(overview);
+    QWidget* owner = m_financeCard;
+    if (m_expenseItems.isEmpty()) {
+        m_expenseBars->addWidget(makeLabel(QStringLiteral("Aucune depense enregistree pour le moment."),
+                                           QStringLiteral("font-size: 13px; color: #6B7280;"), owner,
+                                           QStringLiteral("financeEmpty")));
+    } else {
+        for (const auto& item : m_expenseItems) {
+            auto* bar = new QWidget(owner);
+            bar->setObjectName(QStringLiteral("expenseBar"));
+            auto* column = new QVBoxLayout(bar);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(6);
+            auto* row = new QHBoxLayout;
+            auto* label =
+                makeLabel(QString(), QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"),
+                          bar, QStringLiteral("expenseLabel"));
+            label->setText(label->fontMetrics().elidedText(item.label, Qt::ElideRight, 260));
+            label->setToolTip(item.label);
+            row->addWidget(label, 1);
+            row->addWidget(makeLabel(item.amountLabel, QStringLiteral("font-size: 12px; color: #6B7280;"),
+                                     bar, QStringLiteral("expenseAmount")));
+            column->addLayout(row);
+            column->addWidget(new ShareBar(item.share, bar));
+            m_expenseBars->addWidget(bar);
+        }
+    }
+
+    m_calendar->setEvents(s.calendarEvents, s.calendarEventDays);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "pages/desktop/admin_desktop_section.h"
+#include "pages/desktop/admin_desktop_stats.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class AdminDashboardCalendarCard;
+
+namespace detail {
+
+// An amount of the finance card: rounded to a whole number (halves away from zero), digits grouped
+// by three with a blank, "+" above 0, "-" below, then " €" ("+1 234 567 €", "-2 500 €", "0 €").
+QString formatDashboardCurrency(double amount);
+
+// One bar of the expense breakdown.
+struct ExpenseItem {
+    QString label;
+    QString amountLabel; // "+450 € (38%)"
+    double share = 0.0;  // 0..1 of all expenses
+
+    friend bool operator==(const ExpenseItem&, const ExpenseItem&) = default;
+};
+// The four largest expense categories with their share of all expenses.
+QList<ExpenseItem> buildExpenseItems(const AdminAccountingOverview& overview);
+
+// One booking of the fixed pitch occupation card.
+struct PitchEntry {
+    QString timeRange;
+    QString group;
+    QString activity;
+    bool active = false;
+};
+
+} // namespace detail
+
+// A white card with rounded corners, a thin border and a soft shadow. With an action the whole card
+// reacts to a click.
+class AdminDashboardCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit AdminDashboardCard(QWidget* parent = nullptr);
+
+    void setAction(std::function<void()> action);
+    bool hasAction() const { return static_cast<bool>(m_action); }
+    void trigger();
+    QVBoxLayout* bodyLayout() const { return m_body; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_action;
+    QVBoxLayout* m_body = nullptr;
+};
+
+// A small white tile: an icon in a tinted square, a large value in the colour and a label.
+class AdminMiniMetricCard : public QFrame {
+    Q_OBJECT
+public:
+    AdminMiniMetricCard(const QString& label, int value, const QColor& color, const QString& icon,
+                        QWidget* parent = nullptr);
+
+    void setValue(int value);
+    QString label() const;
+    int value() const { return m_value; }
+
+private:
+    QLabel* m_valueLabel = nullptr;
+    QLabel* m_label = nullptr;
+    int m_value = 0;
+};
+
+// The dashboard section: cards drawn from the statistics, each leading to the section or filtered
+// roster where its matter is handled. It fetches nothing itself.
+class AdminDashboardBody : public QWidget {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void(AdminDesktopSection)> onSectionTap;
+        std::function<void()> onOpenIncompleteProfiles;
+        std::function<void()> onOpenCertificateIssues;
+        std::function<void()> onOpenPendingPayments;
+        std::function<void()> onOpenAccounting;
+    };
+
+    static constexpr int kRosterCardWidth = 188;
+    static constexpr int kSideColumnWidth = 296;
+
+    explicit AdminDashboardBody(Callbacks callbacks, QWidget* parent = nullptr);
+
+    void setStats(const AdminDesktopStats& stats);
+    const AdminDesktopStats& stats() const { return m_stats; }
+    AdminDashboardCalendarCard* calendarCard() const { return m_calendar; }
+    // The expense bars shown now.
+    QList<detail::ExpenseItem> expenseItems() const { return m_expenseItems; }
+
+private:
+    void build();
+    void refresh();
+    void tapSection(AdminDesktopSection section);
+    void call(const std::function<void()>& callback);
+
+    Callbacks m_callbacks;
+    AdminDesktopStats m_stats;
+    QList<detail::ExpenseItem> m_expenseItems;
+
+    QLabel* m_rosterCount = nullptr;
+    QLabel* m_certificateCount = nullptr;
+    QLabel* m_paymentCount = nullptr;
+    QLabel* m_actionText = nullptr;
+    QLabel* m_revenue = nullptr;
+    QLabel* m_expenses = nullptr;
+    QLabel* m_balance = nullptr;
+    QWidget* m_financeCard = nullptr;
+    QVBoxLayout* m_expenseBars = nullptr;
+    QLabel* m_accessSubtitle = nullptr;
+    QLabel* m_supportSubtitle = nullptr;
+    AdminDashboardCalendarCard* m_calendar = nullptr;
+};

@@ -1,0 +1,407 @@
+#include "pages/desktop/admin_desktop_notifications.h"
+
+#include "pages/players/admin_player_profile_data.h"
+#include "services/net/app_error.h"
+#include "ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kBadgeRed = 0xFFBA1A1A;
+
+QString whoOr(const QString& first, const QString& second, const QString& fallback)
+{
+    const QString a = first.trimmed();
+    if (!a.isEmpty()) {
+        return a;
+    }
+    const QString b = second.trimmed();
+    return b.isEmpty() ? fallback : b;
+}
+
+// A widget of the menu that runs a callback when clicked.
+class ClickableTile : public QWidget {
+public:
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
+            auto callback = onClick;
+            callback();
+            return;
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
+};
+
+// The menu's tile of one entry.
+ClickableTile* makeTile(const AdminHeaderNotification& notification)
+{
+    auto* tile = new ClickableTile;
+    tile->setObjectName(QStringLiteral("notificationTile"));
+    tile->setAttribute(Qt::WA_StyledBackground);
+    tile->setStyleSheet(QStringLiteral("#notificationTile { background: #F8F9FA; border-radius: 12px; }"
+                                       "#notificationTile:hover { background: #EEF0F3; }"));
+    tile->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(12);
+
+    auto* square = new QLabel(tile);
+    square->setFixedSize(40, 40);
+    square->setAlignment(Qt::AlignCenter);
+    QColor tint = notification.color;
+    tint.setAlphaF(0.10);
+    square->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
+    square->setPixmap(icons::pixmap(notification.icon, notification.color, 20, tile->devicePixelRatioF()));
+    row->addWidget(square);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto addLine = [&](const QString& text, const QString& style, const QString& name) {
+        auto* label = new QLabel(tile);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setStyleSheet(style);
+        label->setText(
+            label->fontMetrics().elidedText(text, Qt::ElideRight, AdminNotificationBell::kMenuWidth - 100));
+        label->setToolTip(text);
+        texts->addWidget(label);
+    };
+    addLine(notification.title, QStringLiteral("font-size: 13px; font-weight: 800; color: #1F2430;"),
+            QStringLiteral("notificationTitle"));
+    addLine(notification.subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"),
+            QStringLiteral("notificationSubtitle"));
+    if (!notification.timeLabel.isEmpty()) {
+        addLine(notification.timeLabel, QStringLiteral("font-size: 11px; color: #A0A6B1;"),
+                QStringLiteral("notificationTime"));
+    }
+    row->addLayout(texts, 1);
+    tile->setFixedWidth(AdminNotificationBell::kMenuWidth - 16);
+    return tile;
+}
+
+QWidgetAction* makeWidgetAction(QMenu* menu, QWidget* widget)
+{
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(widget);
+    menu->addAction(action);
+    return action;
+}
+
+} // namespace
+
+namespace detail {
+
+QString supportConversationKey(const SupportMessageEntry& message)
+{
+    const QString uid = message.firebaseUid.trimmed();
+    if (!uid.isEmpty()) {
+        return QStringLiteral("uid:") + uid;
+    }
+    const QString email = message.email.trimmed().toLower();
+    if (!email.isEmpty()) {
+        return QStringLiteral("email:") + email;
+    }
+    return QStringLiteral("message:") + message.id;
+}
+
+QString supportSeenStampKey(const QString& signedInUid, const QString& conversationKey)
+{
+    return QStringLiteral("desktop_support_seen_") + signedInUid.trimmed() + QLatin1Char('_') +
+           conversationKey;
+}
+
+std::optional<QDateTime> tryParseNotificationDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    if (auto parsed = tryParseIsoDateTime(trimmed)) {
+        return parsed;
+    }
+    QString withT = trimmed;
+    const qsizetype blank = withT.indexOf(QLatin1Char(' '));
+    if (blank >= 0) {
+        withT[blank] = QLatin1Char('T');
+        return tryParseIsoDateTime(withT);
+    }
+    return std::nullopt;
+}
+
+QDateTime notificationSortDate(const QString& text)
+{
+    if (const auto parsed = tryParseNotificationDate(text)) {
+        return *parsed;
+    }
+    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+}
+
+QString formatNotificationTimestamp(const QString& text)
+{
+    const auto parsed = tryParseNotificationDate(text);
+    if (!parsed) {
+        return QString();
+    }
+    return parsed->toLocalTime().toString(QStringLiteral("dd/MM - HH:mm"));
+}
+
+bool isPendingAccessRequest(const AccessRequestEntry& request)
+{
+    return request.status.trimmed().toLower() != QLatin1String("approved");
+}
+
+AdminHeaderNotification buildAccessNotification(const AccessRequestEntry& request)
+{
+    AdminHeaderNotification out;
+    out.section = AdminDesktopSection::access;
+    out.icon = QStringLiteral("badge");
+    out.color = QColor::fromRgba(kNotificationAccessColor);
+    out.title = QStringLiteral("Nouvelle demande d acces");
+    const QString who = whoOr(request.name, request.email, QStringLiteral("Nouvelle demande"));
+    const QString role = request.role.trimmed();
+    out.subtitle = role.isEmpty() ? who : who + QStringLiteral(" - ") + role;
+    out.timeLabel = formatNotificationTimestamp(request.date);
+    out.sortDate = notificationSortDate(request.date);
+    return out;
+}
+
+AdminHeaderNotification buildSupportNotification(const SupportMessageEntry& message)
+{
+    AdminHeaderNotification out;
+    out.section = AdminDesktopSection::support;
+    out.icon = QStringLiteral("support_agent");
+    out.color = QColor::fromRgba(kNotificationSupportColor);
+    out.title = QStringLiteral("Nouveau message support");
+    const QString who = whoOr(message.displayName, message.email, QStringLiteral("Support"));
+    const QString title = message.title.trimmed();
+    out.subtitle = title.isEmpty() ? who : who + QStringLiteral(" - ") + title;
+    out.timeLabel = formatNotificationTimestamp(message.createdAt);
+    out.sortDate = notificationSortDate(message.createdAt);
+    return out;
+}
+
+QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<SupportMessageEntry>& messages,
+                                                               const QString& signedInUid)
+{
+    // Conversations in order of first appearance, closed messages left out.
+    QStringList order;
+    QHash<QString, QList<const SupportMessageEntry*>> conversations;
+    for (const auto& message : messages) {
+        if (message.status.trimmed().toLower() == QLatin1String("closed")) {
+            continue;
+        }
+        const QString key = supportConversationKey(message);
+        auto found = conversations.find(key);
+        if (found == conversations.end()) {
+            order.append(key);
+            found = conversations.insert(key, {});
+        }
+        found->append(&message);
+    }
+
+    QSettings settings;
+    if (settings.status() != QSettings::NoError) {
+        throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre lues."));
+    }
+
+    QList<AdminHeaderNotification> out;
+    for (const QString& key : order) {
+        QList<std::pair<QDateTime, const SupportMessageEntry*>> dated;
+        for (const SupportMessageEntry* message : conversations.value(key)) {
+            dated.append({notificationSortDate(message->createdAt), message});
+        }
+        std::stable_sort(dated.begin(), dated.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        const SupportMessageEntry* newest = dated.last().second;
+        const auto newestDate = tryParseNotificationDate(newest->createdAt);
+        if (!newestDate) {
+            continue; // a message without a readable date never makes its conversation unread
+        }
+        const QString stamp = settings.value(supportSeenStampKey(signedInUid, key)).toString();
+        const auto seen = tryParseIsoDateTime(stamp.trimmed());
+        if (!seen || *newestDate > *seen) {
+            out.append(buildSupportNotification(*newest));
+        }
+    }
+    return out;
+}
+
+QList<AdminHeaderNotification> buildHeaderNotifications(const QList<AccessRequestEntry>& requests,
+                                                        const QList<SupportMessageEntry>& messages,
+                                                        const QString& signedInUid)
+{
+    const QList<AdminHeaderNotification> support = buildUnreadSupportNotifications(messages, signedInUid);
+    QList<AdminHeaderNotification> all;
+    for (const auto& request : requests) {
+        if (isPendingAccessRequest(request)) {
+            all.append(buildAccessNotification(request));
+        }
+    }
+    all.append(support);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.sortDate > b.sortDate; });
+    if (all.size() > kMaxHeaderNotifications) {
+        all.resize(kMaxHeaderNotifications);
+    }
+    return all;
+}
+
+QString notificationBadgeText(int count)
+{
+    if (count <= 0) {
+        return QString();
+    }
+    return count >= 10 ? QStringLiteral("9+") : QString::number(count);
+}
+
+} // namespace detail
+
+QCoro::Task<QList<AdminHeaderNotification>> loadHeaderNotifications(ApiService api, QString signedInUid)
+{
+    QList<AccessRequestEntry> requests;
+    try {
+        requests = co_await api.getAccessRequests();
+    } catch (...) {
+        // Counts as no request.
+    }
+    QList<SupportMessageEntry> messages;
+    try {
+        messages = co_await api.getSupportMessages(QStringLiteral("all"));
+    } catch (...) {
+        // Counts as no message.
+    }
+    co_return detail::buildHeaderNotifications(requests, messages, signedInUid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// AdminNotificationBell
+
+AdminNotificationBell::AdminNotificationBell(QWidget* parent)
+    : QToolButton(parent)
+    , m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("notificationBell"));
+    setToolTip(QStringLiteral("Notifications"));
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIcon(icons::icon(QStringLiteral("notifications_none"), QColor(0xFF2E3240), 26));
+    setIconSize(QSize(26, 26));
+    m_menu->setObjectName(QStringLiteral("notificationMenu"));
+    m_menu->setStyleSheet(
+        QStringLiteral("QMenu { background: white; border: 1px solid #E3E6EB; border-radius: 14px;"
+                       " padding: 8px; }"));
+    connect(this, &QToolButton::clicked, this, &AdminNotificationBell::openMenu);
+    rebuildMenu();
+}
+
+QSize AdminNotificationBell::sizeHint() const
+{
+    return QSize(44, 44);
+}
+
+void AdminNotificationBell::setNotifications(QList<AdminHeaderNotification> notifications, int count)
+{
+    m_notifications = std::move(notifications);
+    m_count = count;
+    rebuildMenu();
+    update();
+}
+
+void AdminNotificationBell::openMenu()
+{
+    rebuildMenu();
+    m_menu->popup(mapToGlobal(QPoint(width() - kMenuWidth, kMenuOffset)));
+}
+
+void AdminNotificationBell::rebuildMenu()
+{
+    // The old entries go later: this may run from the handler of one of them.
+    for (QAction* action : m_menu->actions()) {
+        m_menu->removeAction(action);
+        if (action->parent() == m_menu) {
+            action->deleteLater();
+        }
+    }
+    m_menu->setFixedWidth(kMenuWidth);
+
+    if (m_notifications.isEmpty()) {
+        auto* empty = new QWidget;
+        auto* column = new QVBoxLayout(empty);
+        column->setContentsMargins(8, 6, 8, 6);
+        auto* title = new QLabel(QStringLiteral("Notifications"), empty);
+        title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"));
+        auto* text = new QLabel(QStringLiteral("Aucune notification pour le moment."), empty);
+        text->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+        column->addWidget(title);
+        column->addWidget(text);
+        makeWidgetAction(m_menu, empty)->setEnabled(false);
+        return;
+    }
+
+    auto* header = new QWidget;
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 6, 8, 6);
+    auto* title = new QLabel(QStringLiteral("Notifications"), header);
+    title->setObjectName(QStringLiteral("notificationHeaderTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"));
+    auto* count = new QLabel(QString::number(m_count), header);
+    count->setObjectName(QStringLiteral("notificationHeaderCount"));
+    count->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 700; color: #AA172C;"));
+    headerRow->addWidget(title);
+    headerRow->addStretch(1);
+    headerRow->addWidget(count);
+    makeWidgetAction(m_menu, header)->setEnabled(false);
+    m_menu->addSeparator();
+
+    for (qsizetype i = 0; i < m_notifications.size(); ++i) {
+        if (i > 0) {
+            m_menu->addSeparator();
+        }
+        const AdminHeaderNotification& notification = m_notifications.at(i);
+        ClickableTile* tile = makeTile(notification);
+        QWidgetAction* action = makeWidgetAction(m_menu, tile);
+        tile->onClick = [action] { action->trigger(); };
+        action->setData(static_cast<int>(notification.section));
+        const AdminDesktopSection section = notification.section;
+        connect(action, &QAction::triggered, this, [this, section] {
+            m_menu->close();
+            Q_EMIT notificationChosen(section);
+        });
+    }
+}
+
+void AdminNotificationBell::paintEvent(QPaintEvent* event)
+{
+    QToolButton::paintEvent(event);
+    const QString badge = badgeText();
+    if (badge.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    const int diameter = 17;
+    const QRect circle(width() - diameter - 2, 2, diameter, diameter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(kBadgeRed));
+    painter.drawEllipse(circle);
+    painter.setPen(Qt::white);
+    painter.drawText(circle, Qt::AlignCenter, badge);
+}

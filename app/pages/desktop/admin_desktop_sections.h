@@ -1,0 +1,105 @@
+#pragma once
+
+#include "pages/desktop/admin_desktop_section.h"
+#include "pages/desktop/admin_desktop_stats.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+class AdminMiniMetricCard;
+
+// What the administration desktop knows of its sections (titles, subtitles, search hints, icons,
+// which are shown inline and which a session may open), the small building blocks of its look, and
+// the section body card shown for the sections that open as full pages.
+namespace detail {
+
+inline constexpr int kAdminDesktopSectionCount = 14;
+
+// Every section, in order.
+const QList<AdminDesktopSection>& adminDesktopSections();
+
+// What the top bar and the section body show for a section.
+struct AdminDesktopSectionInfo {
+    QString title;
+    QString subtitle;
+    QString searchHint;
+    QString icon; // ligature of the icon font
+};
+const AdminDesktopSectionInfo& sectionInfo(AdminDesktopSection section);
+
+// Shown in the content area; false for push, slides and sponsors, which open as full pages.
+bool isInlineSection(AdminDesktopSection section);
+
+// The sections a session may open. A session without the administrator role sees only the coaching
+// side: coach, coachRoster, players, teams and events.
+bool isSectionAllowed(AdminDesktopSection section, bool adminAccess);
+// The section the frame starts on.
+AdminDesktopSection initialSection(bool adminAccess);
+
+// Stable names ("dashboard", "coachRoster", ...), for object names and test output.
+QString sectionName(AdminDesktopSection section);
+
+// Colours of the desktop frame.
+inline constexpr QRgb kDesktopBackground = 0xFFF8F9FA;
+inline constexpr QRgb kDesktopAccent = 0xFFAA172C;
+inline constexpr QRgb kDesktopNavy = 0xFF242A40;
+inline constexpr QRgb kDesktopPaleRose = 0xFFF9EDEF;
+inline constexpr QRgb kDesktopText = 0xFF1F2430;
+inline constexpr QRgb kDesktopMutedText = 0xFF6B7280;
+
+// A one-line label that cuts its text with an ellipsis when the room is short.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(const QString& text = QString(), QWidget* parent = nullptr);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A white card with rounded corners and a soft shadow.
+class DesktopCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit DesktopCard(int radius = 24, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_radius;
+};
+
+// The content of a section that opens as a full page: the section card (icon tile, title and
+// subtitle, "Ouvrir le module") and four figures of the statistics.
+class DesktopSectionBody : public QWidget {
+    Q_OBJECT
+public:
+    DesktopSectionBody(AdminDesktopSection section, const AdminDesktopStats& stats,
+                       std::function<void()> onOpen, QWidget* parent = nullptr);
+
+    // The frame hands its current section and statistics at each rebuild.
+    void setInputs(AdminDesktopSection section, const AdminDesktopStats& stats);
+
+    AdminDesktopSection section() const { return m_section; }
+    QPushButton* openButton() const { return m_openButton; }
+    const QList<AdminMiniMetricCard*>& metricCards() const { return m_metrics; }
+
+private:
+    AdminDesktopSection m_section;
+    std::function<void()> m_onOpen;
+    QLabel* m_icon;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QPushButton* m_openButton;
+    QList<AdminMiniMetricCard*> m_metrics;
+};
+
+} // namespace detail

@@ -1,0 +1,360 @@
+#include "pages/desktop/admin_desktop_sidebar.h"
+
+#include "ui/assets.h"
+#include "ui/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace detail {
+
+namespace {
+
+constexpr QRgb kSelectedBackground = 0xFFAA172C;
+constexpr QRgb kSelectedPill = 0xFFCC2B40;
+constexpr QRgb kIdleForeground = 0xFFC6C6C9;
+constexpr QRgb kIdlePill = 0xFFBA1A1A;
+constexpr QRgb kCaption = 0xFF8C92A4;
+constexpr int kItemHeight = 46;
+
+QColor idleBackground()
+{
+    return QColor(0xAA, 0x17, 0x2C, 0); // transparent club red, so the change only fades in
+}
+
+QString badgeFor(int count)
+{
+    return count >= 1 ? QString::number(count) : QString();
+}
+
+SidebarNavData entry(const char* label, const char* icon, AdminDesktopSection section,
+                     const QString& badge = QString())
+{
+    return SidebarNavData{QString::fromUtf8(label), QString::fromLatin1(icon), section, badge};
+}
+
+void setPixelFont(QWidget* widget, int pixelSize, QFont::Weight weight, qreal letterSpacing = 0)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    if (letterSpacing != 0) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    }
+    widget->setFont(font);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+// ---- SidebarNavItem ----
+
+SidebarNavItem::SidebarNavItem(const SidebarNavData& data, bool selected, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_data(data)
+    , m_selected(selected)
+    , m_background(selected ? QColor(kSelectedBackground) : idleBackground())
+    , m_animation(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("sidebarItem_") + sectionName(data.section));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setText(data.label);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_animation->setDuration(200);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_background = value.value<QColor>();
+        update();
+    });
+}
+
+void SidebarNavItem::setData(const SidebarNavData& data, bool selected)
+{
+    const bool changedSelection = selected != m_selected;
+    m_data = data;
+    m_selected = selected;
+    setText(data.label);
+    if (changedSelection) {
+        m_animation->stop();
+        m_animation->setStartValue(m_background);
+        m_animation->setEndValue(selected ? QColor(kSelectedBackground) : idleBackground());
+        m_animation->start();
+    }
+    update();
+}
+
+QSize SidebarNavItem::sizeHint() const
+{
+    return QSize(200, kItemHeight);
+}
+
+void SidebarNavItem::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void SidebarNavItem::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void SidebarNavItem::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0, 1, 0, -1);
+    QPainterPath shape;
+    shape.addRoundedRect(area, 14, 14);
+    if (m_hovered && !m_selected) {
+        painter.fillPath(shape, QColor(255, 255, 255, 14));
+    }
+    painter.fillPath(shape, m_background);
+
+    const QColor foreground = m_selected ? QColor(Qt::white) : QColor(kIdleForeground);
+    const int left = 16;
+    const QRect iconRect(left, (height() - 22) / 2, 22, 22);
+    painter.setPen(foreground);
+    painter.setFont(icons::font(22));
+    painter.drawText(iconRect, Qt::AlignCenter, m_data.icon);
+
+    int right = width() - 14;
+    if (!m_data.badge.isEmpty()) {
+        QFont badgeFont = font();
+        badgeFont.setPixelSize(10);
+        badgeFont.setBold(true);
+        const QFontMetrics metrics(badgeFont);
+        const int pillWidth = std::max(20, metrics.horizontalAdvance(m_data.badge) + 12);
+        const QRectF pill(right - pillWidth, (height() - 18) / 2.0, pillWidth, 18);
+        QPainterPath pillPath;
+        pillPath.addRoundedRect(pill, 9, 9);
+        painter.fillPath(pillPath, QColor(m_selected ? kSelectedPill : kIdlePill));
+        painter.setFont(badgeFont);
+        painter.setPen(Qt::white);
+        painter.drawText(pill, Qt::AlignCenter, m_data.badge);
+        right = static_cast<int>(pill.left()) - 8;
+    }
+
+    QFont labelFont = font();
+    labelFont.setPixelSize(14);
+    labelFont.setWeight(QFont::DemiBold);
+    painter.setFont(labelFont);
+    painter.setPen(foreground);
+    const QRect labelRect(iconRect.right() + 14, 0, std::max(0, right - iconRect.right() - 14), height());
+    painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetrics(labelFont).elidedText(m_data.label, Qt::ElideRight, labelRect.width()));
+}
+
+// ---- DesktopAdminSidebar ----
+
+QList<SidebarNavData> DesktopAdminSidebar::listEntries(const Inputs& inputs)
+{
+    QList<SidebarNavData> all = {
+        entry("Tableau de bord", "dashboard", AdminDesktopSection::dashboard),
+        entry("Effectif", "group", AdminDesktopSection::players),
+    };
+    if (inputs.coach) {
+        all.append(entry("Espace coach", "sports", AdminDesktopSection::coach));
+    }
+    all.append({
+        entry("Equipes", "groups", AdminDesktopSection::teams),
+        entry("Utilisateurs", "people", AdminDesktopSection::users),
+        entry("Demande", "badge", AdminDesktopSection::access, badgeFor(inputs.pendingAccessRequests)),
+        entry("Calendrier", "calendar_month", AdminDesktopSection::events),
+        entry("Comptabilite", "account_balance", AdminDesktopSection::accounting),
+        entry("Support", "support_agent", AdminDesktopSection::support, badgeFor(inputs.unreadSupport)),
+    });
+    QList<SidebarNavData> offered;
+    for (const SidebarNavData& item : all) {
+        if (isSectionAllowed(item.section, inputs.adminAccess)) {
+            offered.append(item);
+        }
+    }
+    return offered;
+}
+
+QList<SidebarNavData> DesktopAdminSidebar::separateEntries(const Inputs& inputs)
+{
+    if (!isSectionAllowed(AdminDesktopSection::settings, inputs.adminAccess)) {
+        return {};
+    }
+    return {entry("Parametres", "settings", AdminDesktopSection::settings)};
+}
+
+DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs,
+                                         std::function<void(AdminDesktopSection)> onSelect, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(inputs)
+    , m_onSelect(std::move(onSelect))
+{
+    setObjectName(QStringLiteral("desktopAdminSidebar"));
+    setFixedWidth(kWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 24, 18, 22);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(6, 0, 0, 0);
+    header->setSpacing(12);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("sidebarLogo"));
+    m_logo->setFixedSize(40, 40);
+    m_logo->setAlignment(Qt::AlignCenter);
+    m_logo->setStyleSheet(QStringLiteral("background: #F4F5F8; border-radius: 12px;"));
+    header->addWidget(m_logo, 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    m_clubName = new ElidedLabel(QString(), this);
+    m_clubName->setObjectName(QStringLiteral("sidebarClubName"));
+    setPixelFont(m_clubName, 20, QFont::ExtraBold);
+    setTextColor(m_clubName, Qt::white);
+    auto* caption = new QLabel(QStringLiteral("Administration"), this);
+    caption->setObjectName(QStringLiteral("sidebarCaption"));
+    setPixelFont(caption, 11, QFont::DemiBold, 1.0);
+    setTextColor(caption, QColor(kCaption));
+    names->addWidget(m_clubName);
+    names->addWidget(caption);
+    header->addLayout(names, 1);
+    column->addLayout(header);
+    column->addSpacing(30);
+
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(6);
+    column->addLayout(m_list);
+    column->addStretch(1);
+    m_separate = new QVBoxLayout;
+    m_separate->setSpacing(6);
+    column->addLayout(m_separate);
+    column->addSpacing(18);
+
+    m_season = new QLabel(this);
+    m_season->setObjectName(QStringLiteral("sidebarSeason"));
+    m_season->setAlignment(Qt::AlignCenter);
+    setPixelFont(m_season, 11, QFont::DemiBold, 1.2);
+    setTextColor(m_season, QColor(kCaption));
+    column->addWidget(m_season);
+
+    setInputs(inputs);
+}
+
+void DesktopAdminSidebar::setInputs(const Inputs& inputs)
+{
+    m_inputs = inputs;
+    m_clubName->setText(inputs.clubName);
+    m_season->setText((QStringLiteral("SAISON ") + inputs.season).toUpper());
+    updateLogo();
+    rebuildItems();
+}
+
+void DesktopAdminSidebar::rebuildItems()
+{
+    const auto sync = [this](QList<SidebarNavItem*>& items, QVBoxLayout* layout,
+                             const QList<SidebarNavData>& entries) {
+        // Entries keep their widget while the same section stays at the same place, so the colour
+        // change of a new selection is animated.
+        bool sameShape = items.size() == entries.size();
+        for (qsizetype i = 0; sameShape && i < entries.size(); ++i) {
+            sameShape = items.at(i)->section() == entries.at(i).section;
+        }
+        if (!sameShape) {
+            for (SidebarNavItem* item : items) {
+                layout->removeWidget(item);
+                item->hide();
+                item->deleteLater();
+            }
+            items.clear();
+            for (const SidebarNavData& data : entries) {
+                auto* item = new SidebarNavItem(data, data.section == m_inputs.section, this);
+                const AdminDesktopSection section = data.section;
+                connect(item, &QAbstractButton::clicked, this, [this, section] {
+                    if (m_onSelect) {
+                        m_onSelect(section);
+                    }
+                });
+                layout->addWidget(item);
+                items.append(item);
+            }
+            return;
+        }
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            items.at(i)->setData(entries.at(i), entries.at(i).section == m_inputs.section);
+        }
+    };
+    sync(m_listItems, m_list, listEntries(m_inputs));
+    sync(m_separateItems, m_separate, separateEntries(m_inputs));
+}
+
+void DesktopAdminSidebar::updateLogo()
+{
+    // The same bytes as last time (by content): nothing to decode again.
+    if (m_logoShown && m_shownLogoBytes == m_inputs.logoBytes) {
+        return;
+    }
+    m_logoShown = true;
+    m_shownLogoBytes = m_inputs.logoBytes;
+    QPixmap logo;
+    m_brandingLogo = !m_inputs.logoBytes.isEmpty() && logo.loadFromData(m_inputs.logoBytes);
+    if (!m_brandingLogo) {
+        logo = assets::pixmap(QString::fromLatin1(assets::kLogo));
+    }
+    if (logo.isNull()) {
+        m_logo->setPixmap(QPixmap());
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    QPixmap fitted = logo.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    fitted.setDevicePixelRatio(ratio);
+    m_logo->setPixmap(fitted);
+}
+
+QList<SidebarNavItem*> DesktopAdminSidebar::items() const
+{
+    return m_listItems + m_separateItems;
+}
+
+SidebarNavItem* DesktopAdminSidebar::item(AdminDesktopSection section) const
+{
+    for (SidebarNavItem* item : items()) {
+        if (item->section() == section) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+QString DesktopAdminSidebar::clubNameText() const
+{
+    return m_clubName->text();
+}
+
+QString DesktopAdminSidebar::seasonText() const
+{
+    return m_season->text();
+}
+
+void DesktopAdminSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 24, 24);
+    painter.fillPath(path, QColor(kDesktopNavy));
+}
+
+} // namespace detail

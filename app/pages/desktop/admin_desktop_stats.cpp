@@ -1,0 +1,212 @@
+#include "pages/desktop/admin_desktop_stats.h"
+
+#include "pages/desktop/admin_desktop_notifications.h"
+#include "services/auth_service.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Waits for a read; its failure gives nothing (the counters that need it then count 0).
+template <typename T>
+QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read)
+{
+    try {
+        co_return co_await std::move(read);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QList<PlayerEntry>> readPlayers(ApiService api)
+{
+    const PlayersResponse response = co_await api.getPlayers();
+    co_return response.players;
+}
+
+QCoro::Task<QList<UserEntry>> readUsers(ApiService api)
+{
+    const UsersResponse response = co_await api.getUsers();
+    co_return response.users;
+}
+
+QCoro::Task<QList<CustomTeamEntry>> readTeams(ApiService api)
+{
+    const CustomTeamsResponse response = co_await api.getCustomTeams();
+    co_return response.teams;
+}
+
+QCoro::Task<QList<EventEntry>> readEvents(ApiService api)
+{
+    const EventsResponse response = co_await api.getEvents();
+    co_return response.events;
+}
+
+QString signedInUid()
+{
+    const auto user = AuthService().currentUser();
+    return user ? user->uid.trimmed() : QString();
+}
+
+} // namespace
+
+namespace detail {
+
+bool hasCertificateIssue(const AdminPlayerProfileData& player)
+{
+    const QString label = player.medicalCertificateStatusLabel().trimmed().toUpper();
+    return label == QLatin1String("INVALIDE") || label == QLatin1String("EXPIRE");
+}
+
+int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
+{
+    return static_cast<int>(std::count_if(players.cbegin(), players.cend(),
+                                          [](const auto& p) { return !p.hasCompletePlayerSheet(); }));
+}
+
+int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
+{
+    return static_cast<int>(std::count_if(players.cbegin(), players.cend(), &hasCertificateIssue));
+}
+
+int countPendingPayments(const QList<AdminPlayerProfileData>& players)
+{
+    return static_cast<int>(
+        std::count_if(players.cbegin(), players.cend(), [](const auto& p) { return !p.hasPayment(); }));
+}
+
+AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
+                                         AdminAccountingOverview overview,
+                                         const AdminDesktopStatsSources& sources, const QString& signedInUid)
+{
+    AdminDesktopStats stats;
+    for (const auto& meeting : meetings) {
+        stats.calendarEventDays.insert(meeting.day);
+    }
+    stats.calendarEvents = std::move(meetings);
+    stats.accountingOverview = std::move(overview);
+    if (sources.users) {
+        stats.usersCount = static_cast<int>(sources.users->size());
+    }
+    if (sources.players) {
+        stats.playersCount = static_cast<int>(sources.players->size());
+        QList<AdminPlayerProfileData> players;
+        players.reserve(sources.players->size());
+        for (const auto& entry : *sources.players) {
+            players.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+        }
+        stats.incompleteProfiles = countIncompleteProfiles(players);
+        stats.certificateIssues = countCertificateIssues(players);
+        stats.pendingPayments = countPendingPayments(players);
+    }
+    if (sources.teams) {
+        stats.teamsCount = static_cast<int>(sources.teams->size());
+    }
+    if (sources.events) {
+        stats.eventsCount = static_cast<int>(sources.events->size());
+    }
+    if (sources.accessRequests) {
+        stats.pendingAccessRequests = static_cast<int>(std::count_if(
+            sources.accessRequests->cbegin(), sources.accessRequests->cend(), &isPendingAccessRequest));
+    }
+    if (sources.supportMessages) {
+        try {
+            stats.unreadSupportMessages = static_cast<int>(
+                buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
+        } catch (const std::exception&) {
+            stats.unreadSupportMessages = 0; // the preferences cannot be read
+        }
+    }
+    return stats;
+}
+
+} // namespace detail
+
+QCoro::Task<AdminAccountingOverview> loadAccountingOverview(ApiService api)
+{
+    try {
+        const PlayersResponse players = co_await api.getPlayers();
+        QList<AdminPlayerProfileData> profiles;
+        profiles.reserve(players.players.size());
+        for (const auto& entry : players.players) {
+            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+        }
+        const QList<AccountingTransactionEntry> transactions = co_await api.getAccountingTransactions();
+        double openingBalance = 0.0;
+        try {
+            const AccountingSettingsResponse settings = co_await api.getAccountingSettings();
+            openingBalance = settings.openingBalance;
+        } catch (...) {
+            // Without the settings the figures start from 0.
+        }
+        co_return buildAdminAccountingOverview(profiles, transactions, openingBalance, Clock::now());
+    } catch (...) {
+        co_return AdminAccountingOverview();
+    }
+}
+
+QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString signedInUid)
+{
+    QList<DashboardCalendarEventSummary> meetings = co_await loadDashboardCalendarEvents(api);
+    AdminAccountingOverview overview = co_await loadAccountingOverview(api);
+
+    // The reads behind the nine counters start together; identical reads share one request.
+    auto users = safeRead(readUsers(api));
+    auto players = safeRead(readPlayers(api));
+    auto teams = safeRead(readTeams(api));
+    auto events = safeRead(readEvents(api));
+    auto requests = safeRead(api.getAccessRequests());
+    auto messages = safeRead(api.getSupportMessages(QStringLiteral("all")));
+
+    detail::AdminDesktopStatsSources sources;
+    sources.users = co_await std::move(users);
+    sources.players = co_await std::move(players);
+    sources.teams = co_await std::move(teams);
+    sources.events = co_await std::move(events);
+    sources.accessRequests = co_await std::move(requests);
+    sources.supportMessages = co_await std::move(messages);
+    co_return detail::buildAdminDesktopStats(std::move(meetings), std::move(overview), sources, signedInUid);
+}
+
+// ---------------------------------------------------------------------------------------------
+// AdminDesktopStatsLoader
+
+AdminDesktopStatsLoader::AdminDesktopStatsLoader(ApiService api, UidProvider uid, QObject* parent)
+    : QObject(parent)
+    , m_api(std::move(api))
+    , m_uid(uid ? std::move(uid) : UidProvider(&signedInUid))
+{}
+
+void AdminDesktopStatsLoader::reload()
+{
+    ++m_generation;
+    ++m_running;
+    run(QPointer<AdminDesktopStatsLoader>(this), m_api, m_uid(), m_generation);
+}
+
+QCoro::Task<> AdminDesktopStatsLoader::run(QPointer<AdminDesktopStatsLoader> self, ApiService api,
+                                           QString uid, quint64 generation)
+{
+    AdminDesktopStats stats;
+    try {
+        stats = co_await loadAdminDesktopStats(std::move(api), std::move(uid));
+    } catch (...) {
+        // The load never fails; should it, the figures stay as they are.
+        if (self) {
+            --self->m_running;
+        }
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    --self->m_running;
+    if (generation != self->m_generation) {
+        co_return; // a newer load replaced this one
+    }
+    self->m_stats = std::move(stats);
+    self->m_loaded = true;
+    self->m_finishedGeneration = generation;
+    Q_EMIT self->statsChanged();
+}

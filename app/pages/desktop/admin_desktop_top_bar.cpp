@@ -1,0 +1,268 @@
+#include "pages/desktop/admin_desktop_top_bar.h"
+
+#include "pages/desktop/admin_desktop_sections.h"
+#include "ui/icons.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace detail {
+
+namespace {
+
+constexpr QRgb kDesktopIcon = 0xFF5CAAE6;
+constexpr QRgb kBorder = 0xFFE3E5EA;
+
+void setPixelFont(QWidget* widget, int pixelSize, QFont::Weight weight)
+{
+    QFont font = widget->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+void setTextColor(QWidget* widget, const QColor& color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// The profile block: a flat button holding the name, the role and the avatar.
+class ProfileButton : public QAbstractButton {
+public:
+    explicit ProfileButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override { return layout() != nullptr ? layout()->sizeHint() : QSize(160, 48); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!underMouse()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 14, 14);
+        painter.fillPath(path, QColor(0x24, 0x2A, 0x40, 0x0C));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+};
+
+} // namespace
+
+// ---- ProfileAvatar ----
+
+ProfileAvatar::ProfileAvatar(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("profileAvatar"));
+    setFixedSize(40, 40);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ProfileAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xD9, 0xDC, 0xE1), 1.0));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.setPen(QColor(kDesktopNavy));
+    painter.setFont(icons::font(22));
+    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("person_outline"));
+}
+
+// ---- DesktopAdminTopBar ----
+
+QString DesktopAdminTopBar::notificationBadgeText(int count)
+{
+    return detail::notificationBadgeText(count);
+}
+
+DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent)
+    , m_inputs(inputs)
+    , m_callbacks(std::move(callbacks))
+{
+    setObjectName(QStringLiteral("desktopAdminTopBar"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    // 1. Icon, title and subtitle.
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("topBarIcon"));
+    icon->setPixmap(
+        icons::pixmap(QStringLiteral("desktop_windows"), QColor(kDesktopIcon), 30, devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    m_title = new ElidedLabel(QString(), this);
+    m_title->setObjectName(QStringLiteral("topBarTitle"));
+    setPixelFont(m_title, 22, QFont::ExtraBold);
+    setTextColor(m_title, QColor(kDesktopText));
+    m_subtitle = new ElidedLabel(QString(), this);
+    m_subtitle->setObjectName(QStringLiteral("topBarSubtitle"));
+    setPixelFont(m_subtitle, 13, QFont::Normal);
+    setTextColor(m_subtitle, QColor(kDesktopMutedText));
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    row->addLayout(titles, 1);
+
+    // 2. The search field.
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("desktopSearchField"));
+    m_search->setFixedWidth(360);
+    m_search->setMinimumHeight(46);
+    m_search->setClearButtonEnabled(false);
+    m_search->addAction(icons::icon(QStringLiteral("search"), QColor(0xFF9AA0AC), 20),
+                        QLineEdit::LeadingPosition);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E3E5EA;"
+                                           " border-radius: 14px; padding: 0 12px 0 4px; font-size: 14px;"
+                                           " color: #1F2430; }"
+                                           "QLineEdit:focus { border: 1px solid #AA172C; }"));
+    row->addWidget(m_search, 0, Qt::AlignVCenter);
+
+    // 3. The bell and its count.
+    m_bell = new AdminNotificationBell(this);
+    m_bell->setFixedSize(46, 46);
+    connect(m_bell, &AdminNotificationBell::notificationChosen, this, [this](AdminDesktopSection section) {
+        if (m_callbacks.onNotificationChosen) {
+            m_callbacks.onNotificationChosen(section);
+        }
+    });
+    row->addWidget(m_bell, 0, Qt::AlignVCenter);
+
+    // 4. The open button of full-page sections.
+    m_openButton = new QPushButton(QStringLiteral("Ouvrir"), this);
+    m_openButton->setObjectName(QStringLiteral("topBarOpenButton"));
+    m_openButton->setCursor(Qt::PointingHandCursor);
+    m_openButton->setMinimumHeight(44);
+    m_openButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                               " border-radius: 14px; padding: 0 22px; font-weight: 700; }"
+                                               "QPushButton:hover { background: #C11F36; }")
+                                    .arg(QColor(kDesktopAccent).name()));
+    connect(m_openButton, &QPushButton::clicked, this, [this] {
+        if (m_callbacks.onOpen) {
+            m_callbacks.onOpen();
+        }
+    });
+    row->addWidget(m_openButton, 0, Qt::AlignVCenter);
+
+    // 5. A thin separator.
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("topBarSeparator"));
+    separator->setFixedSize(1, 38);
+    separator->setStyleSheet(QStringLiteral("background: %1;").arg(QColor(kBorder).name()));
+    row->addWidget(separator, 0, Qt::AlignVCenter);
+
+    // 6. The profile block and its menu.
+    auto* profile = new ProfileButton(this);
+    m_profileButton = profile;
+    profile->setObjectName(QStringLiteral("profileMenuButton"));
+    profile->setToolTip(QStringLiteral("Profil"));
+    auto* profileRow = new QHBoxLayout(profile);
+    profileRow->setContentsMargins(8, 4, 4, 4);
+    profileRow->setSpacing(12);
+    auto* who = new QVBoxLayout;
+    who->setSpacing(0);
+    m_name = new QLabel(profile);
+    m_name->setObjectName(QStringLiteral("desktopUserName"));
+    m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPixelFont(m_name, 18, QFont::Bold);
+    setTextColor(m_name, QColor(kDesktopText));
+    m_role = new QLabel(profile);
+    m_role->setObjectName(QStringLiteral("desktopUserRole"));
+    m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_role->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPixelFont(m_role, 13, QFont::Normal);
+    setTextColor(m_role, QColor(kDesktopMutedText));
+    who->addWidget(m_name);
+    who->addWidget(m_role);
+    profileRow->addLayout(who);
+    profileRow->addWidget(new ProfileAvatar(profile), 0, Qt::AlignVCenter);
+    row->addWidget(profile, 0, Qt::AlignVCenter);
+
+    m_profileMenu = new QMenu(this);
+    m_profileMenu->setObjectName(QStringLiteral("profileMenu"));
+    m_signOutAction = m_profileMenu->addAction(
+        icons::icon(QStringLiteral("logout"), QColor(kDesktopNavy), 20), QStringLiteral("Se deconnecter"));
+    m_signOutAction->setData(kLogoutValue);
+    connect(m_profileMenu, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_callbacks.onProfileMenuChosen) {
+            m_callbacks.onProfileMenuChosen(action->data().toString());
+        }
+    });
+    connect(profile, &QAbstractButton::clicked, this, [this] {
+        const QPoint below = m_profileButton->mapToGlobal(QPoint(0, m_profileButton->height() + 6));
+        m_profileMenu->popup(below);
+    });
+
+    setInputs(inputs);
+}
+
+void DesktopAdminTopBar::setInputs(const Inputs& inputs)
+{
+    m_inputs = inputs;
+    m_title->setText(inputs.title);
+    m_subtitle->setText(inputs.subtitle);
+    m_search->setPlaceholderText(inputs.searchHint);
+    m_name->setText(inputs.adminName);
+    m_role->setText(inputs.roleLabel);
+    m_openButton->setVisible(inputs.showOpenButton);
+    m_bell->setVisible(inputs.showBell);
+
+    m_bell->setNotifications(inputs.notifications, inputs.notificationCount);
+}
+
+QString DesktopAdminTopBar::bellBadgeText() const
+{
+    return m_bell->badgeText();
+}
+
+QString DesktopAdminTopBar::titleText() const
+{
+    return m_title->text();
+}
+
+QString DesktopAdminTopBar::subtitleText() const
+{
+    return m_subtitle->text();
+}
+
+QString DesktopAdminTopBar::adminNameText() const
+{
+    return m_name->text();
+}
+
+QString DesktopAdminTopBar::roleText() const
+{
+    return m_role->text();
+}
+
+} // namespace detail

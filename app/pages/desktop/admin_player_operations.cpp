@@ -1,0 +1,521 @@
+#include "pages/desktop/admin_player_operations.h"
+
+#include "pages/desktop/admin_desktop_search.h"
+#include "services/net/app_error.h"
+#include "ui/overlay_dialog.h"
+#include "ui/snack_bar_host.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QString kDuplicateOnCreate = QStringLiteral("Ce joueur existe deja dans l effectif.");
+const QString kDuplicateOnEdit = QStringLiteral("Un joueur avec ce nom et prenom existe deja.");
+const QString kCreated = QStringLiteral("Joueur cree.");
+const QString kCreateFailedFallback = QStringLiteral("Erreur API lors de la creation du joueur.");
+const QString kEdited = QStringLiteral("Fiche joueur mise a jour.");
+const QString kUpdateFailed = QStringLiteral("Erreur API lors de la mise a jour.");
+const QString kLicenseSaved = QStringLiteral("Numero de licence enregistre.");
+const QString kPaymentSaved = QStringLiteral("Paiement enregistre.");
+const QString kCertificateSaved = QStringLiteral("Date du certificat medical enregistree.");
+const QString kNothingToRenew = QStringLiteral("Aucun joueur a renouveler dans l effectif.");
+const QString kRenewed = QStringLiteral("Renouvellement applique. Les paiements sont invalides.");
+const QString kRenewFailed = QStringLiteral("Erreur API lors du renouvellement.");
+const QString kDeleted = QStringLiteral("Joueur supprime definitivement.");
+const QString kDeleteFailed = QStringLiteral("Erreur API lors de la suppression.");
+
+void notify(const QString& text)
+{
+    SnackBarHost::show(text);
+}
+
+QList<AdminPlayerProfileData> profilesOf(const PlayersResponse& response)
+{
+    QList<AdminPlayerProfileData> out;
+    out.reserve(response.players.size());
+    for (const auto& entry : response.players) {
+        out.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+    }
+    return out;
+}
+
+// The player's own values for every field an update does not change.
+ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
+{
+    ApiService::PlayerFields fields;
+    fields.address = player.address();
+    fields.postalCode = player.postalCode();
+    fields.city = player.city();
+    fields.phone = player.phone();
+    fields.email = player.email();
+    fields.licenseNumber = player.licenseNumber();
+    fields.paymentAmount = player.paymentAmount();
+    fields.paymentMethod = player.paymentMethod();
+    fields.paymentSeason = player.paymentSeason();
+    fields.medicalCertificateName = player.medicalCertificateDate();
+    return fields;
+}
+
+// The confirmation card of a deletion.
+QWidget* makeDeleteConfirmation(const AdminPlayerProfileData& player)
+{
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("deletePlayerConfirmation"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 26, 28, 22);
+    column->setSpacing(14);
+    auto* title = new QLabel(QStringLiteral("Supprimer le joueur"), card);
+    title->setObjectName(QStringLiteral("confirmationTitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 800; color: #1F2430;"));
+    auto* text = new QLabel(QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
+                                QStringLiteral(" ? Cette action est irreversible."),
+                            card);
+    text->setObjectName(QStringLiteral("confirmationText"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #4B5563;"));
+    column->addWidget(title);
+    column->addWidget(text);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"), card);
+    cancel->setCursor(Qt::PointingHandCursor);
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { color: #1F2430; background: transparent; border: none;"
+                       " font-weight: 700; padding: 10px 16px; }"));
+    auto* confirm = new QPushButton(QStringLiteral("Supprimer"), card);
+    confirm->setCursor(Qt::PointingHandCursor);
+    confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #AA172C; border: none;"
+                                          " border-radius: 12px; font-weight: 800; padding: 10px 18px; }"));
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, card, [card] {
+        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
+            overlay->accept(false);
+        }
+    });
+    QObject::connect(confirm, &QPushButton::clicked, card, [card] {
+        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
+            overlay->accept(true);
+        }
+    });
+    return card;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rules
+
+namespace detail {
+
+bool isDuplicatePlayerDraft(const AdminPlayerDraft& draft, const QList<AdminPlayerProfileData>& players,
+                            const QString& excludePlayerId)
+{
+    const QString first = normalizePlayerToken(draft.firstName);
+    const QString last = normalizePlayerToken(draft.lastName);
+    if (first.isEmpty() || last.isEmpty()) {
+        return false;
+    }
+    const QString excluded = excludePlayerId.trimmed();
+    for (const auto& player : players) {
+        if (!excluded.isEmpty() && player.id().trimmed() == excluded) {
+            continue;
+        }
+        if (normalizePlayerToken(player.firstName()) == first &&
+            normalizePlayerToken(player.lastName()) == last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString resolvePaymentSeasonForDraft(const std::optional<AdminPlayerProfileData>& player,
+                                     const AdminPlayerDraft& draft, const QString& activeSeason)
+{
+    const QString amount = draft.paymentAmount.trimmed();
+    const QString method = draft.paymentMethod.trimmed();
+    if (amount.isEmpty() || method.isEmpty()) {
+        return QString();
+    }
+    if (player && player->paymentAmount().trimmed() == amount &&
+        player->paymentMethod().trimmed() == method) {
+        return player->paymentSeason().trimmed();
+    }
+    return activeSeason;
+}
+
+QList<AdminPlayerProfileData> playersToRenew(const QList<AdminPlayerProfileData>& players)
+{
+    QList<AdminPlayerProfileData> out;
+    for (const auto& player : players) {
+        if (player.hasPayment()) {
+            out.append(player);
+        }
+    }
+    return out;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Busy flags
+
+AdminPlayerOperations::BusyScope::BusyScope(QPointer<AdminPlayerOperations> owner, QString key)
+    : m_owner(std::move(owner))
+    , m_key(std::move(key))
+{
+    if (m_owner && !m_owner->m_busy.contains(m_key)) {
+        m_owner->m_busy.insert(m_key);
+        m_acquired = true;
+        Q_EMIT m_owner->busyChanged();
+    }
+}
+
+AdminPlayerOperations::BusyScope::~BusyScope()
+{
+    if (m_acquired && m_owner) {
+        m_owner->m_busy.remove(m_key);
+        Q_EMIT m_owner->busyChanged();
+    }
+}
+
+QString AdminPlayerOperations::busyKey(Operation operation, const QString& playerId)
+{
+    return QString::number(static_cast<int>(operation)) + QLatin1Char(':') + playerId;
+}
+
+bool AdminPlayerOperations::isBusy(Operation operation, const QString& playerId) const
+{
+    return m_busy.contains(busyKey(operation, playerId));
+}
+
+AdminPlayerOperations::AdminPlayerOperations(AdminPlayerOperationsHost* host, ApiService api, QObject* parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_api(std::move(api))
+{}
+
+// ---------------------------------------------------------------------------------------------
+// Create
+
+QCoro::Task<> AdminPlayerOperations::openCreatePlayerDialog()
+{
+    QPointer<AdminPlayerOperations> self(this);
+    BusyScope busy(self, busyKey(Operation::create, QString()));
+    if (!busy.acquired()) {
+        co_return;
+    }
+    ApiService api = m_api;
+    bool again = true;
+    while (again && self) {
+        again = false;
+        AdminPlayerOperationsHost* host = self->m_host;
+        auto* dialog = AdminCreatePlayerDialog::forCreate(host->customTeams());
+        const std::optional<AdminCreatePlayerDialogResult> result =
+            co_await AdminCreatePlayerDialog::show(host->operationsWidget(), dialog);
+        if (!self || !result) {
+            co_return;
+        }
+        const AdminPlayerDraft draft = result->draft;
+        try {
+            const QList<AdminPlayerProfileData> players = profilesOf(co_await api.getPlayers());
+            if (!self) {
+                co_return;
+            }
+            if (detail::isDuplicatePlayerDraft(draft, players)) {
+                notify(kDuplicateOnCreate);
+                co_await self->m_host->reloadPlayerIndex();
+                co_return;
+            }
+            ApiService::PlayerFields fields;
+            fields.address = draft.address;
+            fields.postalCode = draft.postalCode;
+            fields.city = draft.city;
+            fields.phone = draft.phone;
+            fields.email = draft.email;
+            fields.licenseNumber = draft.licenseNumber;
+            fields.paymentAmount = draft.paymentAmount;
+            fields.paymentMethod = draft.paymentMethod;
+            fields.paymentSeason =
+                detail::resolvePaymentSeasonForDraft(std::nullopt, draft, self->m_host->activeSeason());
+            fields.medicalCertificateName = draft.medicalCertificateDate;
+            co_await api.createPlayer(draft.teamId, draft.firstName, draft.lastName, draft.gender,
+                                      draft.category, draft.birthDate, fields);
+            if (!self) {
+                co_return;
+            }
+            co_await self->m_host->reloadPlayerIndex();
+            if (!self) {
+                co_return;
+            }
+            self->m_host->reloadStats();
+            notify(kCreated);
+            again = result->addAnother;
+        } catch (...) {
+            if (!self) {
+                co_return;
+            }
+            const QString text = errorText(std::current_exception()).trimmed();
+            notify(text.isEmpty() ? kCreateFailedFallback : QStringLiteral("Erreur API: ") + text);
+            co_return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit and field updates
+
+QCoro::Task<std::optional<AdminPlayerProfileData>>
+AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, AdminPlayerDraft draft)
+{
+    QPointer<AdminPlayerOperations> self(this);
+    BusyScope busy(self, busyKey(Operation::edit, player.id()));
+    if (!busy.acquired()) {
+        co_return std::nullopt;
+    }
+    ApiService api = m_api;
+    try {
+        const QList<AdminPlayerProfileData> players = profilesOf(co_await api.getPlayers());
+        if (detail::isDuplicatePlayerDraft(draft, players, player.id())) {
+            if (self) {
+                notify(kDuplicateOnEdit);
+            }
+            co_return std::nullopt;
+        }
+        if (!self) {
+            co_return std::nullopt;
+        }
+        ApiService::PlayerFields fields;
+        fields.address = draft.address;
+        fields.postalCode = draft.postalCode;
+        fields.city = draft.city;
+        fields.phone = draft.phone;
+        fields.email = draft.email;
+        fields.licenseNumber = draft.licenseNumber;
+        fields.paymentAmount = draft.paymentAmount;
+        fields.paymentMethod = draft.paymentMethod;
+        fields.paymentSeason =
+            detail::resolvePaymentSeasonForDraft(player, draft, self->m_host->activeSeason());
+        fields.medicalCertificateName = draft.medicalCertificateDate;
+        co_await api.updatePlayer(player.id(), draft.firstName, draft.lastName, draft.gender, draft.category,
+                                  draft.birthDate, fields);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        co_await self->m_host->reloadPlayerIndex();
+        if (!self) {
+            co_return std::nullopt;
+        }
+        const auto reread = detail::findPlayerById(self->m_host->indexedPlayers(), player.id());
+        self->m_host->setSelectedPlayer(reread);
+        self->m_host->reloadStats();
+        notify(kEdited);
+        co_return reread;
+    } catch (...) {
+        if (self) {
+            notify(kUpdateFailed);
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<AdminPlayerProfileData>>
+AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData player,
+                                   ApiService::PlayerFields fields, QString notice, bool patchSeason)
+{
+    QPointer<AdminPlayerOperations> self(this);
+    BusyScope busy(self, busyKey(operation, player.id()));
+    if (!busy.acquired()) {
+        co_return std::nullopt;
+    }
+    ApiService api = m_api;
+    try {
+        co_await api.updatePlayer(player.id(), player.firstName(), player.lastName(), player.gender(),
+                                  player.category(), player.birthDate(), fields);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        co_await self->m_host->reloadPlayerIndex();
+        if (!self) {
+            co_return std::nullopt;
+        }
+        AdminPlayerOperationsHost* host = self->m_host;
+        std::optional<AdminPlayerProfileData> reread =
+            detail::findPlayerById(host->indexedPlayers(), player.id());
+        if (patchSeason && reread) {
+            const QString amount = fields.paymentAmount.value_or(QString());
+            const QString method = fields.paymentMethod.value_or(QString());
+            // A backend that does not keep the season still shows the one just stamped.
+            if (!amount.isEmpty() && !method.isEmpty() && reread->paymentSeason().trimmed().isEmpty()) {
+                reread = reread->copyWith(amount, method, host->activeSeason());
+                host->replaceIndexedPlayer(*reread);
+            }
+        }
+        const auto selected = host->selectedPlayer();
+        if (selected && selected->id() == player.id()) {
+            host->setSelectedPlayer(reread);
+        }
+        host->reloadStats();
+        notify(notice);
+        co_return reread;
+    } catch (...) {
+        if (self) {
+            notify(kUpdateFailed);
+        }
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<AdminPlayerProfileData>>
+AdminPlayerOperations::updatePlayerLicense(AdminPlayerProfileData player, QString licenseNumber)
+{
+    ApiService::PlayerFields fields = fieldsOf(player);
+    fields.licenseNumber = licenseNumber;
+    return updateField(Operation::license, std::move(player), std::move(fields), kLicenseSaved, false);
+}
+
+QCoro::Task<std::optional<AdminPlayerProfileData>>
+AdminPlayerOperations::updatePlayerPayment(AdminPlayerProfileData player, QString amount, QString method)
+{
+    const QString trimmedAmount = amount.trimmed();
+    const QString trimmedMethod = method.trimmed();
+    ApiService::PlayerFields fields = fieldsOf(player);
+    fields.paymentAmount = trimmedAmount;
+    fields.paymentMethod = trimmedMethod;
+    fields.paymentSeason =
+        !trimmedAmount.isEmpty() && !trimmedMethod.isEmpty() ? m_host->activeSeason() : QString();
+    return updateField(Operation::payment, std::move(player), std::move(fields), kPaymentSaved, true);
+}
+
+QCoro::Task<std::optional<AdminPlayerProfileData>>
+AdminPlayerOperations::updateMedicalCertificateDate(AdminPlayerProfileData player, QString certificateDate)
+{
+    ApiService::PlayerFields fields = fieldsOf(player);
+    fields.medicalCertificateName = certificateDate;
+    return updateField(Operation::certificate, std::move(player), std::move(fields), kCertificateSaved,
+                       false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renew all payments
+
+QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
+{
+    QPointer<AdminPlayerOperations> self(this);
+    BusyScope busy(self, busyKey(Operation::renewAll, QString()));
+    if (!busy.acquired()) {
+        co_return;
+    }
+    const QList<AdminPlayerProfileData> players = detail::playersToRenew(m_host->indexedPlayers());
+    if (players.isEmpty()) {
+        notify(kNothingToRenew);
+        co_return;
+    }
+    ApiService api = m_api;
+    bool failed = false;
+    try {
+        // One after the other, each request awaited before the next.
+        for (const auto& player : players) {
+            ApiService::PlayerFields fields = fieldsOf(player);
+            fields.paymentAmount = QString();
+            fields.paymentMethod = QString();
+            fields.paymentSeason = QString();
+            co_await api.updatePlayer(player.id(), player.firstName(), player.lastName(), player.gender(),
+                                      player.category(), player.birthDate(), fields);
+            if (!self) {
+                co_return;
+            }
+        }
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    // Also after a failure part-way: the list shows what the backend now holds.
+    co_await self->m_host->reloadPlayerIndex();
+    if (!self) {
+        co_return;
+    }
+    self->m_host->reloadStats();
+    notify(failed ? kRenewFailed : kRenewed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete
+
+QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlayerProfileData player)
+{
+    QPointer<AdminPlayerOperations> self(this);
+    BusyScope busy(self, busyKey(Operation::remove, player.id()));
+    if (!busy.acquired()) {
+        co_return false;
+    }
+    ApiService api = m_api;
+    OverlayDialog::Options options;
+    options.maxWidth = 460;
+    options.cornerRadius = 24;
+    const std::optional<std::any> answer =
+        co_await OverlayDialog::show(m_host->operationsWidget(), makeDeleteConfirmation(player), options);
+    const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
+    if (!self || confirmed == nullptr || !*confirmed) {
+        co_return false;
+    }
+    try {
+        co_await api.deletePlayer(player.id());
+        if (!self) {
+            co_return false;
+        }
+        co_await self->m_host->reloadPlayerIndex();
+        if (!self) {
+            co_return false;
+        }
+        AdminPlayerOperationsHost* host = self->m_host;
+        const auto selected = host->selectedPlayer();
+        if (selected && selected->id() == player.id()) {
+            host->setSelectedPlayer(std::nullopt);
+        }
+        host->reloadStats();
+        notify(kDeleted);
+        co_return true;
+    } catch (...) {
+        if (self) {
+            notify(kDeleteFailed);
+        }
+        co_return false;
+    }
+}
+
+QCoro::Task<> AdminPlayerOperations::confirmDeletePlayer(AdminPlayerProfileData player)
+{
+    (void)co_await deletePlayerWithConfirmation(std::move(player));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void AdminPlayerOperations::openPlayerProfile(const AdminPlayerProfileData& player)
+{
+    m_host->showPlayersSection(player, AdminRosterFilter::none, true);
+}
+
+void AdminPlayerOperations::openPendingPaymentsRoster()
+{
+    m_host->showPlayersSection(std::nullopt, AdminRosterFilter::pendingPayments, false);
+}
+
+void AdminPlayerOperations::openMedicalCertificateIssuesRoster()
+{
+    m_host->showPlayersSection(std::nullopt, AdminRosterFilter::certificateIssues, false);
+}
+
+void AdminPlayerOperations::openIncompleteProfilesRoster()
+{
+    m_host->showPlayersSection(std::nullopt, AdminRosterFilter::incompleteProfiles, false);
+}

@@ -1,6 +1,0 @@
-#include "pages/events_page.h"
-
-EventsPage::EventsPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("EventsPage"), QStringLiteral("ENTRAINEMENTS / MATCHS"), Form::Page,
-                        parent)
-{}

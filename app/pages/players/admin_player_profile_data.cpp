@@ -1,0 +1,531 @@
+#include "pages/players/admin_player_profile_data.h"
+
+#include "core/clock.h"
+#include "services/api/player_entry.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <QWidget>
+#include <array>
+
+namespace {
+
+const std::array<const char*, 12> kMonthNames = {"Janvier",   "Fevrier", "Mars",     "Avril",
+                                                 "Mai",       "Juin",    "Juillet",  "Aout",
+                                                 "Septembre", "Octobre", "Novembre", "Decembre"};
+const std::array<const char*, 12> kShortMonthNames = {"Janv", "Fevr", "Mars", "Avr", "Mai", "Juin",
+                                                      "Juil", "Aout", "Sept", "Oct", "Nov", "Dec"};
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+// Length in UTF-16 units of the first character (a surrogate pair counts as one character).
+qsizetype firstCharLength(const QString& text)
+{
+    if (text.size() >= 2 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate()) {
+        return 2;
+    }
+    return text.isEmpty() ? 0 : 1;
+}
+
+// Years between the birth day and `today`, without the correction for a birthday still to come.
+int yearsBetween(QDate birth, QDate today)
+{
+    return today.year() - birth.year();
+}
+
+// The text without its surrounding blanks; a text that has none is shared, not copied.
+QString trimmedText(const QString& text)
+{
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) {
+        return text;
+    }
+    return text.trimmed();
+}
+
+std::optional<QDate> isoBirthDate(const QString& text)
+{
+    const auto parsed = detail::tryParseIsoDateTime(text);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    return parsed->date();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Record
+
+AdminPlayerProfileData::AdminPlayerProfileData(QString id, QString firstName, QString lastName,
+                                               QString gender, QString category, QString birthDate,
+                                               QString imageUrl, QString teamId, QString linkedFirebaseUid,
+                                               QString linkedUserId, QString address, QString postalCode,
+                                               QString city, QString phone, QString email,
+                                               QString licenseNumber, QString paymentAmount,
+                                               QString paymentMethod, QString paymentSeason,
+                                               QString medicalCertificateUrl, QString medicalCertificateDate)
+    : m_d(std::make_shared<const Fields>(Fields{std::move(id),
+                                                std::move(firstName),
+                                                std::move(lastName),
+                                                std::move(gender),
+                                                std::move(category),
+                                                std::move(birthDate),
+                                                std::move(imageUrl),
+                                                std::move(teamId),
+                                                std::move(linkedFirebaseUid),
+                                                std::move(linkedUserId),
+                                                std::move(address),
+                                                std::move(postalCode),
+                                                std::move(city),
+                                                std::move(phone),
+                                                std::move(email),
+                                                std::move(licenseNumber),
+                                                std::move(paymentAmount),
+                                                std::move(paymentMethod),
+                                                std::move(paymentSeason),
+                                                std::move(medicalCertificateUrl),
+                                                std::move(medicalCertificateDate)}))
+{}
+
+const AdminPlayerProfileData::Fields& AdminPlayerProfileData::emptyFields()
+{
+    static const Fields empty;
+    return empty;
+}
+
+AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry& e)
+{
+    AdminPlayerProfileData player;
+    player.m_d = std::make_shared<const Fields>(Fields{e.id,
+                                                       trimmedText(e.firstName),
+                                                       trimmedText(e.lastName),
+                                                       trimmedText(e.gender),
+                                                       trimmedText(e.category),
+                                                       trimmedText(e.birthDate),
+                                                       trimmedText(e.imageUrl),
+                                                       trimmedText(e.teamId),
+                                                       trimmedText(e.linkedFirebaseUid),
+                                                       trimmedText(e.linkedUserId),
+                                                       trimmedText(e.address),
+                                                       trimmedText(e.postalCode),
+                                                       trimmedText(e.city),
+                                                       trimmedText(e.phone),
+                                                       trimmedText(e.email),
+                                                       trimmedText(e.licenseNumber),
+                                                       trimmedText(e.paymentAmount),
+                                                       trimmedText(e.paymentMethod),
+                                                       trimmedText(e.paymentSeason),
+                                                       trimmedText(e.medicalCertificateUrl),
+                                                       trimmedText(e.medicalCertificateDate)});
+    return player;
+}
+
+AdminPlayerProfileData AdminPlayerProfileData::copyWith(QString paymentAmount, QString paymentMethod,
+                                                        QString paymentSeason) const
+{
+    Fields fields = this->fields();
+    fields.paymentAmount = std::move(paymentAmount);
+    fields.paymentMethod = std::move(paymentMethod);
+    fields.paymentSeason = std::move(paymentSeason);
+    AdminPlayerProfileData copy;
+    copy.m_d = std::make_shared<const Fields>(std::move(fields));
+    return copy;
+}
+
+QString AdminPlayerProfileData::displayName() const
+{
+    QStringList parts;
+    if (!firstName().isEmpty()) {
+        parts << detail::capitalize(firstName());
+    }
+    if (!lastName().isEmpty()) {
+        parts << lastName().toUpper();
+    }
+    return parts.isEmpty() ? QStringLiteral("Joueur inconnu") : parts.join(QLatin1Char(' '));
+}
+
+QString AdminPlayerProfileData::initials() const
+{
+    const QString pair =
+        firstName().left(firstCharLength(firstName())) + lastName().left(firstCharLength(lastName()));
+    return pair.isEmpty() ? QStringLiteral("?") : pair.toUpper();
+}
+
+QString AdminPlayerProfileData::genderLabel() const
+{
+    const QString lower = gender().toLower();
+    if (lower == QLatin1String("h") || lower.contains(QLatin1String("mascul"))) {
+        return QStringLiteral("Masculin");
+    }
+    if (lower == QLatin1String("f") || lower.contains(QLatin1String("fem"))) {
+        return QStringLiteral("Feminin");
+    }
+    if (!gender().isEmpty()) {
+        return detail::capitalize(gender());
+    }
+    return QStringLiteral("Non renseigne");
+}
+
+QString AdminPlayerProfileData::birthDateLabel(QDate today) const
+{
+    if (birthDate().isEmpty()) {
+        return QStringLiteral("Non renseignee");
+    }
+    const auto birth = isoBirthDate(birthDate());
+    if (!birth) {
+        return birthDate();
+    }
+    return QStringLiteral("%1 %2 %3 (%4 ans)")
+        .arg(twoDigits(birth->day()), QLatin1String(kMonthNames.at(birth->month() - 1)),
+             QString::number(birth->year()), QString::number(yearsBetween(*birth, today)));
+}
+
+QString AdminPlayerProfileData::ageLabel(QDate today) const
+{
+    const auto birth = birthDate().isEmpty() ? std::nullopt : isoBirthDate(birthDate());
+    if (!birth) {
+        return QStringLiteral("Non renseigne");
+    }
+    int age = yearsBetween(*birth, today);
+    if (today.month() < birth->month() || (today.month() == birth->month() && today.day() < birth->day())) {
+        --age;
+    }
+    return age < 0 ? QStringLiteral("Non renseigne") : QString::number(age) + QStringLiteral(" ans");
+}
+
+QString AdminPlayerProfileData::phoneLabel() const
+{
+    const QString formatted = detail::formatPhoneNumber(phone());
+    return formatted.isEmpty() ? QStringLiteral("Non renseigne") : formatted;
+}
+
+QString AdminPlayerProfileData::fullAddressLabel() const
+{
+    QStringList parts;
+    if (!address().isEmpty()) {
+        parts << address();
+    }
+    if (!postalCode().isEmpty() || !city().isEmpty()) {
+        QStringList locality;
+        if (!postalCode().isEmpty()) {
+            locality << postalCode();
+        }
+        if (!city().isEmpty()) {
+            locality << city();
+        }
+        parts << locality.join(QLatin1Char(' '));
+    }
+    return parts.isEmpty() ? QStringLiteral("Non renseignee") : parts.join(QStringLiteral(", "));
+}
+
+bool AdminPlayerProfileData::hasLinkedAccount() const
+{
+    return !linkedFirebaseUid().isEmpty() ||
+           (!linkedUserId().isEmpty() && linkedUserId() != QLatin1String("0"));
+}
+
+QString AdminPlayerProfileData::linkedAccountLabel() const
+{
+    return hasLinkedAccount() ? QStringLiteral("Lie") : QStringLiteral("Non lie");
+}
+
+bool AdminPlayerProfileData::hasCompletePlayerSheet() const
+{
+    for (const QString* field : {&firstName(), &lastName(), &gender(), &category(), &birthDate(), &address(),
+                                 &postalCode(), &city(), &phone(), &email()}) {
+        if (field->isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString AdminPlayerProfileData::paymentStatusLabelForSeason(const QString& /*seasonLabel*/) const
+{
+    return hasPayment() ? QStringLiteral("PAYE") : QStringLiteral("INVALIDE");
+}
+
+QString AdminPlayerProfileData::paymentSubtitleForSeason(const QString& /*seasonLabel*/) const
+{
+    if (!hasPayment()) {
+        return QStringLiteral("Aucun paiement enregistre");
+    }
+    return paymentAmount() + QStringLiteral(" EUR - ") + detail::formatPaymentMethod(paymentMethod());
+}
+
+std::optional<QDateTime> AdminPlayerProfileData::medicalCertificateParsedDate() const
+{
+    return detail::tryParseFlexibleProfileDate(medicalCertificateDate());
+}
+
+bool AdminPlayerProfileData::isMedicalCertificateExpired(QDate today) const
+{
+    const auto parsed = medicalCertificateParsedDate();
+    if (!parsed) {
+        return false;
+    }
+    const QDate limit = detail::addYearsCarrying(parsed->date(), 2);
+    return today > limit;
+}
+
+QString AdminPlayerProfileData::medicalCertificateStatusLabel(QDate today) const
+{
+    if (!hasParsableMedicalCertificateDate()) {
+        return QStringLiteral("INVALIDE");
+    }
+    return isMedicalCertificateExpired(today) ? QStringLiteral("EXPIRE") : QStringLiteral("Valide");
+}
+
+QString AdminPlayerProfileData::medicalCertificateShortDateLabel() const
+{
+    const QString date = medicalCertificateDate();
+    return date.isEmpty() ? QString() : detail::formatProfileMediumDateLabel(date);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page-level helpers
+
+namespace detail {
+
+QDate today()
+{
+    return Clock::now().date();
+}
+
+const StatusState& statusLicenseValid()
+{
+    static const StatusState s{QStringLiteral("Valide"), QColor::fromRgb(kStatusGreen),
+                               QStringLiteral("check_circle"), false};
+    return s;
+}
+
+const StatusState& statusPaid()
+{
+    static const StatusState s{QStringLiteral("Paye"), QColor::fromRgb(kStatusGreen),
+                               QStringLiteral("check_circle"), false};
+    return s;
+}
+
+const StatusState& statusInvalid()
+{
+    static const StatusState s{QStringLiteral("Invalide"), QColor::fromRgb(kStatusRed),
+                               QStringLiteral("cancel"), true};
+    return s;
+}
+
+const StatusState& statusCertificateInvalid()
+{
+    static const StatusState s{QStringLiteral("INVALIDE"), QColor::fromRgb(kStatusRed),
+                               QStringLiteral("cancel"), true};
+    return s;
+}
+
+const StatusState& statusCertificateExpired()
+{
+    static const StatusState s{QStringLiteral("EXPIRE"), QColor::fromRgb(kStatusAmber),
+                               QStringLiteral("schedule"), true};
+    return s;
+}
+
+StatusState derivedLicenseStatus(const AdminPlayerProfileData& player)
+{
+    return player.licenseNumber().trimmed().isEmpty() ? statusInvalid() : statusLicenseValid();
+}
+
+StatusState derivedPaymentStatus(const AdminPlayerProfileData& player)
+{
+    return player.hasPayment() ? statusPaid() : statusInvalid();
+}
+
+StatusState derivedCertificateStatus(const AdminPlayerProfileData& player, QDate today)
+{
+    if (player.medicalCertificateDate().isEmpty() ||
+        !tryParseFlexibleProfileDate(player.medicalCertificateDate())) {
+        return statusCertificateInvalid();
+    }
+    return player.isMedicalCertificateExpired(today) ? statusCertificateExpired() : statusLicenseValid();
+}
+
+std::optional<QDateTime> tryParseIsoDateTime(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(\d{4})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    const int hour = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
+    const int minute = match.captured(5).isEmpty() ? 0 : match.captured(5).toInt();
+    const int second = match.captured(6).isEmpty() ? 0 : match.captured(6).toInt();
+    const int millis =
+        match.captured(7).isEmpty() ? 0 : match.captured(7).left(3).leftJustified(3, '0').toInt();
+    const QTime time(hour, minute, second, millis);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    const QString zone = match.captured(8).trimmed();
+    if (zone.isEmpty()) {
+        return QDateTime(date, time, Qt::LocalTime);
+    }
+    if (zone.compare(QLatin1String("z"), Qt::CaseInsensitive) == 0) {
+        return QDateTime(date, time, Qt::UTC);
+    }
+    const int offsetHours = match.captured(10).toInt();
+    const int offsetMinutes = match.captured(11).isEmpty() ? 0 : match.captured(11).toInt();
+    if (offsetHours > 23 || offsetMinutes > 59) {
+        return std::nullopt;
+    }
+    const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
+    // The calendar day stays the one written: the offset only names the instant.
+    return QDateTime(date, time, QTimeZone(sign * (offsetHours * 3600 + offsetMinutes * 60)));
+}
+
+std::optional<QDateTime> tryParseFlexibleProfileDate(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    if (auto iso = tryParseIsoDateTime(trimmed)) {
+        return iso;
+    }
+    QString normalized = trimmed;
+    normalized.replace(QLatin1Char('/'), QLatin1Char('-'));
+
+    static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{2})-(\d{2})-(\d{4})$)"));
+    if (const auto m = dayFirst.match(normalized); m.hasMatch()) {
+        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+        if (date.isValid()) {
+            return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+        }
+    }
+    static const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
+    if (const auto m = yearFirst.match(normalized); m.hasMatch()) {
+        return tryParseIsoDateTime(m.captured(1) + QLatin1Char('-') + m.captured(2) + QLatin1Char('-') +
+                                   m.captured(3));
+    }
+    return std::nullopt;
+}
+
+QString toIsoDate(QDate date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString normalizePhoneDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits.append(c);
+            if (digits.size() == 10) {
+                break;
+            }
+        }
+    }
+    return digits;
+}
+
+QString formatPhoneNumber(const QString& text)
+{
+    const QString digits = normalizePhoneDigits(text);
+    QStringList pairs;
+    for (qsizetype i = 0; i < digits.size(); i += 2) {
+        pairs << digits.mid(i, 2);
+    }
+    return pairs.join(QLatin1Char(' '));
+}
+
+QString capitalize(const QString& text)
+{
+    if (text.isEmpty()) {
+        return text;
+    }
+    const QString lower = text.toLower();
+    const qsizetype head = firstCharLength(lower);
+    return lower.left(head).toUpper() + lower.mid(head);
+}
+
+QString formatProfileMediumDateLabel(const QString& text)
+{
+    const auto parsed = tryParseFlexibleProfileDate(text);
+    if (!parsed) {
+        return text;
+    }
+    const QDate date = parsed->date();
+    return QStringLiteral("%1 %2 %3")
+        .arg(twoDigits(date.day()), QLatin1String(kShortMonthNames.at(date.month() - 1)),
+             QString::number(date.year()));
+}
+
+QString canonicalPaymentMethod(const QString& text)
+{
+    const QString key = text.trimmed().toLower();
+    if (key == QLatin1String("cb")) {
+        return QStringLiteral("cb");
+    }
+    if (key == QLatin1String("cheque") || key == QStringLiteral("ch\u00e8que")) {
+        return QStringLiteral("cheque");
+    }
+    if (key == QLatin1String("especes") || key == QLatin1String("liquide")) {
+        return QStringLiteral("especes");
+    }
+    if (key == QLatin1String("virement")) {
+        return QStringLiteral("virement");
+    }
+    return {};
+}
+
+QString formatPaymentMethod(const QString& text)
+{
+    const QString canonical = canonicalPaymentMethod(text);
+    if (canonical == QLatin1String("cb")) {
+        return QStringLiteral("CB");
+    }
+    if (!canonical.isEmpty()) {
+        return capitalize(canonical);
+    }
+    return text.isEmpty() ? QStringLiteral("Non renseigne") : capitalize(text);
+}
+
+QDate addYearsCarrying(QDate date, int years)
+{
+    const QDate exact(date.year() + years, date.month(), date.day());
+    if (exact.isValid()) {
+        return exact;
+    }
+    // Only 29 February can fall out of its year: the day after the 28th.
+    return QDate(date.year() + years, date.month(), 1).addMonths(1);
+}
+
+void applyCardDecoration(QWidget* card)
+{
+    if (card == nullptr) {
+        return;
+    }
+    if (card->objectName().isEmpty()) {
+        card->setObjectName(QStringLiteral("adminPlayerCard"));
+    }
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(QStringLiteral("#%1 { background: #FFFFFF; border-radius: %2px; }")
+                            .arg(card->objectName())
+                            .arg(kCardRadius));
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setColor(QColor(0, 0, 0, 0x0D));
+    shadow->setOffset(0, 4);
+    shadow->setBlurRadius(12);
+    card->setGraphicsEffect(shadow);
+}
+
+} // namespace detail

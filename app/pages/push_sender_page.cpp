@@ -1,5 +1,0 @@
-#include "pages/push_sender_page.h"
-
-PushSenderPage::PushSenderPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("PushSenderPage"), QStringLiteral("Push"), Form::Page, parent)
-{}

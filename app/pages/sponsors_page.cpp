@@ -1,5 +1,0 @@
-#include "pages/sponsors_page.h"
-
-SponsorsPage::SponsorsPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("SponsorsPage"), QStringLiteral("Sponsors"), Form::Page, parent)
-{}

@@ -1,5 +1,0 @@
-#include "pages/teams_admin_page.h"
-
-TeamsAdminPage::TeamsAdminPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("TeamsAdminPage"), QStringLiteral("Equipes"), Form::Page, parent)
-{}

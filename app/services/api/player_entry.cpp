@@ -1,0 +1,221 @@
+#include "services/api/player_entry.h"
+
+#include "services/net/app_error.h"
+
+#ifdef ZELK_HAVE_SIMDJSON
+#include <array>
+#include <simdjson.h>
+#endif
+
+PlayerEntry PlayerEntry::fromJson(const Json& object)
+{
+    PlayerEntry p;
+    p.id = json::text(object, {"id"});
+    p.teamId = json::text(object, {"team_id"});
+    p.firstName = json::text(object, {"first_name"});
+    p.lastName = json::text(object, {"last_name"});
+    p.gender = json::text(object, {"gender"});
+    p.category = json::text(object, {"category"});
+    p.birthDate = json::text(object, {"birth_date"});
+    p.imageUrl = json::text(object, {"image_url"});
+    p.linkedFirebaseUid = json::text(object, {"linked_firebase_uid"});
+    p.linkedUserId = json::text(object, {"linked_user_id"});
+    p.address = json::text(object, {"address"});
+    p.postalCode = json::text(object, {"postal_code"});
+    p.city = json::text(object, {"city"});
+    p.phone = json::text(object, {"phone"});
+    p.email = json::text(object, {"email"});
+    p.licenseNumber = json::text(object, {"license_number"});
+    p.paymentAmount = json::text(object, {"payment_amount"});
+    p.paymentMethod = json::text(object, {"payment_method"});
+    p.paymentSeason = json::text(object, {"payment_season"});
+    p.medicalCertificateUrl = json::text(object, {"medical_certificate_url"});
+    p.medicalCertificateDate = json::text(object, {"medical_certificate_date", "medical_certificate_name"});
+    return p;
+}
+
+QList<PlayerEntry> PlayersResponse::parsePlayers(const Json* list)
+{
+    QList<PlayerEntry> players;
+    if (list == nullptr || !list->is_array()) {
+        return players;
+    }
+    players.reserve(static_cast<qsizetype>(list->size()));
+    for (const auto& item : *list) {
+        if (!item.is_object()) {
+            continue;
+        }
+        PlayerEntry player = PlayerEntry::fromJson(item);
+        if (player.firstName.isEmpty() || player.lastName.isEmpty()) {
+            continue;
+        }
+        players.push_back(std::move(player));
+    }
+    return players;
+}
+
+PlayersResponse PlayersResponse::fromJson(const Json& body)
+{
+    PlayersResponse response;
+    if (body.is_object()) {
+        response.players = parsePlayers(json::find(body, "players"));
+    }
+    return response;
+}
+
+#ifdef ZELK_HAVE_SIMDJSON
+namespace {
+
+enum Field : int {
+    Id,
+    TeamId,
+    FirstName,
+    LastName,
+    Gender,
+    Category,
+    BirthDate,
+    ImageUrl,
+    LinkedFirebaseUid,
+    LinkedUserId,
+    Address,
+    PostalCode,
+    City,
+    Phone,
+    Email,
+    LicenseNumber,
+    PaymentAmount,
+    PaymentMethod,
+    PaymentSeason,
+    MedicalCertificateUrl,
+    MedicalCertificateDate,
+    MedicalCertificateName,
+    FieldCount
+};
+
+constexpr std::array<std::string_view, FieldCount> kKeys{"id",
+                                                         "team_id",
+                                                         "first_name",
+                                                         "last_name",
+                                                         "gender",
+                                                         "category",
+                                                         "birth_date",
+                                                         "image_url",
+                                                         "linked_firebase_uid",
+                                                         "linked_user_id",
+                                                         "address",
+                                                         "postal_code",
+                                                         "city",
+                                                         "phone",
+                                                         "email",
+                                                         "license_number",
+                                                         "payment_amount",
+                                                         "payment_method",
+                                                         "payment_season",
+                                                         "medical_certificate_url",
+                                                         "medical_certificate_date",
+                                                         "medical_certificate_name"};
+
+int fieldOf(std::string_view key)
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (kKeys[static_cast<size_t>(i)] == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The text form of one value under the same rules as json::textForm; nothing for null.
+std::optional<QString> textForm(simdjson::dom::element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case simdjson::dom::element_type::INT64:
+        return QString::number(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return QString::number(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return json::formatDouble(value.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    case simdjson::dom::element_type::NULL_VALUE:
+        return std::nullopt;
+    default:
+        // A nested object or list: its compact JSON text, as the tree reader gives it.
+        return json::textForm(Json::parse(simdjson::minify(value)));
+    }
+}
+
+} // namespace
+
+PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
+{
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    const auto error = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(document);
+    if (error != simdjson::SUCCESS) {
+        // Numbers beyond 64 bits and the like: the tree reader knows them; it also reports text
+        // that is not JSON with its own format error.
+        return fromJson(json::parse(utf8));
+    }
+    PlayersResponse response;
+    simdjson::dom::object root;
+    simdjson::dom::array list;
+    if (document.get_object().get(root) != simdjson::SUCCESS ||
+        root["players"].get_array().get(list) != simdjson::SUCCESS) {
+        return response;
+    }
+    response.players.reserve(static_cast<qsizetype>(list.size()));
+    std::array<std::optional<QString>, FieldCount> fields;
+    for (simdjson::dom::element item : list) {
+        simdjson::dom::object object;
+        if (item.get_object().get(object) != simdjson::SUCCESS) {
+            continue;
+        }
+        fields.fill(std::nullopt);
+        for (const auto field : object) {
+            const int index = fieldOf(field.key);
+            if (index >= 0) {
+                fields[static_cast<size_t>(index)] = textForm(field.value);
+            }
+        }
+        const auto take = [&fields](Field f) { return fields[f] ? std::move(*fields[f]) : QString(); };
+        PlayerEntry p;
+        p.firstName = take(FirstName);
+        p.lastName = take(LastName);
+        if (p.firstName.isEmpty() || p.lastName.isEmpty()) {
+            continue;
+        }
+        p.id = take(Id);
+        p.teamId = take(TeamId);
+        p.gender = take(Gender);
+        p.category = take(Category);
+        p.birthDate = take(BirthDate);
+        p.imageUrl = take(ImageUrl);
+        p.linkedFirebaseUid = take(LinkedFirebaseUid);
+        p.linkedUserId = take(LinkedUserId);
+        p.address = take(Address);
+        p.postalCode = take(PostalCode);
+        p.city = take(City);
+        p.phone = take(Phone);
+        p.email = take(Email);
+        p.licenseNumber = take(LicenseNumber);
+        p.paymentAmount = take(PaymentAmount);
+        p.paymentMethod = take(PaymentMethod);
+        p.paymentSeason = take(PaymentSeason);
+        p.medicalCertificateUrl = take(MedicalCertificateUrl);
+        p.medicalCertificateDate =
+            fields[MedicalCertificateDate] ? take(MedicalCertificateDate) : take(MedicalCertificateName);
+        response.players.push_back(std::move(p));
+    }
+    return response;
+}
+#else
+PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
+{
+    return fromJson(json::parse(utf8));
+}
+#endif

@@ -1,0 +1,242 @@
+#include "services/net/http_client.h"
+
+#include "services/net/app_error.h"
+
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+#include <memory>
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+QNetworkAccessManager* HttpClient::sharedManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setAutoDeleteReplies(false);
+    }
+    return manager;
+}
+
+namespace {
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const
+    {
+        if (reply != nullptr) {
+            reply->disconnect();
+            if (reply->isRunning()) {
+                reply->abort();
+            }
+            reply->deleteLater();
+        }
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+QNetworkRequest buildRequest(const HttpRequest& request)
+{
+    QNetworkRequest out(request.url);
+    for (const auto& [name, value] : request.headers) {
+        out.setRawHeader(name, value);
+    }
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     request.sameOriginRedirectsOnly ? QNetworkRequest::SameOriginRedirectPolicy
+                                                     : QNetworkRequest::NoLessSafeRedirectPolicy);
+    out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    out.setTransferTimeout(0);
+    return out;
+}
+
+// Watches one reply until it finishes, enforcing the request's own deadline and body cap.
+QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
+{
+    auto timedOut = std::make_shared<bool>(false);
+    auto tooLarge = std::make_shared<bool>(false);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QNetworkReply* raw = reply.get();
+    QObject::connect(&deadline, &QTimer::timeout, raw, [raw, timedOut] {
+        *timedOut = true;
+        raw->abort();
+    });
+    if (request.deadline == HttpRequest::Deadline::Headers) {
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, &deadline, [raw, &deadline] {
+            if (raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+                deadline.stop();
+            }
+        });
+    }
+    if (request.maxBodyBytes >= 0) {
+        const qint64 cap = request.maxBodyBytes;
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, cap, tooLarge](qint64 received, qint64 total) {
+                             if (received > cap || total > cap) {
+                                 *tooLarge = true;
+                                 raw->abort();
+                             }
+                         });
+    }
+    if (request.timeoutMs > 0) {
+        deadline.start(request.timeoutMs);
+    }
+
+    if (!raw->isFinished()) {
+        co_await qCoro(raw, &QNetworkReply::finished);
+    }
+    deadline.stop();
+
+    if (*timedOut) {
+        throw TimeoutError(request.timeoutMs);
+    }
+    if (*tooLarge) {
+        throw NetworkError(QStringLiteral("Response larger than %1 bytes").arg(request.maxBodyBytes));
+    }
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() ||
+        (raw->error() != QNetworkReply::NoError && raw->error() < QNetworkReply::ContentAccessDenied)) {
+        // No HTTP answer at all, or a transport failure part-way through the body.
+        throw NetworkError(raw->errorString());
+    }
+
+    HttpResponse response;
+    response.status = status.toInt();
+    response.body = raw->readAll();
+    response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    if (response.contentType.isEmpty()) {
+        response.contentType = raw->rawHeader("Content-Type");
+    }
+    const auto pairs = raw->rawHeaderPairs();
+    response.headers = HttpHeaders(pairs.begin(), pairs.end());
+    response.url = raw->url();
+    co_return response;
+}
+
+} // namespace
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
+{
+    QNetworkAccessManager* manager = sharedManager();
+    const QNetworkRequest networkRequest = buildRequest(request);
+    ReplyPtr reply(request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE")
+                       ? manager->sendCustomRequest(networkRequest, request.method)
+                       : manager->sendCustomRequest(networkRequest, request.method, request.body));
+    co_return co_await await(std::move(reply), std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request,
+                                                    QList<QPair<QByteArray, QString>> fields,
+                                                    std::optional<MultipartFile> file) const
+{
+    QNetworkAccessManager* manager = sharedManager();
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + "\"");
+        part.setBody(value.toUtf8());
+        multiPart->append(part);
+    }
+    if (file) {
+        QByteArray fileName = file->fileName.toUtf8();
+        fileName.replace('"', "%22");
+        fileName.replace('\r', "").replace('\n', "");
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"" + file->fieldName + "\"; filename=\"" + fileName + "\"");
+        part.setRawHeader("Content-Type", file->contentType);
+        part.setRawHeader("Content-Length", QByteArray::number(file->bytes.size()));
+        part.setBody(file->bytes);
+        multiPart->append(part);
+    }
+    QNetworkRequest networkRequest = buildRequest(request);
+    ReplyPtr reply(manager->sendCustomRequest(networkRequest, request.method, multiPart));
+    multiPart->setParent(reply.get());
+    co_return co_await await(std::move(reply), std::move(request));
+}
+
+namespace {
+enum class BodyCharset { Utf8, Latin1, Ascii, Other };
+
+struct ResolvedCharset {
+    BodyCharset kind = BodyCharset::Latin1;
+    QStringConverter::Encoding encoding = QStringConverter::Latin1;
+};
+
+ResolvedCharset resolveCharset(const QByteArray& contentType)
+{
+    const QByteArray type = contentType.trimmed().toLower();
+    QByteArray mime = type;
+    QByteArray charset;
+    if (const qsizetype semi = type.indexOf(';'); semi >= 0) {
+        mime = type.left(semi).trimmed();
+        for (const QByteArray& param : type.mid(semi + 1).split(';')) {
+            const qsizetype eq = param.indexOf('=');
+            if (eq > 0 && param.left(eq).trimmed() == "charset") {
+                charset = param.mid(eq + 1).trimmed();
+                if (charset.size() >= 2 && charset.startsWith('"') && charset.endsWith('"')) {
+                    charset = charset.mid(1, charset.size() - 2);
+                }
+            }
+        }
+    }
+    if (charset.isEmpty()) {
+        return mime == "application/json" ? ResolvedCharset{BodyCharset::Utf8, QStringConverter::Utf8}
+                                          : ResolvedCharset{};
+    }
+    if (charset == "us-ascii" || charset == "ascii") {
+        return {BodyCharset::Ascii, QStringConverter::Latin1};
+    }
+    const auto encoding = QStringConverter::encodingForName(charset.constData());
+    if (!encoding || *encoding == QStringConverter::System || *encoding == QStringConverter::Latin1) {
+        return {};
+    }
+    return {*encoding == QStringConverter::Utf8 ? BodyCharset::Utf8 : BodyCharset::Other, *encoding};
+}
+} // namespace
+
+bool bodyIsUtf8(const HttpResponse& response)
+{
+    return resolveCharset(response.contentType).kind == BodyCharset::Utf8;
+}
+
+QString decodeBody(const HttpResponse& response)
+{
+    const ResolvedCharset charset = resolveCharset(response.contentType);
+    switch (charset.kind) {
+    case BodyCharset::Latin1:
+        return QString::fromLatin1(response.body);
+    case BodyCharset::Ascii:
+        for (const char c : response.body) {
+            if (static_cast<unsigned char>(c) > 0x7f) {
+                throw FormatError(
+                    QStringLiteral("Invalid value in input: %1").arg(static_cast<unsigned char>(c)));
+            }
+        }
+        return QString::fromLatin1(response.body);
+    case BodyCharset::Utf8:
+    case BodyCharset::Other:
+        break;
+    }
+    // Without ConvertInitialBom a leading byte-order mark is dropped.
+    QStringDecoder decoder(charset.encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(response.body);
+    if (decoder.hasError()) {
+        throw FormatError(QStringLiteral("Invalid byte sequence in the response body"));
+    }
+    return text;
+}

@@ -1,0 +1,317 @@
+// The module's entry and start-up: the settings file, the engine context, the root screen, the
+// splash and the local-notification payloads.
+
+#include "main/app_entry.h"
+#include "engine/engine.h"
+#include "host_engine.h"
+#include "main/auth_gate.h"
+#include "main/local_notifications.h"
+#include "main/main.h"
+#include "main/my_app.h"
+#include "main/splash_entry_page.h"
+#include "plugin_registrant.h"
+#include "services/auth_service.h"
+#include "services/net/env_file.h"
+#include "services/notification_queue.h"
+#include "support/sim_fixture.h"
+#include "ui/assets.h"
+#include "ui/navigator.h"
+#include "ui/snack_bar_host.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Json values compared with their text in the failure message (QCOMPARE cannot print them).
+#define QCOMPARE_JSON(actual, expected)                                                                      \
+    do {                                                                                                     \
+        const Json actualValue_ = (actual);                                                                  \
+        const Json expectedValue_ = (expected);                                                              \
+        QVERIFY2(actualValue_ == expectedValue_,                                                             \
+                 (actualValue_.dump() + " != " + expectedValue_.dump()).c_str());                            \
+    } while (false)
+
+namespace {
+int countWidgets(const char* className)
+{
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->inherits(className)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+QString writeSettings(QTemporaryDir& dir, const QByteArray& text)
+{
+    const QString path = dir.filePath(QStringLiteral(".env"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    return path;
+}
+
+// The module started the way the host starts it: an engine with the host's plug-ins, then the
+// entry.
+struct StartedModule {
+    QWidget window;
+    HostEngine engine{&window};
+    EngineContext context;
+    QPointer<QWidget> view;
+    QStringList fatal;
+
+    explicit StartedModule(const QString& settingsFile)
+    {
+        registerHostPlugins(engine, HostPluginSettings{settingsFile});
+        context.messenger = engine.messenger();
+        context.entryArguments = {"--from-test"};
+        context.settingsFile = settingsFile;
+        context.fatal = [this](const QString& message) { fatal.append(message); };
+        view = zelk_app_entry(&context);
+        if (view) {
+            view->setParent(&window);
+            window.resize(800, 600);
+            view->resize(800, 600);
+            window.show();
+        }
+    }
+    ~StartedModule()
+    {
+        delete view.data();
+        FirebaseAuth::instance().attach(nullptr);
+        Engine::detach();
+    }
+    MyApp* app() const { return view ? view->findChild<MyApp*>() : nullptr; }
+};
+
+const QByteArray kSettings = "WP_BASE_URL=http://127.0.0.1:9\nFIREBASE_API_KEY=k\nFIREBASE_PROJECT_ID=demo\n";
+} // namespace
+
+class TestAppEntry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void notificationPayloads_data();
+    void notificationPayloads();
+    void queueKeepsCopiesAndLatest();
+    void entryWithoutSettingsFileGivesNoView();
+    void entryRunsRootScreen();
+    void firebaseFailureAfterViewIsFatal();
+    void splashShowsGateAfterDelayEvenWhenImagesFail();
+    void splashPrecachesTheFourPictures();
+    void splashRemovedEarlyNeverShowsGate();
+};
+
+void TestAppEntry::init()
+{
+    SplashEntryPage::setLoadingDelayMs(5000);
+    SplashEntryPage::setPrecacheLoader(nullptr);
+    LocalNotifications::instance().resetForTests(true);
+    EnvFile::unload();
+}
+
+void TestAppEntry::cleanup()
+{
+    SplashEntryPage::setLoadingDelayMs(5000);
+    SplashEntryPage::setPrecacheLoader(nullptr);
+    LocalNotifications::instance().resetForTests();
+}
+
+void TestAppEntry::notificationPayloads_data()
+{
+    QTest::addColumn<std::optional<QString>>("payload");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("absent") << std::optional<QString>() << false;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+    QTest::newRow("blanks") << std::optional<QString>(QStringLiteral("  \t\n ")) << false;
+    QTest::newRow("list") << std::optional<QString>(QStringLiteral("[{\"a\":1}]")) << false;
+    QTest::newRow("text") << std::optional<QString>(QStringLiteral("\"live\"")) << false;
+    QTest::newRow("number") << std::optional<QString>(QStringLiteral("42")) << false;
+    QTest::newRow("empty object") << std::optional<QString>(QStringLiteral("{}")) << false;
+    QTest::newRow("lone brace") << std::optional<QString>(QStringLiteral("{")) << false;
+    QTest::newRow("one entry") << std::optional<QString>(QStringLiteral(" {\"matchId\": \"m-7\"} ")) << true;
+}
+
+void TestAppEntry::notificationPayloads()
+{
+    QFETCH(std::optional<QString>, payload);
+    QFETCH(bool, queued);
+    const Json before{{"before", true}};
+    pendingLiveNotification().setValue(before);
+    QSignalSpy changes(&pendingLiveNotification(), &PendingLiveNotification::valueChanged);
+
+    // Through the notifications' own tap road, as a click would come.
+    QCoro::waitFor(LocalNotifications::instance().initialize({}, &detail::handleLocalNotificationPayload));
+    LocalNotifications::instance().notificationTapped(payload);
+
+    QCOMPARE(changes.size(), queued ? 1 : 0);
+    QCOMPARE_JSON(*pendingLiveNotification().value(), (queued ? Json{{"matchId", "m-7"}} : before));
+}
+
+void TestAppEntry::queueKeepsCopiesAndLatest()
+{
+    pendingLiveNotification().setValue(std::nullopt);
+    QSignalSpy changes(&pendingLiveNotification(), &PendingLiveNotification::valueChanged);
+    Json data{{"matchId", "1"}, {"score", Json::array({1, 0})}};
+    queuePendingLiveNotification(data);
+    data["matchId"] = "changed later";
+    QCOMPARE_JSON((*pendingLiveNotification().value())["matchId"], Json("1"));
+
+    queuePendingLiveNotification(Json::object()); // empty: keeps the previous payload
+    queuePendingLiveNotification(Json::array({1}));
+    QCOMPARE_JSON((*pendingLiveNotification().value())["matchId"], Json("1"));
+    QCOMPARE(changes.size(), 1);
+
+    // The same payload twice: replaced (and announced) each time.
+    const Json again{{"matchId", "2"}};
+    queuePendingLiveNotification(again);
+    queuePendingLiveNotification(again);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE_JSON(*pendingLiveNotification().value(), again);
+}
+
+void TestAppEntry::entryWithoutSettingsFileGivesNoView()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("absent/.env"));
+    {
+        StartedModule module(missing);
+        QVERIFY(module.view.isNull());
+        QVERIFY2(module.context.failure.contains(QDir::toNativeSeparators(missing)),
+                 qPrintable(module.context.failure));
+        QVERIFY(module.fatal.isEmpty());
+    }
+    const QString empty = writeSettings(dir, "\n   \n");
+    Q_UNUSED(empty);
+    StartedModule module(dir.filePath(QStringLiteral(".env")));
+    QVERIFY(module.view.isNull());
+    QVERIFY(module.context.failure.contains(QStringLiteral(".env")));
+
+    EngineContext wrongLayout;
+    wrongLayout.layoutVersion = EngineContext::kLayoutVersion + 1;
+    QVERIFY(zelk_app_entry(&wrongLayout) == nullptr);
+    QVERIFY(!wrongLayout.failure.isEmpty());
+}
+
+void TestAppEntry::entryRunsRootScreen()
+{
+    QTemporaryDir dir;
+    // Notifications that cannot start do not stop the application.
+    LocalNotifications::instance().resetForTests(false);
+    StartedModule module(writeSettings(dir, kSettings));
+    QVERIFY2(module.view, qPrintable(module.context.failure));
+    QCOMPARE(Engine::entryArguments(), QStringList{QStringLiteral("--from-test")});
+    QVERIFY(waitUntil([&] { return module.app() != nullptr; }));
+    QVERIFY(module.fatal.isEmpty());
+    QVERIFY(!LocalNotifications::instance().isInitialized());
+    QCOMPARE(EnvFile::get(QStringLiteral("WP_BASE_URL")), QStringLiteral("http://127.0.0.1:9"));
+
+    MyApp* app = module.app();
+    QCOMPARE(app->locale(), QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(QLocale().name(), QStringLiteral("fr_FR"));
+    QCOMPARE(Navigator::key().data(), app->navigator());
+    QCOMPARE(SnackBarHost::key().data(), app->messenger());
+    QCOMPARE(app->navigator()->depth(), 1);
+    QVERIFY(qobject_cast<SplashEntryPage*>(app->navigator()->currentPage()));
+    QVERIFY(app->navigator()->hasRoute(QStringLiteral("/auth")));
+
+    // The sign-outs' road: "/auth" alone, a fresh gate, no splash.
+    app->navigator()->push(new QWidget);
+    QVERIFY(app->navigator()->resetTo(QStringLiteral("/auth")));
+    QCOMPARE(app->navigator()->depth(), 1);
+    QVERIFY(qobject_cast<AuthGate*>(app->navigator()->currentPage()));
+    QCOMPARE(app->navigator()->pages().size(), 1);
+}
+
+void TestAppEntry::firebaseFailureAfterViewIsFatal()
+{
+    QTemporaryDir dir;
+    StartedModule module(writeSettings(dir, "WP_BASE_URL=http://127.0.0.1:9\nFIREBASE_PROJECT_ID=demo\n"));
+    QVERIFY(module.view); // the settings file itself is there
+    QVERIFY(waitUntil([&] { return !module.fatal.isEmpty(); }));
+    QVERIFY2(module.fatal.first().contains(QStringLiteral("FIREBASE_API_KEY")),
+             qPrintable(module.fatal.first()));
+    QVERIFY(module.app() == nullptr); // no root screen
+}
+
+void TestAppEntry::splashShowsGateAfterDelayEvenWhenImagesFail()
+{
+    QCOMPARE(SplashEntryPage::loadingDelayMs(), 5000);
+    SplashEntryPage::setLoadingDelayMs(1500);
+    QStringList asked;
+    SplashEntryPage::setPrecacheLoader([&asked](QString name) -> QCoro::Task<bool> {
+        asked.append(name);
+        if (asked.size() % 2 == 0) {
+            throw std::runtime_error("cannot decode");
+        }
+        co_return false;
+    });
+    QWidget host;
+    host.resize(640, 480);
+    auto* splash = new SplashEntryPage(&host);
+    splash->resize(host.size());
+    QSignalSpy precached(splash, &SplashEntryPage::precacheFinished);
+    QSignalSpy ready(splash, &SplashEntryPage::ready);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(precached.wait(1000) || precached.size() == 1);
+    QCOMPARE(precached.first().first().toInt(), 0);
+    QCOMPARE(asked, SplashEntryPage::precachedAssets());
+    QVERIFY(!splash->isReady()); // the failures did not hurry it
+    QVERIFY(splash->gate() == nullptr);
+    QVERIFY(ready.wait(4000));
+    QVERIFY(qobject_cast<AuthGate*>(splash->gate()));
+    QVERIFY(splash->gate()->isVisible());
+    QVERIFY(splash->findChild<QWidget*>(QStringLiteral("splashCrest")) == nullptr ||
+            !splash->findChild<QWidget*>(QStringLiteral("splashCrest"))->isVisible());
+}
+
+void TestAppEntry::splashPrecachesTheFourPictures()
+{
+    assets::clearCache();
+    QWidget host;
+    auto* splash = new SplashEntryPage(&host);
+    QSignalSpy precached(splash, &SplashEntryPage::precacheFinished);
+    host.show();
+    QVERIFY(precached.wait(10000));
+    QCOMPARE(precached.first().first().toInt(), 4);
+    for (const QString& name : SplashEntryPage::precachedAssets()) {
+        QVERIFY2(assets::isCached(name), qPrintable(name));
+        QVERIFY(!assets::image(name).isNull());
+    }
+    QVERIFY(assets::path(QStringLiteral("assets/../assets/images/logo.png")).isEmpty());
+    QVERIFY(assets::path(QStringLiteral("/etc/passwd")).isEmpty());
+    QVERIFY(assets::image(QStringLiteral("assets/images/none.png")).isNull());
+}
+
+void TestAppEntry::splashRemovedEarlyNeverShowsGate()
+{
+    SplashEntryPage::setLoadingDelayMs(100);
+    const int gatesBefore = countWidgets("AuthGate");
+    {
+        QWidget host;
+        auto* splash = new SplashEntryPage(&host);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        // Removed the way the navigator removes a page: hidden, deleted from the event loop.
+        splash->hide();
+        splash->deleteLater();
+        QTest::qWait(300);
+    }
+    QCOMPARE(countWidgets("AuthGate"), gatesBefore);
+
+    // Removed by a navigator reset before its delay.
+    Navigator navigator;
+    navigator.setRoute(QStringLiteral("/other"), [] { return new QWidget; });
+    navigator.push(new SplashEntryPage);
+    navigator.resetTo(QStringLiteral("/other"));
+    QTest::qWait(300);
+    QCOMPARE(countWidgets("AuthGate"), gatesBefore);
+}
+
+QTEST_MAIN(TestAppEntry)
+#include "tst_app_entry.moc"

@@ -1,0 +1,462 @@
+// The REST client core against the local club backend: headers, addresses, the shared cache,
+// failures, time-outs and body decoding.
+
+#include "services/net/api_request.h"
+#include "services/api/api_service.h"
+#include "services/net/app_error.h"
+#include "core/clock.h"
+#include "services/net/env_file.h"
+#include "services/net/response_cache.h"
+#include "support/await_task.h"
+#include "support/sim_fixture.h"
+
+#include <QtTest>
+
+using clubsim::Json;
+
+namespace {
+
+Json seedWithPlayers()
+{
+    Json players = Json::array();
+    players.push_back({{"id", 1}, {"team_id", "12"}, {"first_name", "Lina"}, {"last_name", "Morel"}});
+    players.push_back({{"id", 2}, {"team_id", "7"}, {"first_name", "Hugo"}, {"last_name", "Bernard"}});
+    Json users = Json::array();
+    users.push_back({{"id", 5}, {"firebase_uid", "uid-5"}, {"email", "a@club.fr"}, {"roles", {"admin"}}});
+    return Json{{"players", players}, {"users", users}};
+}
+
+template <typename T>
+std::exception_ptr failureOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+QString headerOf(const clubsim::Request& request, const char* name)
+{
+    return QString::fromStdString(request.header(name));
+}
+
+} // namespace
+
+class ApiCoreTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        Clock::resetNowProvider();
+        api::timeouts() = api::Timeouts{};
+    }
+
+    void headersAndJsonBodies()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        awaitTask(api.getUsers());
+        awaitTask(
+            api.upsertUser(QStringLiteral("uid-9"), QStringLiteral("é@club.fr"), QStringLiteral("Zoé")));
+
+        const auto get = sim->requests("GET", "/wp-json/club/v1/users").at(0);
+        QCOMPARE(headerOf(get, "Accept"), QStringLiteral("application/json"));
+        QCOMPARE(headerOf(get, "X-API-KEY"), QStringLiteral("test-key"));
+        QVERIFY(get.header("Content-Type").empty());
+
+        const auto post = sim->requests("POST", "/wp-json/club/v1/users").at(0);
+        QCOMPARE(headerOf(post, "Content-Type"), QStringLiteral("application/json; charset=utf-8"));
+        QCOMPARE(
+            QString::fromStdString(post.body),
+            QStringLiteral(
+                R"({"firebase_uid":"uid-9","email":"é@club.fr","display_name":"Zoé","force_display_name_update":false})"));
+    }
+
+    void emptyKeyLeavesHeaderOut()
+    {
+        SimFixture sim(seedWithPlayers(), QString());
+        ApiService api;
+        awaitTask(api.getPlayers());
+        const auto get = sim->requests().at(0);
+        QVERIFY(get.header("X-API-KEY").empty());
+        QCOMPARE(headerOf(get, "Accept"), QStringLiteral("application/json"));
+    }
+
+    void keyOfBlanksIsSentUnchanged()
+    {
+        EnvFile::setValues({{QStringLiteral("WP_BASE_URL"), QStringLiteral("http://127.0.0.1:1")},
+                            {QStringLiteral("CLUB_API_KEY"), QStringLiteral("  ")}});
+        const HttpHeaders expected{{"Accept", "application/json"}, {"X-API-KEY", "  "}};
+        QCOMPARE(api::wpHeaders(), expected);
+        EnvFile::removeValue(QStringLiteral("CLUB_API_KEY"));
+        QCOMPARE(api::wpHeaders(), (HttpHeaders{{"Accept", "application/json"}}));
+    }
+
+    void overlappingReadsShareOneRequest()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/players", clubsim::Fault{.delayMs = 150});
+        ApiService first;
+        ApiService second;
+        auto a = first.getPlayers();
+        auto b = second.getPlayers(QStringLiteral(""));
+        const PlayersResponse ra = awaitTask(std::move(a));
+        const PlayersResponse rb = awaitTask(std::move(b));
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(1));
+        QCOMPARE(ra.players.size(), 2);
+        QVERIFY(ra.players.constData() == rb.players.constData()); // the same cached object
+    }
+
+    void freshForTwentySeconds()
+    {
+        SimFixture sim(seedWithPlayers());
+        QDateTime now = QDateTime::currentDateTime();
+        Clock::setNowProvider([&now] { return now; });
+        ApiService api;
+        awaitTask(api.getUsers());
+        now = now.addMSecs(19999);
+        awaitTask(api.getUsers());
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(1));
+        now = now.addMSecs(1);
+        awaitTask(api.getUsers());
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(2));
+    }
+
+    void failedReadCachesNothing()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/users", clubsim::Fault{.status = 500, .times = 1});
+        ApiService api;
+        const auto error = failureOf(api.getUsers());
+        QCOMPARE(errorText(error), QStringLiteral("Exception: HTTP 500"));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        QCOMPARE(awaitTask(api.getUsers()).users.size(), 1);
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(2));
+    }
+
+    void successfulWriteDropsOnlyItsPrefixes()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        awaitTask(api.getPlayers());
+        awaitTask(api.getPlayers(QStringLiteral(" 12 ")));
+        awaitTask(api.getUsers());
+        QVERIFY(ResponseCache::instance().hasEntry(QStringLiteral("players:team:12")));
+        QCOMPARE(QString::fromStdString(sim->requests("GET", "/wp-json/club/v1/players").at(1).rawQuery),
+                 QStringLiteral("team_id=12"));
+
+        awaitTask(api.createPlayer(QStringLiteral("12"), QStringLiteral("Noa"), QStringLiteral("Petit"),
+                                   QStringLiteral("M"), QStringLiteral("U11"), QString()));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:team:12")));
+        QVERIFY(ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        QCOMPARE(awaitTask(api.getPlayers()).players.size(), 3);
+    }
+
+    void nonOkWritesFailAndDropNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("201") << 201;
+        QTest::newRow("204") << 204;
+        QTest::newRow("500") << 500;
+    }
+    void nonOkWritesFailAndDropNothing()
+    {
+        QFETCH(int, status);
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        awaitTask(api.getPlayers());
+        sim->setFault("POST", "/wp-json/club/v1/players",
+                      clubsim::Fault{.status = status, .body = "{\"ok\":true}"});
+        const auto error = failureOf(api.createPlayer(QStringLiteral("1"), QStringLiteral("A"),
+                                                      QStringLiteral("B"), QString(), QString(), QString()));
+        QCOMPARE(errorText(error), QStringLiteral("Exception: HTTP %1").arg(status));
+        QVERIFY(ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+    }
+
+    void failureMessageShapes_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("message");
+        using S = api::FailureShape;
+        QTest::newRow("code only") << int(S::CodeOnly) << "oops"
+                                   << "HTTP 500";
+        QTest::newRow("code and body") << int(S::CodeAndBody) << "oops"
+                                       << "HTTP 500: oops";
+        QTest::newRow("code and empty body") << int(S::CodeAndBody) << ""
+                                             << "HTTP 500: ";
+        QTest::newRow("code then body") << int(S::CodeThenBody) << "oops"
+                                        << "HTTP 500: oops";
+        QTest::newRow("code then no body") << int(S::CodeThenBody) << ""
+                                           << "HTTP 500";
+        QTest::newRow("code dash body") << int(S::CodeDashBody) << "oops"
+                                        << "HTTP 500 - oops";
+        QTest::newRow("code dash no body") << int(S::CodeDashBody) << ""
+                                           << "HTTP 500";
+    }
+    void failureMessageShapes()
+    {
+        QFETCH(int, shape);
+        QFETCH(QString, body);
+        QFETCH(QString, message);
+        QCOMPARE(api::failureMessage(500, body, api::FailureShape(shape)), message);
+    }
+
+    void passwordFailureCarriesTrimmedBody()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        sim->setFault("POST", "/wp-json/club/v1/users/:id/password",
+                      clubsim::Fault{.status = 400, .body = "  invalid password \n", .times = 1});
+        QCOMPARE(errorText(failureOf(api.updateUserPassword(QStringLiteral("5"), QStringLiteral("secret1")))),
+                 QStringLiteral("Exception: HTTP 400: invalid password"));
+        sim->setFault("POST", "/wp-json/club/v1/users/:id/password",
+                      clubsim::Fault{.status = 400, .body = ""});
+        QCOMPARE(errorText(failureOf(api.updateUserPassword(QStringLiteral("5"), QStringLiteral("secret1")))),
+                 QStringLiteral("Exception: HTTP 400"));
+    }
+
+    void stalledBodyTimesOutAndTheLateAnswerIsIgnored()
+    {
+        SimFixture sim(seedWithPlayers());
+        api::timeouts().requestMs = 300;
+        sim->setFault("GET", "/wp-json/club/v1/users", clubsim::Fault{.stallMs = 1500, .times = 1});
+        ApiService api;
+        const auto error = failureOf(api.getUsers());
+        try {
+            std::rethrow_exception(error);
+        } catch (const TimeoutError&) {
+        } catch (...) {
+            QFAIL(qPrintable(errorText(error)));
+        }
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        // The stalled answer never lands in the cache, even after it would have finished.
+        QTest::qWait(200);
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+    }
+
+    void delayBeforeHeadersTimesOut()
+    {
+        SimFixture sim(seedWithPlayers());
+        api::timeouts().requestMs = 200;
+        sim->setFault("POST", "/wp-json/club/v1/players", clubsim::Fault{.delayMs = 800});
+        ApiService api;
+        QVERIFY_THROWS_EXCEPTION(TimeoutError,
+                                 awaitTask(api.createPlayer(QStringLiteral("1"), QStringLiteral("A"),
+                                                            QStringLiteral("B"), {}, {}, {})));
+    }
+
+    void droppedConnectionIsANetworkError()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/users", clubsim::Fault{.dropConnection = true});
+        ApiService api;
+        QVERIFY_THROWS_EXCEPTION(NetworkError, awaitTask(api.getUsers()));
+    }
+
+    void bodyDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text"); // empty: fails with a format error
+        const QByteArray utf8 = QStringLiteral("Zoé").toUtf8();
+        QTest::newRow("json without charset is UTF-8") << QByteArray("application/json") << utf8 << "Zoé";
+        QTest::newRow("declared UTF-8") << QByteArray("application/json; charset=UTF-8") << utf8 << "Zoé";
+        QTest::newRow("declared quoted utf-8")
+            << QByteArray("text/plain; charset=\"utf-8\"") << utf8 << "Zoé";
+        QTest::newRow("declared Latin-1")
+            << QByteArray("application/json; charset=iso-8859-1") << QByteArray("Zo\xe9") << "Zoé";
+        QTest::newRow("text without charset is Latin-1") << QByteArray("text/html") << utf8 << "ZoÃ©";
+        QTest::newRow("no content type is Latin-1") << QByteArray() << QByteArray("Zo\xe9") << "Zoé";
+        QTest::newRow("unknown charset is Latin-1")
+            << QByteArray("application/json; charset=klingon") << utf8 << "ZoÃ©";
+        QTest::newRow("invalid UTF-8 fails") << QByteArray("application/json") << QByteArray("Zo\xe9") << "";
+        QTest::newRow("ascii with high bytes fails")
+            << QByteArray("text/plain; charset=us-ascii") << QByteArray("Zo\xe9") << "";
+    }
+    void bodyDecoding()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        HttpResponse response;
+        response.status = 200;
+        response.contentType = contentType;
+        response.body = body;
+        if (text.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, decodeBody(response));
+        } else {
+            QCOMPARE(decodeBody(response), text);
+        }
+    }
+
+    void bodyDecodingOverTheWire()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/users",
+                      clubsim::Fault{.status = 200,
+                                     .body = "{\"users\":[{\"id\":1,\"display_name\":\"Zo\xe9\"}]}",
+                                     .contentType = "application/json; charset=ISO-8859-1",
+                                     .times = 1});
+        ApiService api;
+        QCOMPARE(awaitTask(api.getUsers()).users.at(0).displayName, QStringLiteral("Zoé"));
+
+        ResponseCache::instance().clear();
+        sim->setFault("GET", "/wp-json/club/v1/users",
+                      clubsim::Fault{.status = 200,
+                                     .body = "{\"users\":[{\"display_name\":\"Zo\xe9\"}]}",
+                                     .contentType = "application/json",
+                                     .times = 1});
+        QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getUsers()));
+    }
+
+    void unexpectedBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("empty") << QByteArray("   \n") << false;
+        QTest::newRow("list where an object is expected") << QByteArray("[{\"id\":1}]") << false;
+        QTest::newRow("object without the list") << QByteArray("{\"users\":{\"id\":1}}") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>maintenance</html>") << true;
+    }
+    void unexpectedBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fails);
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/users",
+                      clubsim::Fault{.status = 200, .body = body.toStdString()});
+        ApiService api;
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getUsers()));
+            QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        } else {
+            QCOMPARE(awaitTask(api.getUsers()).users.size(), 0);
+            QVERIFY(
+                ResponseCache::instance().hasEntry(QStringLiteral("users:all"))); // cached like any result
+        }
+    }
+
+    void missingBaseAddress()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        awaitTask(api.getUsers());
+        EnvFile::removeValue(QStringLiteral("WP_BASE_URL"));
+        QCOMPARE(awaitTask(api.getUsers()).users.size(), 1); // fresh: served without the key
+
+        const auto error = failureOf(api.getPlayers());
+        QCOMPARE(errorText(error),
+                 QStringLiteral(
+                     "WP_BASE_URL variable not found. A non-null fallback is required for missing entries"));
+        QCOMPARE(sim->requests().size(), size_t(1));
+    }
+
+    void settingsNeverLoaded()
+    {
+        EnvFile::unload();
+        ResponseCache::instance().clear();
+        ApiService api;
+        QVERIFY_THROWS_EXCEPTION(SettingsError, awaitTask(api.getUsers()));
+    }
+
+    void identifiersStayOneSegment_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("slash") << "a/b";
+        QTest::newRow("question mark") << "a?b=1";
+        QTest::newRow("hash") << "a#b";
+        QTest::newRow("percent") << "a%2Fb";
+        QTest::newRow("dot dot slash") << "../users/5";
+        QTest::newRow("blank") << " ";
+    }
+    void identifiersStayOneSegment()
+    {
+        QFETCH(QString, id);
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("DELETE", "/wp-json/club/v1/players/:id", clubsim::Fault{.status = 200, .body = "{}"});
+        ApiService api;
+        awaitTask(api.deletePlayer(id));
+        const auto requests = sim->requests();
+        QCOMPARE(requests.size(), size_t(1));
+        const auto& request = requests.at(0);
+        const std::string prefix = "/wp-json/club/v1/players/";
+        QVERIFY2(request.rawPath.rfind(prefix, 0) == 0, request.rawPath.c_str());
+        const std::string segment = request.rawPath.substr(prefix.size());
+        QVERIFY2(segment.find('/') == std::string::npos, segment.c_str());
+        QVERIFY(request.rawQuery.empty());
+        QCOMPARE(QString::fromStdString(clubsim::percentDecode(segment, false)), id);
+    }
+
+    void emptyIdentifierSendsNothing()
+    {
+        {
+            SimFixture sim;
+            ApiService api;
+            QVERIFY_THROWS_EXCEPTION(InvalidIdentifierError,
+                                     awaitTask(api.deletePlayer(QStringLiteral(".."))));
+            QVERIFY_THROWS_EXCEPTION(InvalidIdentifierError,
+                                     awaitTask(api.deletePlayer(QStringLiteral("."))));
+            QCOMPARE(sim->requests().size(), size_t(0));
+        }
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        QVERIFY_THROWS_EXCEPTION(MissingIdentifierError, awaitTask(api.deletePlayer(QString())));
+        QVERIFY_THROWS_EXCEPTION(MissingIdentifierError,
+                                 awaitTask(api.updateUserStatus(QStringLiteral("banned"), QString())));
+        awaitTask(api.deleteUser(QStringLiteral("   "))); // a described silent skip
+        QCOMPARE(sim->requests().size(), size_t(0));
+    }
+
+    void queryValuesAreFullyEncoded()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        awaitTask(api.getPlayers(QStringLiteral("a+b&c=d")));
+        const auto request = sim->requests().at(0);
+        QCOMPARE(QString::fromStdString(request.rawQuery), QStringLiteral("team_id=a%2Bb%26c%3Dd"));
+        QCOMPARE(QString::fromStdString(*request.queryValue("team_id")), QStringLiteral("a+b&c=d"));
+    }
+
+    void readOvertakenByInvalidationStoresNothing()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/players", clubsim::Fault{.delayMs = 300, .times = 1});
+        ApiService api;
+        auto slowRead = api.getPlayers();
+        QVERIFY(waitUntil([&] { return sim->countRequests("GET", "/wp-json/club/v1/players") == 1; }));
+        awaitTask(api.createPlayer(QStringLiteral("7"), QStringLiteral("Noa"), QStringLiteral("Petit"), {},
+                                   {}, {}));
+        // The overtaken read still answers its own caller...
+        awaitTask(std::move(slowRead));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+        // ...but the next read goes to the backend and sees the new player.
+        QCOMPARE(awaitTask(api.getPlayers()).players.size(), 3);
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(2));
+    }
+
+    void readStartedAfterInvalidationIsNotRemovedByTheOlderOne()
+    {
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/users", clubsim::Fault{.delayMs = 300, .times = 1});
+        ApiService api;
+        auto older = api.getUsers();
+        QVERIFY(waitUntil([&] { return sim->countRequests("GET", "/wp-json/club/v1/users") == 1; }));
+        api::invalidate({QStringLiteral("users:")});
+        sim->setFault("GET", "/wp-json/club/v1/users", clubsim::Fault{.delayMs = 600, .times = 1});
+        auto newer = api.getUsers();
+        awaitTask(std::move(older));
+        QVERIFY(ResponseCache::instance().isInFlight(QStringLiteral("users:all")));
+        auto joiner = api.getUsers();
+        awaitTask(std::move(newer));
+        awaitTask(std::move(joiner));
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(2));
+    }
+};
+
+QTEST_MAIN(ApiCoreTest)
+#include "tst_api_core.moc"

@@ -1,0 +1,311 @@
+// Users and players: record reading rules and the exact requests of every operation.
+
+#include "services/api/api_service.h"
+#include "services/net/app_error.h"
+#include "services/api/json_read.h"
+#include "services/net/response_cache.h"
+#include "support/await_task.h"
+#include "support/sim_fixture.h"
+
+#include <QtTest>
+
+using clubsim::Json;
+
+namespace {
+UserEntry user(const char* text)
+{
+    return UserEntry::fromJson(Json::parse(text));
+}
+
+PlayersResponse players(const char* text)
+{
+    return PlayersResponse::fromJson(Json::parse(text));
+}
+
+std::string lastBody(SimFixture& sim, const std::string& method)
+{
+    const auto requests = sim->requests(method, "/wp-json/club/v1/");
+    return requests.empty() ? std::string("<none>") : requests.back().body;
+}
+} // namespace
+
+class UsersPlayersTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textForms_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("string untrimmed") << "\" a \""
+                                          << " a ";
+        QTest::newRow("integer") << "150"
+                                 << "150";
+        QTest::newRow("negative integer") << "-3"
+                                          << "-3";
+        QTest::newRow("whole double keeps .0") << "150.0"
+                                               << "150.0";
+        QTest::newRow("fraction") << "12.5"
+                                  << "12.5";
+        QTest::newRow("shortest round trip") << "0.1"
+                                             << "0.1";
+        QTest::newRow("exponent written whole") << "2e3"
+                                                << "2000.0";
+        QTest::newRow("large") << "1e21"
+                               << "1e+21";
+        QTest::newRow("small") << "1.5e-7"
+                               << "1.5e-7";
+        QTest::newRow("small positional") << "0.000015"
+                                          << "0.000015";
+        QTest::newRow("true") << "true"
+                              << "true";
+        QTest::newRow("false") << "false"
+                               << "false";
+        QTest::newRow("null") << "null"
+                              << "";
+    }
+    void textForms()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        QCOMPARE(json::textForm(Json::parse(json.toStdString())), text);
+    }
+
+    void flagsAndCounts()
+    {
+        const auto j = [](const char* t) { return Json::parse(t); };
+        QVERIFY(json::flag(j("true")));
+        QVERIFY(json::flag(j("1")));
+        QVERIFY(json::flag(j("\"1\"")));
+        QVERIFY(!json::flag(j("\"true\"")));
+        QVERIFY(!json::flag(j("1.0")));
+        QCOMPARE(json::count(j("\"42\"")), 42);
+        QCOMPARE(json::count(j("3.5")), 0);
+        QCOMPARE(json::count(j("3.0")), 0);
+        QCOMPARE(json::count(j("\"x\"")), 0);
+    }
+
+    void userRoles_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("roles");
+        QTest::newRow("list drops empty texts") << R"({"roles": ["coach", ""]})" << QStringList{"coach"};
+        QTest::newRow("list keeps blanks") << R"({"roles": [" coach "]})" << QStringList{" coach "};
+        QTest::newRow("text split at commas")
+            << R"({"roles": "coach, parent"})" << QStringList{"coach", "parent"};
+        QTest::newRow("role alone") << R"({"role": "coach, parent"})" << QStringList{"coach", "parent"};
+        QTest::newRow("roles win over role")
+            << R"({"role": "admin", "roles": ["coach"]})" << QStringList{"coach"};
+        QTest::newRow("text that looks like JSON is not decoded")
+            << "{\"roles\": \"[\\\"coach\\\"]\"}" << QStringList{"[\"coach\"]"};
+        QTest::newRow("nothing") << R"({})" << QStringList{};
+    }
+    void userRoles()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, roles);
+        QCOMPARE(user(json.toUtf8().constData()).roles, roles);
+    }
+
+    void userTextLists_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("list trimmed") << R"({"coach_team_ids": [" 12 ", ""]})" << QStringList{"12"};
+        QTest::newRow("text of a JSON list") << R"({"coach_team_ids": "[3, 4]"})" << QStringList{"3", "4"};
+        QTest::newRow("comma text") << R"({"coach_team_ids": "3,4"})" << QStringList{"3", "4"};
+        QTest::newRow("number") << R"({"coach_team_ids": 7})" << QStringList{"7"};
+        QTest::newRow("JSON object text falls back to commas")
+            << "{\"coach_team_ids\": \"{\\\"a\\\":1}\"}" << QStringList{"{\"a\":1}"};
+        QTest::newRow("null") << R"({"coach_team_ids": null})" << QStringList{};
+    }
+    void userTextLists()
+    {
+        QFETCH(QString, json);
+        QFETCH(QStringList, ids);
+        QCOMPARE(user(json.toUtf8().constData()).coachTeamIds, ids);
+    }
+
+    void userStatusAndAlternativeKeys()
+    {
+        QCOMPARE(user("{}").accountStatus, QStringLiteral("active"));
+        QVERIFY(!user("{}").isBanned());
+        QVERIFY(user(R"({"account_status": "BANNED"})").isBanned());
+        QVERIFY(!user(R"({"account_status": " banned"})").isBanned());
+        QCOMPARE(user(R"({"account_status": ""})").accountStatus, QString());
+        QCOMPARE(user(R"({"firebase_uid": null, "firebaseUid": "u2"})").firebaseUid, QStringLiteral("u2"));
+        QCOMPARE(user(R"({"firebase_uid": "", "firebaseUid": "u2"})").firebaseUid, QString());
+        QCOMPARE(user(R"({"displayName": "Léa"})").displayName, QStringLiteral("Léa"));
+        QCOMPARE(user(R"({"id": 12})").id, QStringLiteral("12"));
+
+        const auto list =
+            UsersResponse::fromJson(Json::parse(R"({"users": [1, {"id": 1}, "x", {"id": 2}]})"));
+        QCOMPARE(list.users.size(), 2);
+        QCOMPARE(UsersResponse::fromJson(Json::parse(R"({"users": "none"})")).users.size(), 0);
+    }
+
+    void playerRecords()
+    {
+        const auto list = players(R"({"players": [
+            {"id": 1, "first_name": "Lina"},
+            {"id": 2, "first_name": "Hugo", "last_name": " "},
+            "junk",
+            {"id": 3, "first_name": "Ana", "last_name": "Roux", "payment_amount": 150,
+             "medical_certificate_date": null, "medical_certificate_name": "2026-09-01"},
+            {"id": 4, "first_name": "Léo", "last_name": "Blanc", "payment_amount": 150.0,
+             "medical_certificate_date": "2026-10-01", "medical_certificate_name": "2026-09-01"},
+            {"id": 5, "first_name": "", "last_name": "Vide"}
+        ]})");
+        QCOMPARE(list.players.size(), 3);
+        QCOMPARE(list.players[0].lastName, QStringLiteral(" "));
+        QCOMPARE(list.players[1].paymentAmount, QStringLiteral("150"));
+        QCOMPARE(list.players[1].medicalCertificateDate, QStringLiteral("2026-09-01"));
+        QCOMPARE(list.players[2].paymentAmount, QStringLiteral("150.0"));
+        QCOMPARE(list.players[2].medicalCertificateDate, QStringLiteral("2026-10-01"));
+        QCOMPARE(players(R"([{"first_name": "A", "last_name": "B"}])").players.size(), 0);
+        QCOMPARE(players(R"({"players": {"first_name": "A"}})").players.size(), 0);
+    }
+
+    void playersReadFromTextMatchesTheTreeReader()
+    {
+        const QByteArray text = R"({"players": [
+            {"id": 7, "team_id": 3, "first_name": "Zoé", "last_name": "Ñuñez", "payment_amount": 1e21,
+             "phone": "06 12", "extra": {"nested": [1, 2]}, "linked_user_id": null},
+            {"first_name": "A"}, 12, null,
+            {"id": 8, "first_name": "A\u00e9\n", "last_name": "B", "payment_amount": -0.5, "gender": true}
+        ], "total": 2})";
+        const auto fast = PlayersResponse::fromJsonText(text);
+        const auto tree = PlayersResponse::fromJson(Json::parse(text.toStdString()));
+        QCOMPARE(fast.players.size(), tree.players.size());
+        for (qsizetype i = 0; i < fast.players.size(); ++i) {
+            const auto& a = fast.players[i];
+            const auto& b = tree.players[i];
+            QCOMPARE(a.id, b.id);
+            QCOMPARE(a.teamId, b.teamId);
+            QCOMPARE(a.firstName, b.firstName);
+            QCOMPARE(a.lastName, b.lastName);
+            QCOMPARE(a.gender, b.gender);
+            QCOMPARE(a.phone, b.phone);
+            QCOMPARE(a.paymentAmount, b.paymentAmount);
+            QCOMPARE(a.linkedUserId, b.linkedUserId);
+        }
+        QVERIFY_THROWS_EXCEPTION(FormatError, PlayersResponse::fromJsonText("{\"players\": [}"));
+        QCOMPARE(PlayersResponse::fromJsonText("[1,2]").players.size(), 0);
+    }
+
+    void userWriteBodies()
+    {
+        SimFixture sim(Json{{"users", Json::array({{{"id", 5}, {"firebase_uid", "u5"}}})}});
+        ApiService api;
+
+        awaitTask(api.touchUserPresence(QStringLiteral("u5")));
+        QCOMPARE(lastBody(sim, "POST"), std::string(R"({"firebase_uid":"u5"})"));
+
+        awaitTask(api.updateUserRole(QStringLiteral("5"), {"coach", "parent"},
+                                     QStringLiteral("team_selection"), {"3"}, {"U11"}, {}, {"9"}));
+        QCOMPARE(
+            lastBody(sim, "PUT"),
+            std::string(R"({"role":["coach","parent"],"coach_scope":"team_selection","coach_team_ids":["3"],)"
+                        R"("coach_categories":["U11"],"player_categories":[],"parent_child_ids":["9"]})"));
+
+        awaitTask(api.updateUserStatus(QStringLiteral("banned"), QStringLiteral("5")));
+        QCOMPARE(lastBody(sim, "PUT"), std::string(R"({"account_status":"banned"})"));
+
+        awaitTask(api.updateUserProfile(QStringLiteral("Léa Roux"), QStringLiteral("5")));
+        QCOMPARE(lastBody(sim, "PUT"), std::string(R"({"display_name":"Léa Roux"})"));
+
+        awaitTask(api.updateUserPassword(QStringLiteral("5"), QStringLiteral("s3cret!")));
+        const auto password = sim->requests("POST", "/wp-json/club/v1/users/5/password");
+        QCOMPARE(password.size(), size_t(1));
+        QCOMPARE(password[0].body, std::string(R"({"password":"s3cret!"})"));
+
+        awaitTask(api.getUsers());
+        awaitTask(api.getPlayers());
+        awaitTask(api.deleteUser(QStringLiteral(" 5 ")));
+        QCOMPARE(sim->requests("DELETE", "/wp-json/club/v1/users/").at(0).rawPath,
+                 std::string("/wp-json/club/v1/users/5"));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+    }
+
+    void passwordChangeDropsNothing()
+    {
+        SimFixture sim(Json{{"users", Json::array({{{"id", 5}}})}});
+        ApiService api;
+        awaitTask(api.getUsers());
+        awaitTask(api.updateUserPassword(QStringLiteral("5"), QStringLiteral("abcdef")));
+        QVERIFY(ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+    }
+
+    void playerWriteBodies()
+    {
+        SimFixture sim(
+            Json{{"players", Json::array({{{"id", 3}, {"first_name", "A"}, {"last_name", "B"}}})}});
+        ApiService api;
+
+        awaitTask(api.createPlayer(QStringLiteral("12"), QStringLiteral("Noa"), QStringLiteral("Petit"),
+                                   QString(), QStringLiteral("U11"), QString(),
+                                   {.phone = QStringLiteral("0612345678"),
+                                    .email = QString(),
+                                    .medicalCertificateName = QStringLiteral("2026-09-01")}));
+        QCOMPARE(lastBody(sim, "POST"),
+                 std::string(
+                     R"({"team_id":"12","first_name":"Noa","last_name":"Petit","gender":"","category":"U11",)"
+                     R"("phone":"0612345678","medical_certificate_name":"2026-09-01",)"
+                     R"("medical_certificate_date":"2026-09-01"})"));
+
+        awaitTask(api.createPlayer(QStringLiteral("12"), QStringLiteral("Noa"), QStringLiteral("Petit"),
+                                   QStringLiteral("M"), QStringLiteral("U11"), QStringLiteral("2015-04-02"),
+                                   {.address = QStringLiteral("1 rue"),
+                                    .postalCode = QStringLiteral("75001"),
+                                    .city = QStringLiteral("Paris"),
+                                    .email = QStringLiteral("n@p.fr"),
+                                    .licenseNumber = QStringLiteral("L1"),
+                                    .paymentAmount = QStringLiteral("150"),
+                                    .paymentMethod = QStringLiteral("CB"),
+                                    .paymentSeason = QStringLiteral("2026 - 2027")}));
+        QCOMPARE(
+            lastBody(sim, "POST"),
+            std::string(
+                R"({"team_id":"12","first_name":"Noa","last_name":"Petit","gender":"M","category":"U11",)"
+                R"("birth_date":"2015-04-02","address":"1 rue","postal_code":"75001","city":"Paris",)"
+                R"("email":"n@p.fr","license_number":"L1","payment_amount":"150","payment_method":"CB",)"
+                R"("payment_season":"2026 - 2027"})"));
+
+        awaitTask(api.updatePlayer(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("B"),
+                                   QStringLiteral("F"), QStringLiteral("U13"), QString(),
+                                   {.email = QString(),
+                                    .linkedFirebaseUid = QString(),
+                                    .medicalCertificateName = QStringLiteral("2026-10-02")}));
+        QCOMPARE(lastBody(sim, "PUT"),
+                 std::string(R"({"first_name":"A","last_name":"B","gender":"F","category":"U13","email":"",)"
+                             R"("linked_firebase_uid":"","medical_certificate_name":"2026-10-02",)"
+                             R"("medical_certificate_date":"2026-10-02"})"));
+
+        awaitTask(api.updatePlayer(QStringLiteral("3"), QStringLiteral("A"), QStringLiteral("B"), QString(),
+                                   QString(), QStringLiteral("2014-01-31"),
+                                   {.medicalCertificateName = QString()}));
+        QCOMPARE(
+            lastBody(sim, "PUT"),
+            std::string(
+                R"({"first_name":"A","last_name":"B","gender":"","category":"","birth_date":"2014-01-31",)"
+                R"("medical_certificate_name":"","medical_certificate_date":""})"));
+    }
+
+    void deletePlayerRefreshesEveryPlayerList()
+    {
+        SimFixture sim(
+            Json{{"players",
+                  Json::array({{{"id", 3}, {"team_id", "1"}, {"first_name", "A"}, {"last_name", "B"}}})}});
+        ApiService api;
+        awaitTask(api.getPlayers());
+        awaitTask(api.getPlayers(QStringLiteral("1")));
+        awaitTask(api.deletePlayer(QStringLiteral("3")));
+        QCOMPARE(awaitTask(api.getPlayers()).players.size(), 0);
+        QCOMPARE(awaitTask(api.getPlayers(QStringLiteral("1"))).players.size(), 0);
+        QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(4));
+    }
+};
+
+QTEST_MAIN(UsersPlayersTest)
+#include "tst_users_players.moc"
