@@ -19,12 +19,11 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What every dialog of the player screens shares: the frame (backdrop, card, header, separator,
-// buttons), the look of the fields, the section headings, the date typing rule and the payment
-// method labels.
+// What the administration dialogs share (players, teams, ...): the frame (backdrop, card, header,
+// separator, buttons), the look of the fields, the section headings and the date typing rule.
 namespace detail {
 
-// Colours of the player dialogs.
+// Colours of the administration dialogs.
 inline constexpr QRgb kDialogAccent = 0xFFAA172C;       // the administration red
 inline constexpr QRgb kDialogFieldFill = 0xFFF4F5F7;    // light grey inside the fields
 inline constexpr QRgb kDialogFieldOutline = 0xFFDADDE2; // light grey outline
