@@ -19,10 +19,8 @@ namespace detail {
 
 namespace {
 
-const QString kApiError = QStringLiteral("Erreur API.");
-
 // The caption above a field, in capitals.
-AdminDialogSectionTitle* caption(const QString& text, QWidget* parent)
+AdminDialogSectionTitle* fieldCaption(const QString& text, QWidget* parent)
 {
     return new AdminDialogSectionTitle(text.toUpper(), parent);
 }
@@ -34,7 +32,7 @@ QWidget* captioned(const QString& text, QWidget* field, QWidget* parent)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(caption(text, block));
+    column->addWidget(fieldCaption(text, block));
     column->addWidget(field);
     return block;
 }
@@ -62,7 +60,7 @@ QCoro::Task<> sendFormRequest(QWidget* form, QPushButton* button, QCoro::Task<> 
         }
         co_return;
     }
-    SnackBarHost::show(kApiError);
+    SnackBarHost::show(kApiErrorNotice);
     if (pressed) {
         pressed->setEnabled(true);
     }
@@ -173,7 +171,7 @@ AddChoiceDialog::AddChoiceDialog(QWidget* parent)
                        Actions::None, parent)
 {
     bodyLayout()->setSpacing(12);
-    bodyLayout()->addWidget(caption(QStringLiteral("Actions"), this));
+    bodyLayout()->addWidget(fieldCaption(QStringLiteral("Actions"), this));
     m_team = new TeamActionButton(QStringLiteral("groups"), QStringLiteral("Ajouter une equipe"), this);
     m_category = new TeamActionButton(QStringLiteral("category"), QStringLiteral("Ajouter une categorie"), this);
     bodyLayout()->addWidget(m_team);

@@ -20,6 +20,9 @@ class ToggleSwitch;
 // so one press sends one request.
 namespace detail {
 
+// The notice of every failed change.
+inline const QString kApiErrorNotice = QStringLiteral("Erreur API.");
+
 // The category choice that stands for "no category" in the edit form (sent as "").
 inline const QString kNoCategory = QStringLiteral("Sans categorie");
 

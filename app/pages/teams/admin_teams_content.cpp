@@ -1,6 +1,5 @@
 #include "pages/teams/admin_teams_content.h"
 
-#include "core/log.h"
 #include "pages/teams/admin_team_dialogs.h"
 #include "ui/bottom_sheet.h"
 #include "ui/buttons.h"
@@ -32,34 +31,19 @@ using detail::TeamsView;
 
 namespace {
 
-const QString kApiError = QStringLiteral("Erreur API.");
 // The table keeps this width and scrolls sideways when the screen is narrower; from this width on
 // the two summary cards sit side by side.
 constexpr int kWideWidth = 1100;
 
-void logFailure(const char* what, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        qCWarning(lcUi) << "teams administration:" << what << error.what();
-    } catch (...) {
-        qCWarning(lcUi) << "teams administration:" << what;
-    }
-}
-
 // Runs a task that nobody waits for; a failure ends it quietly (after it is logged).
-QCoro::Task<> detach(QCoro::Task<> task)
+QCoro::Task<> runUnobserved(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
     } catch (...) {
-        logFailure("unexpected failure", std::current_exception());
+        detail::logTeamsFailure("an action", std::current_exception());
     }
 }
-
-
-
 
 ElidedLabel* makeElided(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color)
 {
@@ -68,14 +52,21 @@ ElidedLabel* makeElided(const QString& text, int pixelSize, QFont::Weight weight
     return label;
 }
 
-// The name cell: the badge, the name and the line under it.
-QWidget* makeNameCell(const TeamRow& row)
+// A table cell that takes the whole width of its column, and the row of its widgets.
+std::pair<QWidget*, QHBoxLayout*> makeWideCell(int spacing)
 {
     auto* cell = new QWidget;
     cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(cell);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(14);
+    line->setSpacing(spacing);
+    return {cell, line};
+}
+
+// The name cell: the badge, the name and the line under it.
+QWidget* makeNameCell(const TeamRow& row)
+{
+    const auto [cell, line] = makeWideCell(14);
     auto* badge = new Pill(detail::badgeLabel(row.name), detail::badgeForeground(row.name),
                            detail::badgeBackground(row.name), cell);
     badge->setObjectName(QStringLiteral("teamBadge"));
@@ -98,11 +89,7 @@ QWidget* makeNameCell(const TeamRow& row)
 
 QWidget* makeCoachCell(const TeamRow& row)
 {
-    auto* cell = new QWidget;
-    cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* line = new QHBoxLayout(cell);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    const auto [cell, line] = makeWideCell(8);
     line->addWidget(labels::icon(QStringLiteral("person"), theme::textMuted, 18, cell));
     ElidedLabel* coach = makeElided(row.coachLabel, 13, QFont::Medium, theme::textDark);
     coach->setObjectName(QStringLiteral("teamCoach"));
@@ -181,7 +168,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     m_addButton = buttons::make(QStringLiteral("Ajouter"), QStringLiteral("add"), buttons::Kind::Primary);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         if (m_lastData) {
-            detach(openPlusSheet(*m_lastData));
+            runUnobserved(openPlusSheet(*m_lastData));
         }
     });
     header->addWidget(m_addButton, 0, Qt::AlignBottom);
@@ -198,7 +185,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     m_categoryButton = buttons::make(QStringLiteral("Categorie"), QStringLiteral("settings"), buttons::Kind::Secondary);
     connect(m_categoryButton, &QPushButton::clicked, this, [this] {
         if (m_lastData) {
-            detach(openCategorySettingsSheet(*m_lastData));
+            runUnobserved(openCategorySettingsSheet(*m_lastData));
         }
     });
     m_refreshButton = buttons::make(QStringLiteral("Actualiser"), QStringLiteral("refresh"), buttons::Kind::Secondary);
@@ -290,7 +277,7 @@ void AdminTeamsContent::reload()
     const quint64 generation = ++m_generation;
     m_loading = true;
     rebuild();
-    detach(runLoad(generation));
+    runUnobserved(runLoad(generation));
 }
 
 QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
@@ -301,7 +288,7 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
     try {
         data = co_await detail::loadTeamsData(api);
     } catch (...) {
-        logFailure("load failed", std::current_exception());
+        detail::logTeamsFailure("the load", std::current_exception());
     }
     // The screen may be gone, and only the newest load counts.
     if (!self || generation != self->m_generation) {
@@ -398,12 +385,12 @@ void AdminTeamsContent::rebuildTable(const TeamsView& shown)
             actionRow->addWidget(remove);
             connect(manage, &QPushButton::clicked, this, [this, row] {
                 if (m_lastData && !m_busy) {
-                    detach(openEditSheet(row, m_lastData->categories));
+                    runUnobserved(openEditSheet(row, m_lastData->categories));
                 }
             });
             connect(remove, &QPushButton::clicked, this, [this, row] {
                 if (!m_busy) {
-                    detach(deleteTeam(row));
+                    runUnobserved(deleteTeam(row));
                 }
             });
             m_manageButtons.append(manage);
@@ -565,7 +552,7 @@ QCoro::Task<> AdminTeamsContent::deleteTeam(TeamRow row)
     if (deleted) {
         self->reload();
     } else {
-        SnackBarHost::show(kApiError);
+        SnackBarHost::show(detail::kApiErrorNotice);
     }
 }
 
@@ -639,6 +626,6 @@ QCoro::Task<> AdminTeamsContent::deleteCategory(QString categoryId)
         self->m_pageIndex = 0;
         self->reload();
     } else {
-        SnackBarHost::show(kApiError);
+        SnackBarHost::show(detail::kApiErrorNotice);
     }
 }

@@ -52,24 +52,6 @@ bool coachesTeam(const UserEntry& user, const CustomTeamEntry& team)
                        [&category](const QString& c) { return c.trimmed() == category; });
 }
 
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-void logReadFailure(const char* what, const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppError& error) {
-        qCWarning(lcUi) << "teams administration:" << what << "read failed:" << error.message();
-    } catch (const std::exception& error) {
-        qCWarning(lcUi) << "teams administration:" << what << "read failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcUi) << "teams administration:" << what << "read failed";
-    }
-}
-
 // A failed read counts as an empty list; the screen shows what the other reads gave.
 template <typename T>
 QCoro::Task<T> safeLoad(QCoro::Task<T> read, const char* what)
@@ -77,12 +59,25 @@ QCoro::Task<T> safeLoad(QCoro::Task<T> read, const char* what)
     try {
         co_return co_await std::move(read);
     } catch (...) {
-        logReadFailure(what, std::current_exception());
+        logTeamsFailure(what, std::current_exception());
     }
     co_return T{};
 }
 
 } // namespace
+
+void logTeamsFailure(const char* what, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AppError& error) {
+        qCWarning(lcUi) << "teams administration:" << what << "failed:" << error.message();
+    } catch (const std::exception& error) {
+        qCWarning(lcUi) << "teams administration:" << what << "failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcUi) << "teams administration:" << what << "failed";
+    }
+}
 
 std::optional<QString> TeamsData::categoryId(const QString& name) const
 {
@@ -362,8 +357,7 @@ QList<GroundStatusEntry> buildGroundStatuses(const QList<EventEntry>& events, co
         } else {
             const QDateTime next = retained.first();
             entry.label = QStringLiteral("Libre jusqu au ") + weekdayShort(next.date().dayOfWeek()) +
-                          QLatin1Char(' ') + twoDigits(next.time().hour()) + QLatin1Char(':') +
-                          twoDigits(next.time().minute());
+                          QLatin1Char(' ') + next.time().toString(QStringLiteral("HH:mm"));
             entry.color = theme::statusGreen;
             entry.icon = QStringLiteral("check_circle");
         }
@@ -420,11 +414,11 @@ TeamsData buildTeamsData(const CustomTeamsResponse& teams, const CustomCategorie
 QCoro::Task<TeamsData> loadTeamsData(ApiService api)
 {
     // Tasks start at once: the five reads run side by side.
-    auto teams = safeLoad(api.getCustomTeams(), "teams");
-    auto categories = safeLoad(api.getCustomCategories(), "categories");
-    auto players = safeLoad(api.getPlayers(), "players");
-    auto events = safeLoad(api.getEvents(), "events");
-    auto users = safeLoad(api.getUsers(), "users");
+    auto teams = safeLoad(api.getCustomTeams(), "teams read");
+    auto categories = safeLoad(api.getCustomCategories(), "categories read");
+    auto players = safeLoad(api.getPlayers(), "players read");
+    auto events = safeLoad(api.getEvents(), "events read");
+    auto users = safeLoad(api.getUsers(), "users read");
     const CustomTeamsResponse teamList = co_await std::move(teams);
     const CustomCategoriesResponse categoryList = co_await std::move(categories);
     const PlayersResponse playerList = co_await std::move(players);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -93,6 +94,9 @@ QString weekdayShort(int dayOfWeek);
 QList<GroundStatusEntry> buildGroundStatuses(const QList<EventEntry>& events, const QDateTime& now);
 
 // ---- Loading ----
+
+// Logs a failure that the screen does not show (category zelk.ui), with its message only.
+void logTeamsFailure(const char* what, const std::exception_ptr& failure);
 
 TeamsData buildTeamsData(const CustomTeamsResponse& teams, const CustomCategoriesResponse& categories,
                          const PlayersResponse& players, const EventsResponse& events,
