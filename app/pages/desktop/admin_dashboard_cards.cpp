@@ -339,10 +339,25 @@ void AdminDashboardBody::build()
     columns->addWidget(sideWidget, 0, Qt::AlignTop);
     scroll->setWidget(content);
 
-    // ---- Roster card and pending documents ----
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(24);
-    auto* roster = new AdminDashboardCard(content);
+    topRow->addWidget(buildRosterCard(content));
+    topRow->addWidget(buildPendingDocumentsCard(content), 1);
+    main->addLayout(topRow);
+    main->addWidget(buildFinanceCard(content));
+    main->addWidget(buildPitchCard(content));
+    main->addStretch(1);
+
+    side->addWidget(buildActionCard(sideWidget));
+    side->addWidget(buildCalendarCard(sideWidget));
+    side->addWidget(buildPendingRequestsCard(sideWidget));
+    side->addStretch(1);
+}
+
+// The roster card: the number of players, leading to the players section.
+QWidget* AdminDashboardBody::buildRosterCard(QWidget* parent)
+{
+    auto* roster = new AdminDashboardCard(parent);
     roster->setObjectName(QStringLiteral("rosterCard"));
     roster->setFixedWidth(kRosterCardWidth);
     // A narrow card: smaller inner margins leave the figure and its pill room on one line.
@@ -376,9 +391,13 @@ void AdminDashboardBody::build()
                                   trend));
     roster->bodyLayout()->addWidget(trend, 0, Qt::AlignLeft);
     roster->bodyLayout()->addStretch(1);
-    topRow->addWidget(roster);
+    return roster;
+}
 
-    auto* documents = new AdminDashboardCard(content);
+// The pending documents: certificates and payments to check, each leading to its filtered roster.
+QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
+{
+    auto* documents = new AdminDashboardCard(parent);
     documents->setObjectName(QStringLiteral("pendingDocumentsCard"));
     documents->setAction([this] { tapSection(AdminDesktopSection::access); });
     auto* docHeader = new QHBoxLayout;
@@ -428,11 +447,13 @@ void AdminDashboardBody::build()
     m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
                              QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
                              kDarkGrey, [this] { call(m_callbacks.onOpenPendingPayments); });
-    topRow->addWidget(documents, 1);
-    main->addLayout(topRow);
+    return documents;
+}
 
-    // ---- Finance card ----
-    auto* finance = new AdminDashboardCard(content);
+// The finance card: the three totals and the expense bars (filled by refresh()).
+QWidget* AdminDashboardBody::buildFinanceCard(QWidget* parent)
+{
+    auto* finance = new AdminDashboardCard(parent);
     finance->setObjectName(QStringLiteral("financeCard"));
     m_financeCard = finance;
     finance->setAction([this] { call(m_callbacks.onOpenAccounting); });
@@ -494,10 +515,13 @@ void AdminDashboardBody::build()
     m_expenseBars = new QVBoxLayout;
     m_expenseBars->setSpacing(14);
     finance->bodyLayout()->addLayout(m_expenseBars);
-    main->addWidget(finance);
+    return finance;
+}
 
-    // ---- Pitch occupation ----
-    auto* pitch = new AdminDashboardCard(content);
+// The pitch occupation card and its fixed bookings.
+QWidget* AdminDashboardBody::buildPitchCard(QWidget* parent)
+{
+    auto* pitch = new AdminDashboardCard(parent);
     pitch->setObjectName(QStringLiteral("pitchCard"));
     pitch->setAction([this] { tapSection(AdminDesktopSection::events); });
     auto* pitchHeader = new QHBoxLayout;
@@ -571,11 +595,13 @@ void AdminDashboardBody::build()
                {QStringLiteral("19:00 - 20:30"), QStringLiteral("U18 Feminines"),
                 QStringLiteral("Preparation physique"), true}});
     pitch->bodyLayout()->addLayout(pitchColumns);
-    main->addWidget(pitch);
-    main->addStretch(1);
+    return pitch;
+}
 
-    // ---- Side column: action card ----
-    auto* action = new GradientCard(sideWidget);
+// The dark card that asks for the incomplete player sheets.
+QWidget* AdminDashboardBody::buildActionCard(QWidget* parent)
+{
+    auto* action = new GradientCard(parent);
     action->setObjectName(QStringLiteral("actionCard"));
     action->setStyleSheet(QString());
     action->setAction([this] { call(m_callbacks.onOpenIncompleteProfiles); });
@@ -610,18 +636,24 @@ void AdminDashboardBody::build()
                                         " border: none; border-radius: 12px; padding: 10px 16px; }"));
     connect(treat, &QPushButton::clicked, this, [this] { call(m_callbacks.onOpenIncompleteProfiles); });
     action->bodyLayout()->addWidget(treat);
-    side->addWidget(action);
+    return action;
+}
 
-    // ---- Calendar card ----
-    auto* calendarFrame = new AdminDashboardCard(sideWidget);
+// The calendar card of the month's meetings.
+QWidget* AdminDashboardBody::buildCalendarCard(QWidget* parent)
+{
+    auto* calendarFrame = new AdminDashboardCard(parent);
     calendarFrame->setObjectName(QStringLiteral("calendarCardFrame"));
     m_calendar = new AdminDashboardCalendarCard(calendarFrame);
     m_calendar->setOnOpenCalendar([this] { tapSection(AdminDesktopSection::events); });
     calendarFrame->bodyLayout()->addWidget(m_calendar);
-    side->addWidget(calendarFrame);
+    return calendarFrame;
+}
 
-    // ---- Pending requests ----
-    auto* requests = new AdminDashboardCard(sideWidget);
+// The pending requests: access requests and support messages, each leading to its section.
+QWidget* AdminDashboardBody::buildPendingRequestsCard(QWidget* parent)
+{
+    auto* requests = new AdminDashboardCard(parent);
     requests->setObjectName(QStringLiteral("pendingRequestsCard"));
     auto* requestsHeader = new QHBoxLayout;
     auto* requestsTitle =
@@ -680,8 +712,7 @@ void AdminDashboardBody::build()
         addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"), QStringLiteral("Support club"),
                        QStringLiteral("#FCE7EA"), QStringLiteral("#AA172C"), QStringLiteral("visibility"),
                        AdminDesktopSection::support);
-    side->addWidget(requests);
-    side->addStretch(1);
+    return requests;
 }
 
 void AdminDashboardBody::refresh()

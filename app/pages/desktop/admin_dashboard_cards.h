@@ -105,7 +105,15 @@ public:
     QList<detail::ExpenseItem> expenseItems() const { return m_expenseItems; }
 
 private:
+    // The two columns, then one function per card, each returning its card.
     void build();
+    QWidget* buildRosterCard(QWidget* parent);
+    QWidget* buildPendingDocumentsCard(QWidget* parent);
+    QWidget* buildFinanceCard(QWidget* parent);
+    QWidget* buildPitchCard(QWidget* parent);
+    QWidget* buildActionCard(QWidget* parent);
+    QWidget* buildCalendarCard(QWidget* parent);
+    QWidget* buildPendingRequestsCard(QWidget* parent);
     void refresh();
     void tapSection(AdminDesktopSection section);
     void call(const std::function<void()>& callback);
