@@ -259,15 +259,17 @@ private Q_SLOTS:
     void cardTextsAndTargets()
     {
         QStringList calls;
-        AdminDashboardBody::Callbacks callbacks;
-        callbacks.onSectionTap = [&](AdminDesktopSection s) {
-            calls << QStringLiteral("section:%1").arg(int(s));
-        };
-        callbacks.onOpenIncompleteProfiles = [&] { calls << QStringLiteral("incomplete"); };
-        callbacks.onOpenCertificateIssues = [&] { calls << QStringLiteral("certificates"); };
-        callbacks.onOpenPendingPayments = [&] { calls << QStringLiteral("payments"); };
-        callbacks.onOpenAccounting = [&] { calls << QStringLiteral("accounting"); };
-        AdminDashboardBody body(callbacks);
+        AdminDashboardBody body;
+        connect(&body, &AdminDashboardBody::sectionTapped,
+                [&](AdminDesktopSection s) { calls << QStringLiteral("section:%1").arg(int(s)); });
+        connect(&body, &AdminDashboardBody::openIncompleteProfilesRequested,
+                [&] { calls << QStringLiteral("incomplete"); });
+        connect(&body, &AdminDashboardBody::openCertificateIssuesRequested,
+                [&] { calls << QStringLiteral("certificates"); });
+        connect(&body, &AdminDashboardBody::openPendingPaymentsRequested,
+                [&] { calls << QStringLiteral("payments"); });
+        connect(&body, &AdminDashboardBody::openAccountingRequested,
+                [&] { calls << QStringLiteral("accounting"); });
         body.resize(1280, 900);
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));

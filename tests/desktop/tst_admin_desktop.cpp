@@ -30,6 +30,7 @@
 #include "services/url_launcher.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/signal_receivers.h"
 #include "support/sim_fixture.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
@@ -382,12 +383,13 @@ private Q_SLOTS:
             QVERIFY(!item->isSelected());
         }
         auto* roster = content<AdminCoachRosterDesktopPage>();
-        QVERIFY(roster != nullptr && roster->onOpenPlayer() && roster->onAddPlayer());
-        roster->onOpenPlayer()(frame().players().at(1));
+        QVERIFY(roster != nullptr && isListened(roster, &AdminCoachRosterDesktopPage::openPlayerRequested) &&
+                isListened(roster, &AdminCoachRosterDesktopPage::addPlayerRequested));
+        Q_EMIT roster->openPlayerRequested(frame().players().at(1));
         QCOMPARE(frame().section(), Section::players);
         QCOMPARE(frame().selectedPlayer()->id(), frame().players().at(1).id());
         clickItem(Section::coach);
-        content<AdminCoachDesktopPage>()->onOpenEvents()();
+        Q_EMIT content<AdminCoachDesktopPage>()->openEventsRequested();
         QCOMPARE(frame().section(), Section::events);
     }
 
@@ -445,9 +447,12 @@ private Q_SLOTS:
         QCOMPARE(roster->heading(), QStringLiteral("Effectif complet"));
         QCOMPARE(roster->seasonLabel(), QStringLiteral("2026 - 2027"));
         QVERIFY(roster->showAddButton() && roster->showRenewButton());
-        QVERIFY(roster->onAddPlayer() && roster->onRenewAll() && roster->onUpdateLicense() &&
-                roster->onUpdatePayment() && roster->onUpdateMedicalCertificateDate() &&
-                roster->onDeletePlayer());
+        QVERIFY(isListened(roster, &AdminPlayersRosterContent::addPlayerRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::renewAllRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updateLicenseRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updatePaymentRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updateMedicalCertificateDateRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::deletePlayerRequested));
 
         clickItem(Section::teams);
         QCOMPARE(topBar()->titleText(), QStringLiteral("EQUIPES"));
@@ -474,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(settings->contactEmail(), QStringLiteral("contact@valbrune.fr"));
         QCOMPARE(settings->activeSeason(), QStringLiteral("2026 - 2027"));
 
-        // Accounting and support ask for fresh statistics (the accounting callback completes at once).
+        // Accounting and support ask for fresh statistics.
         clickItem(Section::accounting);
         QCOMPARE(topBar()->titleText(), QStringLiteral("COMPTABILITE"));
         auto* accounting = content<AdminAccountingDesktopPage>();
@@ -482,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(accounting->seasonLabel(), QStringLiteral("2026 - 2027"));
         ResponseCache::instance().clear();
         sim()->clearLog();
-        awaitTask(accounting->onChanged()());
+        Q_EMIT accounting->changed();
         QVERIFY(waitUntil([this] { return reads("/events") == 1 && !frame().isLoadingStats(); }));
 
         clickItem(Section::support);
@@ -491,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(support != nullptr);
         ResponseCache::instance().clear();
         sim()->clearLog();
-        support->onChanged()();
+        Q_EMIT support->changed();
         QVERIFY(waitUntil([this] { return reads("/events") == 1 && reads("/club-branding") >= 1; }));
 
         // The rebuild hands the same screen its values again.
@@ -539,14 +544,17 @@ private Q_SLOTS:
         QCOMPARE(content<AdminPlayersRosterContent>()->title(), QStringLiteral("Profils incomplets"));
 
         // Opening a profile switches the filter off; "Effectif" goes back to the roster.
-        content<AdminPlayersRosterContent>()->onOpenPlayer()(frame().players().at(3));
+        Q_EMIT content<AdminPlayersRosterContent>()->openPlayerRequested(frame().players().at(3));
         auto* profile = content<AdminPlayerProfileContent>();
         QVERIFY(profile != nullptr);
         QCOMPARE(profile->player()->id(), frame().players().at(3).id());
         QCOMPARE(profile->teams().size(), 2);
         QCOMPARE(profile->seasonLabel(), QStringLiteral("2026 - 2027"));
-        QVERIFY(profile->onUpdateFromProfile() && profile->onDeletePlayer() && profile->onUpdateLicense() &&
-                profile->onUpdatePayment() && profile->onUpdateMedicalCertificateDate());
+        QVERIFY(isListened(profile, &AdminPlayerProfileContent::updateFromProfileRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::deletePlayerRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updateLicenseRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updatePaymentRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updateMedicalCertificateDateRequested));
         QVERIFY(!frame().showIncompleteProfiles());
 
         // Another section keeps the selected player; "Effectif" clears it and shows the full roster.
@@ -573,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(frame().section(), Section::access);
     }
 
-    // The search and the player operations act on the frame's state through its callbacks.
+    // The search and the player operations act on the frame's state through the screens' requests.
     void searchAndPlayerOperationsReachTheFrame()
     {
         signIn("uid-admin", {QStringLiteral("admin")});
@@ -601,13 +609,16 @@ private Q_SLOTS:
         // A licence saved from the profile: the frame re-reads its players, keeps the profile on
         // the re-read player and reloads its statistics.
         clickItem(Section::players);
-        content<AdminPlayersRosterContent>()->onOpenPlayer()(frame().players().at(0));
+        Q_EMIT content<AdminPlayersRosterContent>()->openPlayerRequested(frame().players().at(0));
         auto* profile = content<AdminPlayerProfileContent>();
         QVERIFY(profile != nullptr);
         ResponseCache::instance().clear();
         sim()->clearLog();
-        const auto reread =
-            awaitTask(profile->onUpdateLicense()(*profile->player(), QStringLiteral("LIC-77")));
+        // The profile is busy until the frame answers with the re-read player.
+        Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-77"));
+        QVERIFY(profile->isBusy());
+        QVERIFY(waitUntil([&] { return !profile->isBusy(); }));
+        const auto reread = profile->lastAppliedPlayer();
         QVERIFY(reread.has_value());
         QCOMPARE(reread->licenseNumber(), QStringLiteral("LIC-77"));
         QCOMPARE(frame().selectedPlayer()->licenseNumber(), QStringLiteral("LIC-77"));
@@ -617,11 +628,8 @@ private Q_SLOTS:
 
         // Deleting the player shown returns the players section to the roster.
         const QString deletedId = profile->player()->id();
-        bool deleted = false;
-        const auto track = [](QCoro::Task<bool> task, bool* out) -> QCoro::Task<> {
-            *out = co_await std::move(task);
-        };
-        track(profile->onDeletePlayer()(*profile->player()), &deleted);
+        const QPointer<AdminPlayerProfileContent> shown(profile);
+        Q_EMIT profile->deletePlayerRequested(*profile->player());
         QVERIFY(waitUntil([this] { return !OverlayDialog::openOverlays(m_frame).isEmpty(); }));
         QPushButton* confirm = nullptr;
         for (QPushButton* button :
@@ -632,13 +640,47 @@ private Q_SLOTS:
         }
         QVERIFY(confirm != nullptr);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return deleted; }));
+        QVERIFY(waitUntil([&] { return shown.isNull() || !shown->isBusy(); }));
         QVERIFY(!frame().selectedPlayer().has_value());
         QCOMPARE(frame().players().size(), 3);
         QVERIFY(detail::findPlayerById(frame().players(), deletedId) == std::nullopt);
         QVERIFY(content<AdminPlayersRosterContent>() != nullptr);
         QCOMPARE(content<AdminPlayersRosterContent>()->players().size(), 3);
         QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Joueur supprime definitivement.")));
+    }
+
+    // The frame answers the requests that a player screen waits for: busy while the operation
+    // runs, then the rebuilt list (the roster) or the re-read player (the profile); a failed update
+    // hands nothing back and the profile keeps its record.
+    void playerScreensGetTheirAnswers()
+    {
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+        clickItem(Section::players);
+        auto* roster = content<AdminPlayersRosterContent>();
+        QVERIFY(roster != nullptr);
+        const AdminPlayerProfileData lina = *detail::findPlayerById(frame().players(), QStringLiteral("2"));
+        QVERIFY(!lina.hasPayment());
+        Q_EMIT roster->updatePaymentRequested(lina, QStringLiteral(" 90 "), QStringLiteral("especes"));
+        QVERIFY(roster->isBusy());
+        QVERIFY(waitUntil([&] { return !roster->isBusy(); }));
+        QCOMPARE(content<AdminPlayersRosterContent>(), roster);
+        const auto paid = detail::findPlayerById(roster->players(), QStringLiteral("2"));
+        QVERIFY(paid.has_value());
+        QCOMPARE(paid->paymentAmount(), QStringLiteral("90"));
+
+        Q_EMIT roster->openPlayerRequested(lina);
+        auto* profile = content<AdminPlayerProfileContent>();
+        QVERIFY(profile != nullptr);
+        clubsim::Fault failing;
+        failing.status = 500;
+        sim()->setFault("PUT", kApi + "/players/:id", failing);
+        Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-99"));
+        QVERIFY(profile->isBusy());
+        QVERIFY(waitUntil([&] { return !profile->isBusy(); }));
+        QVERIFY(!profile->lastAppliedPlayer().has_value());
+        QCOMPARE(profile->player()->licenseNumber(), QStringLiteral("123"));
+        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Erreur API lors de la mise a jour.")));
     }
 
     void administratorName_data()
@@ -784,8 +826,11 @@ private Q_SLOTS:
         ResponseCache::instance().clear();
         sim()->clearLog();
         const QString manifestUrl = frame().branding().updateManifestUrl;
-        QVERIFY(awaitTask(settings->save(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
-                                         QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl)));
+        settings->save(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
+                       QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl);
+        QVERIFY(settings->isBusy());
+        QVERIFY(waitUntil([&] { return !settings->isBusy(); }));
+        QVERIFY(!settings->lastSaveError().has_value());
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->seasonText(), QStringLiteral("SAISON 2027 - 2028"));
         QCOMPARE(settings->clubName(), QStringLiteral("FC Nouveau nom"));
@@ -800,8 +845,9 @@ private Q_SLOTS:
         clubsim::Fault failing;
         failing.status = 500;
         sim()->setFault("POST", kApi + "/club-branding", failing);
-        QVERIFY(!awaitTask(settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(),
-                                          QByteArray(), manifestUrl)));
+        settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(), QByteArray(),
+                       manifestUrl);
+        QVERIFY(waitUntil([&] { return !settings->isBusy(); }));
         QVERIFY(settings->lastSaveError().has_value());
         QVERIFY2(settings->lastSaveError()->contains(QStringLiteral("HTTP 500")),
                  qPrintable(*settings->lastSaveError()));

@@ -453,10 +453,7 @@ QAbstractButton* AdminDashboardCalendarCard::dayButton(int day) const
 
 void AdminDashboardCalendarCard::openCalendar()
 {
-    if (m_onOpenCalendar) {
-        auto callback = m_onOpenCalendar;
-        callback();
-    }
+    Q_EMIT openCalendarRequested();
 }
 
 void AdminDashboardCalendarCard::redraw()

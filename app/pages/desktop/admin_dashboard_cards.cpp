@@ -279,9 +279,8 @@ QString AdminMiniMetricCard::label() const
 // ---------------------------------------------------------------------------------------------
 // AdminDashboardBody
 
-AdminDashboardBody::AdminDashboardBody(Callbacks callbacks, QWidget* parent)
+AdminDashboardBody::AdminDashboardBody(QWidget* parent)
     : QWidget(parent)
-    , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("dashboardBody"));
     build();
@@ -292,22 +291,6 @@ void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
 {
     m_stats = stats;
     refresh();
-}
-
-void AdminDashboardBody::tapSection(AdminDesktopSection section)
-{
-    if (m_callbacks.onSectionTap) {
-        auto callback = m_callbacks.onSectionTap;
-        callback(section);
-    }
-}
-
-void AdminDashboardBody::call(const std::function<void()>& callback)
-{
-    if (callback) {
-        auto copy = callback;
-        copy();
-    }
 }
 
 void AdminDashboardBody::build()
@@ -362,7 +345,7 @@ QWidget* AdminDashboardBody::buildRosterCard(QWidget* parent)
     roster->setFixedWidth(kRosterCardWidth);
     // A narrow card: smaller inner margins leave the figure and its pill room on one line.
     roster->bodyLayout()->setContentsMargins(16, 18, 14, 18);
-    roster->setAction([this] { tapSection(AdminDesktopSection::players); });
+    roster->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::players); });
     roster->bodyLayout()->addWidget(
         makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
     roster->bodyLayout()->addWidget(
@@ -399,7 +382,7 @@ QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
 {
     auto* documents = new AdminDashboardCard(parent);
     documents->setObjectName(QStringLiteral("pendingDocumentsCard"));
-    documents->setAction([this] { tapSection(AdminDesktopSection::access); });
+    documents->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     auto* docHeader = new QHBoxLayout;
     docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"),
                                    QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
@@ -411,7 +394,8 @@ QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
     seeAllDocs->setCursor(Qt::PointingHandCursor);
     seeAllDocs->setStyleSheet(
         QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
-    connect(seeAllDocs, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    connect(seeAllDocs, &QPushButton::clicked, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     docHeader->addWidget(seeAllDocs);
     documents->bodyLayout()->addLayout(docHeader);
     auto addLine = [&](const QString& name, const QString& icon, const QString& title,
@@ -443,10 +427,10 @@ QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
     m_certificateCount =
         addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
                 QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"), kAccent,
-                [this] { call(m_callbacks.onOpenCertificateIssues); });
+                [this] { Q_EMIT openCertificateIssuesRequested(); });
     m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
                              QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
-                             kDarkGrey, [this] { call(m_callbacks.onOpenPendingPayments); });
+                             kDarkGrey, [this] { Q_EMIT openPendingPaymentsRequested(); });
     return documents;
 }
 
@@ -456,7 +440,7 @@ QWidget* AdminDashboardBody::buildFinanceCard(QWidget* parent)
     auto* finance = new AdminDashboardCard(parent);
     finance->setObjectName(QStringLiteral("financeCard"));
     m_financeCard = finance;
-    finance->setAction([this] { call(m_callbacks.onOpenAccounting); });
+    finance->setAction([this] { Q_EMIT openAccountingRequested(); });
     auto* financeHeader = new QHBoxLayout;
     auto* financeTitles = new QVBoxLayout;
     financeTitles->setSpacing(2);
@@ -472,7 +456,7 @@ QWidget* AdminDashboardBody::buildFinanceCard(QWidget* parent)
     download->setCursor(Qt::PointingHandCursor);
     download->setIcon(icons::icon(QStringLiteral("download"), QColor(kDarkText), 22));
     download->setIconSize(QSize(22, 22));
-    connect(download, &QToolButton::clicked, this, [this] { call(m_callbacks.onOpenAccounting); });
+    connect(download, &QToolButton::clicked, this, [this] { Q_EMIT openAccountingRequested(); });
     financeHeader->addWidget(download, 0, Qt::AlignTop);
     finance->bodyLayout()->addLayout(financeHeader);
     auto* tiles = new QHBoxLayout;
@@ -523,7 +507,7 @@ QWidget* AdminDashboardBody::buildPitchCard(QWidget* parent)
 {
     auto* pitch = new AdminDashboardCard(parent);
     pitch->setObjectName(QStringLiteral("pitchCard"));
-    pitch->setAction([this] { tapSection(AdminDesktopSection::events); });
+    pitch->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::events); });
     auto* pitchHeader = new QHBoxLayout;
     pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"),
                                      QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
@@ -604,7 +588,7 @@ QWidget* AdminDashboardBody::buildActionCard(QWidget* parent)
     auto* action = new GradientCard(parent);
     action->setObjectName(QStringLiteral("actionCard"));
     action->setStyleSheet(QString());
-    action->setAction([this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    action->setAction([this] { Q_EMIT openIncompleteProfilesRequested(); });
     auto* actionHead = new QHBoxLayout;
     actionHead->setSpacing(6);
     actionHead->addWidget(makeIcon(QStringLiteral("priority_high"), QColor(0xFFFFB4C0), 16, action));
@@ -634,7 +618,7 @@ QWidget* AdminDashboardBody::buildActionCard(QWidget* parent)
     treat->setCursor(Qt::PointingHandCursor);
     treat->setStyleSheet(QStringLiteral("QPushButton { background: #AA172C; color: white; font-weight: 800;"
                                         " border: none; border-radius: 12px; padding: 10px 16px; }"));
-    connect(treat, &QPushButton::clicked, this, [this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    connect(treat, &QPushButton::clicked, this, [this] { Q_EMIT openIncompleteProfilesRequested(); });
     action->bodyLayout()->addWidget(treat);
     return action;
 }
@@ -645,7 +629,8 @@ QWidget* AdminDashboardBody::buildCalendarCard(QWidget* parent)
     auto* calendarFrame = new AdminDashboardCard(parent);
     calendarFrame->setObjectName(QStringLiteral("calendarCardFrame"));
     m_calendar = new AdminDashboardCalendarCard(calendarFrame);
-    m_calendar->setOnOpenCalendar([this] { tapSection(AdminDesktopSection::events); });
+    connect(m_calendar, &AdminDashboardCalendarCard::openCalendarRequested, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::events); });
     calendarFrame->bodyLayout()->addWidget(m_calendar);
     return calendarFrame;
 }
@@ -668,13 +653,14 @@ QWidget* AdminDashboardBody::buildPendingRequestsCard(QWidget* parent)
     seeAll->setStyleSheet(
         QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; padding: 0 2px; }"));
     seeAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(seeAll, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    connect(seeAll, &QPushButton::clicked, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     requestsHeader->addWidget(seeAll);
     requests->bodyLayout()->addLayout(requestsHeader);
     auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title,
                               const QString& badge, const QString& badgeText, const QString& icon,
                               AdminDesktopSection section) -> QLabel* {
-        auto* tile = new Clickable([this, section] { tapSection(section); }, requests);
+        auto* tile = new Clickable([this, section] { Q_EMIT sectionTapped(section); }, requests);
         tile->setObjectName(name);
         tile->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
         auto* row = new QHBoxLayout(tile);
