@@ -37,6 +37,7 @@
 #include "ui/snack_bar_host.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -997,6 +998,34 @@ private Q_SLOTS:
         // Each refresh hands the calendar a new list of teams.
         QVERIFY(calendar->reloadCount() > reloads);
         QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
+    }
+
+    // Only the newest load counts: a read of the teams that started first and ends last changes
+    // nothing.
+    void olderLoadEndingLastChangesNothing()
+    {
+        constexpr int kSlowMs = 2000;
+        clubsim::Fault slow;
+        slow.delayMs = kSlowMs;
+        slow.times = 1;
+        slow.body = R"({"teams":[{"id":9,"name":"Equipe lente","category":"U9"}]})";
+        sim()->setFault("GET", kApi + "/custom-teams", slow);
+        signIn("uid-admin", {QStringLiteral("admin")});
+        m_frame = new AdminDesktopPage;
+        auto owner = std::unique_ptr<AdminDesktopPage>(m_frame.data());
+
+        // The start-up read is the slow one; a refresh reads the teams again, not sharing it.
+        QVERIFY(waitUntil([this] { return reads("/custom-teams") == 1; }));
+        QElapsedTimer sinceSlowRead;
+        sinceSlowRead.start();
+        ResponseCache::instance().clear();
+        frame().refreshStats();
+        QVERIFY(waitUntil([this] { return frame().customTeams().size() == 2; }));
+        QVERIFY2(sinceSlowRead.elapsed() < kSlowMs, "the newer read must end first");
+
+        QVERIFY(waitUntil([this] { return !frame().isLoadingIndexes(); }, 3 * kSlowMs));
+        QCOMPARE(frame().customTeams().size(), 2);
+        QCOMPARE(frame().customTeams().at(0).name, QStringLiteral("A-team"));
     }
 
     void fullPageSections()

@@ -267,6 +267,21 @@ void connectQuickChanges(Screen* screen, AdminPlayerOperations* operations)
                      });
 }
 
+// The frame's teams, by name, code unit by code unit (upper case before lower case, no accent
+// folding).
+QCoro::Task<QList<CustomTeamEntry>> readSortedTeams(ApiService api)
+{
+    QList<CustomTeamEntry> teams = (co_await api.getCustomTeams()).teams;
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const CustomTeamEntry& a, const CustomTeamEntry& b) { return a.name < b.name; });
+    co_return teams;
+}
+
+QCoro::Task<ClubBranding> readBranding(ClubBrandingService service)
+{
+    co_return co_await service.load();
+}
+
 } // namespace
 
 // ---- creation ----
@@ -285,6 +300,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     try {
         m_branding = ClubBrandingService::loadCachedBranding();
     } catch (...) {
+        logFailure(lcBranding(), "reading the kept branding", std::current_exception());
         m_branding = ClubBranding();
     }
     m_section = detail::initialSection(adminAccess());
@@ -414,98 +430,106 @@ void AdminDesktopPage::startLoaders()
     loadHeaderNotifications();
 }
 
-QCoro::Task<> AdminDesktopPage::loadPlayerSearchIndex()
+bool AdminDesktopPage::isLoadingIndexes() const
+{
+    for (const LoadGenerations* loads :
+         {&m_playerIndexLoads, &m_userIndexLoads, &m_teamLoads, &m_brandingLoads, &m_notificationLoads}) {
+        if (loads->running > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+QCoro::Task<> AdminDesktopPage::runLoad(LoadGenerations AdminDesktopPage::*generations, LogCategory category,
+                                        const char* what, std::function<QCoro::Task<T>()> read,
+                                        std::function<void(T)> apply)
 {
     QPointer<AdminDesktopPage> self(this);
-    const ApiService api = m_api;
-    std::optional<QList<AdminPlayerProfileData>> players;
+    const quint64 generation = ++(this->*generations).started;
+    ++(this->*generations).running;
+    std::optional<T> result;
     try {
-        players = co_await detail::readPlayerIndex(api);
+        result = co_await read();
     } catch (...) {
-        players.reset();
+        logFailure(category(), what, std::current_exception());
     }
-    if (!self || !players) {
+    if (!self) {
         co_return;
     }
-    const QString selectedId = self->m_selectedPlayer ? self->m_selectedPlayer->id() : QString();
-    self->m_players = std::move(*players);
-    if (!selectedId.isEmpty()) {
-        self->m_selectedPlayer = detail::findPlayerById(self->m_players, selectedId);
+    LoadGenerations& loads = self->*generations;
+    --loads.running;
+    if (!result || generation < loads.applied) {
+        co_return; // failed (the previous value stays), or a newer load's result is shown already
     }
-    self->rebuild();
+    loads.applied = generation;
+    apply(std::move(*result));
+}
+
+QCoro::Task<> AdminDesktopPage::loadPlayerSearchIndex()
+{
+    const ApiService api = m_api;
+    return runLoad<QList<AdminPlayerProfileData>>(
+        &AdminDesktopPage::m_playerIndexLoads, lcApi, "loading the player index",
+        [api] { return detail::readPlayerIndex(api); },
+        [this](QList<AdminPlayerProfileData> players) {
+            const QString selectedId = m_selectedPlayer ? m_selectedPlayer->id() : QString();
+            m_players = std::move(players);
+            if (!selectedId.isEmpty()) {
+                m_selectedPlayer = detail::findPlayerById(m_players, selectedId);
+            }
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadUserSearchIndex()
 {
-    QPointer<AdminDesktopPage> self(this);
     const ApiService api = m_api;
-    std::optional<QList<UserEntry>> users;
-    try {
-        users = co_await detail::readUserIndex(api);
-    } catch (...) {
-        users.reset();
-    }
-    if (!self || !users) {
-        co_return;
-    }
-    self->m_users = std::move(*users);
-    self->rebuild();
+    return runLoad<QList<UserEntry>>(
+        &AdminDesktopPage::m_userIndexLoads, lcApi, "loading the user index",
+        [api] { return detail::readUserIndex(api); },
+        [this](QList<UserEntry> users) {
+            m_users = std::move(users);
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadCustomTeams()
 {
-    QPointer<AdminDesktopPage> self(this);
-    ApiService api = m_api;
-    std::optional<QList<CustomTeamEntry>> teams;
-    try {
-        teams = (co_await api.getCustomTeams()).teams;
-    } catch (...) {
-        teams.reset();
-    }
-    if (!self || !teams) {
-        co_return;
-    }
-    // By name, code unit by code unit (upper case before lower case, no accent folding).
-    std::stable_sort(teams->begin(), teams->end(),
-                     [](const CustomTeamEntry& a, const CustomTeamEntry& b) { return a.name < b.name; });
-    self->m_customTeams = std::move(*teams);
-    self->rebuild();
+    const ApiService api = m_api;
+    return runLoad<QList<CustomTeamEntry>>(
+        &AdminDesktopPage::m_teamLoads, lcApi, "loading the teams", [api] { return readSortedTeams(api); },
+        [this](QList<CustomTeamEntry> teams) {
+            m_customTeams = std::move(teams);
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadClubBranding()
 {
-    QPointer<AdminDesktopPage> self(this);
-    ClubBrandingService service = m_brandingService;
-    std::optional<ClubBranding> branding;
-    try {
-        branding = co_await service.load();
-    } catch (...) {
-        branding.reset();
-    }
-    if (!self || !branding) {
-        co_return;
-    }
-    self->m_branding = std::move(*branding);
-    self->rebuild();
-    self->scheduleUpdateCheck(self->m_branding.updateManifestUrl);
+    const ClubBrandingService service = m_brandingService;
+    return runLoad<ClubBranding>(
+        &AdminDesktopPage::m_brandingLoads, lcBranding, "loading the club branding",
+        [service] { return readBranding(service); },
+        [this](ClubBranding branding) {
+            m_branding = std::move(branding);
+            rebuild();
+            scheduleUpdateCheck(m_branding.updateManifestUrl);
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadHeaderNotifications()
 {
-    QPointer<AdminDesktopPage> self(this);
     const ApiService api = m_api;
     const QString uid = signedInUid();
-    std::optional<QList<AdminHeaderNotification>> notifications;
-    try {
-        notifications = co_await ::loadHeaderNotifications(api, uid);
-    } catch (...) {
-        notifications.reset();
-    }
-    if (!self || !notifications) {
-        co_return;
-    }
-    self->m_headerNotifications = std::move(*notifications);
-    self->rebuild();
+    return runLoad<QList<AdminHeaderNotification>>(
+        &AdminDesktopPage::m_notificationLoads, lcApi, "loading the header notifications",
+        [api, uid] { return ::loadHeaderNotifications(api, uid); },
+        [this](QList<AdminHeaderNotification> notifications) {
+            m_headerNotifications = std::move(notifications);
+            rebuild();
+        });
 }
 
 void AdminDesktopPage::refreshStats()
@@ -697,7 +721,9 @@ QCoro::Task<> AdminDesktopPage::checkForDesktopUpdate(QString manifestUrl, bool 
     try {
         info = co_await service.checkForUpdate(manifestUrl);
     } catch (...) {
-        co_return; // manifest unreachable or malformed: nothing is shown
+        // Manifest unreachable or malformed: nothing is shown.
+        logFailure(lcUpdate(), "the update check", std::current_exception());
+        co_return;
     }
     if (!info || !self) {
         co_return;
@@ -709,6 +735,7 @@ QCoro::Task<> AdminDesktopPage::checkForDesktopUpdate(QString manifestUrl, bool 
     try {
         co_await self->showDesktopUpdateDialog(*info);
     } catch (...) {
+        logFailure(lcUpdate(), "the update prompt", std::current_exception());
     }
 }
 

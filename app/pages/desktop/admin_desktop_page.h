@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -88,6 +89,8 @@ public:
     bool adminAccess() const;
     const AdminDesktopStats& stats() const;
     bool isLoadingStats() const;
+    // Whether a load of the indexes, the teams, the branding or the notifications is running.
+    bool isLoadingIndexes() const;
     const QList<AdminPlayerProfileData>& players() const { return m_players; }
     const QList<UserEntry>& users() const { return m_users; }
     QList<CustomTeamEntry> customTeams() const override { return m_customTeams; }
@@ -145,6 +148,15 @@ private:
         settings,
         support,
     };
+    // The generations of one of the frame's loaders. A load's result is applied unless the result
+    // of a load started after it has been applied already: an older load that ends after a newer
+    // one changes nothing.
+    struct LoadGenerations {
+        quint64 started = 0;
+        quint64 applied = 0;
+        int running = 0;
+    };
+    using LogCategory = const QLoggingCategory& (*)();
 
     // AdminPlayerOperationsHost
     QWidget* operationsWidget() override { return this; }
@@ -157,13 +169,20 @@ private:
     void showPlayersSection(std::optional<AdminPlayerProfileData> player, AdminRosterFilter filter,
                             bool clearSearch) override;
 
-    // Loaders: each updates its own field when it completes and swallows its failures.
+    // Loaders: each updates its own field when it completes; see runLoad().
     void startLoaders();
     QCoro::Task<> loadPlayerSearchIndex();
     QCoro::Task<> loadUserSearchIndex();
     QCoro::Task<> loadCustomTeams();
     QCoro::Task<> loadClubBranding();
     QCoro::Task<> loadHeaderNotifications();
+    // The one shape of the loaders: runs `read`; a failure is logged under `category` as the load of
+    // `what` and changes nothing; a result is handed to `apply` unless a newer load of the same
+    // `generations` has been applied already.
+    template <typename T>
+    QCoro::Task<> runLoad(LoadGenerations AdminDesktopPage::*generations, LogCategory category,
+                          const char* what, std::function<QCoro::Task<T>()> read,
+                          std::function<void(T)> apply);
 
     // Branding and update prompt.
     void scheduleUpdateCheck(const QString& manifestUrl, bool force = false);
@@ -234,6 +253,12 @@ private:
     // An update check waiting for the next drawn frame: its address and whether it is forced.
     QList<std::pair<QString, bool>> m_pendingUpdateChecks;
     bool m_shownOnce = false;
+
+    LoadGenerations m_playerIndexLoads;
+    LoadGenerations m_userIndexLoads;
+    LoadGenerations m_teamLoads;
+    LoadGenerations m_brandingLoads;
+    LoadGenerations m_notificationLoads;
 
     detail::DesktopAdminSidebar* m_sidebar = nullptr;
     detail::DesktopAdminTopBar* m_topBar = nullptr;
