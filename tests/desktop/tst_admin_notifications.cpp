@@ -5,6 +5,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -90,19 +91,12 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_notifications"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(useTestSettings(m_settingsDir));
     }
 
     void init()
     {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
+        clearTestSettings();
     }
 
     void twelvePendingRequestsAndThreeUnreadConversations()

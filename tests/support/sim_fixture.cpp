@@ -4,9 +4,6 @@
 #include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 
 SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
     : m_server(std::make_unique<clubsim::Server>())
@@ -34,17 +31,4 @@ SimFixture::~SimFixture()
 QString SimFixture::baseUrl() const
 {
     return QString::fromStdString(m_server->baseUrl());
-}
-
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
 }
