@@ -934,7 +934,8 @@ private Q_SLOTS:
         clickItem(Section::events);
         auto* calendar = content<AdminCalendarDesktopPage>();
         const int reloads = calendar->reloadCount();
-        (void)settledValue([this] { return int(sim()->requests().size()); }, 50); // the opening's reads
+        // The opening's reads are over (a refresh may already run: it reads neither of the two).
+        (void)waitUntil(&networkIdle, 1000);
         ResponseCache::instance().clear();
         sim()->clearLog();
         QVERIFY(waitUntil([this] {
@@ -943,7 +944,9 @@ private Q_SLOTS:
                    reads("/access-requests") >= 1 && reads("/support-messages") >= 1;
         }));
         QVERIFY(holdsFor(
-            [this] { return reads("/events") == 0 && sim()->countRequests("GET", kClubApi + "/accounting") == 0; },
+            [this] {
+                return reads("/events") == 0 && sim()->countRequests("GET", kClubApi + "/accounting") == 0;
+            },
             450));
         QCOMPARE(reads("/events"), size_t(0));
         QCOMPARE(sim()->countRequests("GET", kClubApi + "/accounting"), size_t(0));
@@ -1071,7 +1074,8 @@ private Q_SLOTS:
         processPendingEvents(); // layouts and pictures that came with the last answers
         const QImage shot = m_navigator->grab().toImage();
         QCOMPARE(shot.size(), size);
-        QVERIFY(saveGrab(shot, QStringLiteral("admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
+        QVERIFY(
+            saveGrab(shot, QStringLiteral("admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
         // The sidebar is drawn in its dark blue at its left edge, the page in its light grey.
         QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), QColor(detail::kDesktopNavy).rgb());
         QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(),
@@ -1085,9 +1089,9 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return m_navigator->currentPage() == m_frame; }));
         QVERIFY(waitUntil([this] { return animationsStopped(sidebar()); })); // the colour change
         QVERIFY(!sidebar()->item(Section::dashboard)->isSelected());
-        QVERIFY(saveGrab(m_navigator.get(), QStringLiteral("admin-desktop-section-body-%1x%2.png")
-                                                .arg(size.width())
-                                                .arg(size.height())));
+        QVERIFY(saveGrab(
+            m_navigator.get(),
+            QStringLiteral("admin-desktop-section-body-%1x%2.png").arg(size.width()).arg(size.height())));
     }
 };
 

@@ -89,15 +89,9 @@ private:
     QTemporaryDir m_settingsDir;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(useTestSettings(m_settingsDir));
-    }
+    void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
 
-    void init()
-    {
-        clearTestSettings();
-    }
+    void init() { clearTestSettings(); }
 
     void twelvePendingRequestsAndThreeUnreadConversations()
     {

@@ -189,7 +189,9 @@ private Q_SLOTS:
         QCOMPARE(desktop->findChild<QLabel*>(QStringLiteral("desktopUserName"))->text(),
                  QStringLiteral("Alice"));
         QCOMPARE(roleFlags(), QStringLiteral("100010"));
-        QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-admitted.png")));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-admitted.png")));
+        }
 
         // The check's record update, the user list, then the second synchronisation and one ping.
         QVERIFY(waitUntil([this] { return recordUpdates("uid-admin") == 2 && pings("uid-admin") == 1; }));
@@ -319,7 +321,8 @@ private Q_SLOTS:
             }
             QVERIFY(loginPage() != nullptr);
         }
-        QVERIFY(holdsFor([&] { return noticeCount(notice) == 2 && SnackBarHost::shownTexts().size() == 2; }, 100));
+        QVERIFY(holdsFor([&] { return noticeCount(notice) == 2 && SnackBarHost::shownTexts().size() == 2; },
+                         100));
         QCOMPARE(noticeCount(notice), 2);
         QCOMPARE(SnackBarHost::shownTexts().size(), 2);
         QCOMPARE(allPings(), size_t(0));
@@ -365,7 +368,9 @@ private Q_SLOTS:
         QVERIFY(!gate().isHeartbeatRunning());
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
         QVERIFY(m_plugin->signedIn()); // not signed out: the user may try again
-        QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-unverified.png")));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-unverified.png")));
+        }
 
         // Still failing: the same screen again.
         QSignalSpy screens(m_gate.get(), &AuthGate::screenChanged);
@@ -410,8 +415,9 @@ private Q_SLOTS:
         QVERIFY(!gate().isHeartbeatRunning());
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
         // A ping sent before the sign-out may still queue behind the desktop's own reads; once
-        // they have come, no other does.
-        const size_t sent = size_t(settledValue([this] { return int(allPings()); }, 300));
+        // every request has been answered, no other ping comes.
+        QVERIFY(waitUntil(&networkIdle));
+        const size_t sent = allPings();
         QVERIFY(holdsFor([&] { return allPings() == sent; }, 300));
         QCOMPARE(allPings(), sent);
 
@@ -455,10 +461,9 @@ private Q_SLOTS:
         QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
         m_plugin->restoreSession("uid-admin");
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted, 5000));
-        // The late answer of the first check comes meanwhile.
-        QVERIFY(holdsFor(
-            [this] { return gate().screen() == AuthGate::Screen::Admitted && m_plugin->calls("signOut") == 1; },
-            400));
+        // The late answer of the first check comes, and is handled.
+        QVERIFY(waitUntil(&networkIdle));
+        processPendingEvents();
         QCOMPARE(gate().screen(), AuthGate::Screen::Admitted);
         QCOMPARE(m_plugin->signedIn()->uid, std::string("uid-admin"));
         QCOMPARE(m_plugin->calls("signOut"), 1);

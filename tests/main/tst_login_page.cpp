@@ -98,7 +98,9 @@ private Q_SLOTS:
         QVERIFY(!page().error());
         QVERIFY(page().findChild<QLabel*>(QStringLiteral("loginError"))->isHidden());
         QVERIFY(page().visitorButton() == nullptr);
-        QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-in.png")));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-in.png")));
+        }
     }
 
     void validation_data()
@@ -218,7 +220,9 @@ private Q_SLOTS:
         processPendingEvents(); // the layout follows the new size
         QCOMPARE(page().emailField()->lineEdit()->height(), 48);
         QVERIFY(page().emailField()->height() > 48);
-        QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-up-error.png")));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-up-error.png")));
+        }
 
         QTest::mouseClick(page().modeButton(), Qt::LeftButton);
         QVERIFY(!page().isSignUp());
@@ -335,7 +339,9 @@ private Q_SLOTS:
         QVERIFY(!page().modeButton()->isEnabled());
         QCOMPARE(page().submitButton()->text(), QString());
         QVERIFY(page().findChild<QWidget*>(QStringLiteral("loginSubmitProgress"))->isVisible());
-        QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-busy.png")));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-busy.png")));
+        }
         // One press, one request.
         QTest::mouseClick(page().submitButton(), Qt::LeftButton);
         QCOMPARE(m_plugin->heldCount(), 1);

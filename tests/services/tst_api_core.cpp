@@ -228,7 +228,8 @@ private Q_SLOTS:
         }
         QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
         // The stalled answer never lands in the cache, even after it would have finished.
-        QVERIFY(holdsFor([] { return !ResponseCache::instance().hasEntry(QStringLiteral("users:all")); }, 200));
+        QVERIFY(
+            holdsFor([] { return !ResponseCache::instance().hasEntry(QStringLiteral("users:all")); }, 200));
         QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
     }
 
@@ -456,9 +457,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::exception_ptr>("error");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("status and body") << std::make_exception_ptr(ApiException(QStringLiteral(
-                                                "HTTP 500: {\"token\":\"abc\"}")))
-                                         << QStringLiteral("HTTP 500");
+        QTest::newRow("status and body")
+            << std::make_exception_ptr(ApiException(QStringLiteral("HTTP 500: {\"token\":\"abc\"}")))
+            << QStringLiteral("HTTP 500");
         QTest::newRow("status, dash and body")
             << std::make_exception_ptr(ApiException(QStringLiteral("HTTP 403 - secret page")))
             << QStringLiteral("HTTP 403");
@@ -466,13 +467,16 @@ private Q_SLOTS:
             << std::make_exception_ptr(FormatError(QStringLiteral("syntax error; last read: 'password=x'")))
             << QStringLiteral("unreadable answer");
         QTest::newRow("address in a transport failure")
-            << std::make_exception_ptr(NetworkError(QStringLiteral(
-                   "Error transferring https://club.example.org/wp-json/club/v1/users?key=k1 - server replied: ")))
-            << QStringLiteral("network failure: Error transferring https://club.example.org - server replied: ");
+            << std::make_exception_ptr(NetworkError(
+                   QStringLiteral("Error transferring https://club.example.org/wp-json/club/v1/users?key=k1 "
+                                  "- server replied: ")))
+            << QStringLiteral(
+                   "network failure: Error transferring https://club.example.org - server replied: ");
         QTest::newRow("time-out") << std::make_exception_ptr(TimeoutError(20000))
                                   << QStringLiteral("time-out after 20000 ms");
-        QTest::newRow("plug-in error") << std::make_exception_ptr(PluginError("wrong-password", "secret1 refused"))
-                                       << QStringLiteral("plug-in error wrong-password");
+        QTest::newRow("plug-in error")
+            << std::make_exception_ptr(PluginError("wrong-password", "secret1 refused"))
+            << QStringLiteral("plug-in error wrong-password");
         QTest::newRow("JSON type") << std::make_exception_ptr(
                                           Json::type_error::create(302, "type must be string", nullptr))
                                    << QStringLiteral("JSON error 302");
@@ -483,7 +487,8 @@ private Q_SLOTS:
         QFETCH(std::exception_ptr, error);
         QFETCH(QString, summary);
         QCOMPARE(failureSummary(error), summary);
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("reading the users failed: ") + summary));
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("reading the users failed: ") + summary));
         logFailure(lcApi(), "reading the users", error);
     }
 };

@@ -69,15 +69,9 @@ private:
     static QVariant stored(const QString& key) { return QSettings().value(key); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(useTestSettings(m_settingsDir));
-    }
+    void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
 
-    void init()
-    {
-        clearTestSettings();
-    }
+    void init() { clearTestSettings(); }
 
     void cleanup() { ClubBrandingService::logoLimits() = ClubBrandingService::LogoLimits{}; }
 

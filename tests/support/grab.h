@@ -10,7 +10,14 @@
 // folder of the test run.
 inline QString grabDir()
 {
-    return qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR") : QDir::tempPath();
+    return qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR")
+                                                      : QDir::tempPath();
+}
+
+// Whether pictures that only serve a look at the screens are wanted ($ZELK_GRAB_DIR is set).
+inline bool grabsAsked()
+{
+    return qEnvironmentVariableIsSet("ZELK_GRAB_DIR");
 }
 
 // Saves `picture` as `fileName` in grabDir(); false when it cannot be written.

@@ -1,9 +1,13 @@
 #include "support/sim_fixture.h"
 
 #include "services/net/env_file.h"
+#include "services/net/http_client.h"
 #include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
 
 SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
     : m_server(std::make_unique<clubsim::Server>())
@@ -31,4 +35,11 @@ SimFixture::~SimFixture()
 QString SimFixture::baseUrl() const
 {
     return QString::fromStdString(m_server->baseUrl());
+}
+
+bool networkIdle()
+{
+    const auto replies = HttpClient::sharedManager()->findChildren<QNetworkReply*>();
+    return std::none_of(replies.cbegin(), replies.cend(),
+                        [](const QNetworkReply* r) { return r->isRunning(); });
 }

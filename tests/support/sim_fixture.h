@@ -22,6 +22,10 @@ private:
     std::unique_ptr<clubsim::Server> m_server;
 };
 
+// True when the application has no request on the way: every answer it waited for has come (and
+// so every request it sent has reached the backend).
+bool networkIdle();
+
 // The last request the club API of `sim` received (an empty one when none came).
 inline clubsim::Request lastRequest(SimFixture& sim)
 {

@@ -45,22 +45,6 @@ bool holdsFor(const std::function<bool()>& condition, int ms)
     return false;
 }
 
-int settledValue(const std::function<int()>& value, int quietMs, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    int last = value();
-    QDeadlineTimer quiet(quietMs);
-    while (!quiet.hasExpired() && !deadline.hasExpired()) {
-        turn(true);
-        const int now = value();
-        if (now != last) {
-            last = now;
-            quiet.setRemainingTime(quietMs);
-        }
-    }
-    return last;
-}
-
 void processPendingEvents()
 {
     // What the delivered events post in turn (a layout after a resize, a resize after a layout)

@@ -12,10 +12,6 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // along, false as soon as it stops holding. For "nothing more happens" checks.
 bool holdsFor(const std::function<bool()>& condition, int ms);
 
-// Runs the event loop until `value` has not changed for `quietMs` milliseconds (at most
-// `timeoutMs` in all) and gives its last value: what a burst of late answers settles at.
-int settledValue(const std::function<int()>& value, int quietMs, int timeoutMs = 5000);
-
 // Delivers what the event loop holds, deferred deletions included, and what that delivery posts in
 // turn (layouts after a resize), without waiting for anything more.
 void processPendingEvents();

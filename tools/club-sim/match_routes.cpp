@@ -60,7 +60,8 @@ Json rankings(Json& store, const std::optional<std::string>& teamFilter,
         if (teamFilter && origin.teamId != *teamFilter) {
             continue;
         }
-        if (categoryFilter && lowerAscii(trimmed(origin.teamCategory)) != lowerAscii(trimmed(*categoryFilter))) {
+        if (categoryFilter &&
+            lowerAscii(trimmed(origin.teamCategory)) != lowerAscii(trimmed(*categoryFilter))) {
             continue;
         }
         const Json events = match.value("events", Json::array());

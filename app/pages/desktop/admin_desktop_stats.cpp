@@ -163,8 +163,8 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     auto teams = safeRead(readTeams(api), "reading the teams for the statistics");
     auto events = safeRead(readEvents(api), "reading the events for the statistics");
     auto requests = safeRead(api.getAccessRequests(), "reading the access requests for the statistics");
-    auto messages =
-        safeRead(api.getSupportMessages(QStringLiteral("all")), "reading the support messages for the statistics");
+    auto messages = safeRead(api.getSupportMessages(QStringLiteral("all")),
+                             "reading the support messages for the statistics");
 
     detail::AdminDesktopStatsSources sources;
     sources.users = co_await std::move(users);

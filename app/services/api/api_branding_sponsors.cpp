@@ -58,9 +58,11 @@ QCoro::Task<ClubBrandingResponse> ApiService::saveClubBranding(QString activeSea
                                                                QString updateManifestUrl)
 {
     ClubBrandingResponse prepared;
-    prepared.clubName = clubName.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultClubName : clubName.trimmed();
+    prepared.clubName =
+        clubName.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultClubName : clubName.trimmed();
     prepared.contactEmail = contactEmail.trimmed();
-    prepared.activeSeason = activeSeason.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultSeason : activeSeason.trimmed();
+    prepared.activeSeason =
+        activeSeason.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultSeason : activeSeason.trimmed();
     prepared.updateManifestUrl = updateManifestUrl.trimmed();
 
     HttpResponse response;

@@ -73,7 +73,8 @@ namespace {
 // people or signed links.
 QString withoutAddressDetails(QString text)
 {
-    static const QRegularExpression address(QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://[^/\\s?#]*)[^\\s]*"));
+    static const QRegularExpression address(
+        QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://[^/\\s?#]*)[^\\s]*"));
     return text.replace(address, QStringLiteral("\\1"));
 }
 
