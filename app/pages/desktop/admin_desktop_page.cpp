@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_desktop_page.h"
 
+#include "core/text_case.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
@@ -39,15 +40,6 @@
 
 namespace detail {
 
-QString capitalizeAdminFirstName(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const QString lower = text.toLower();
-    return lower.left(1).toUpper() + lower.mid(1);
-}
-
 namespace {
 
 QString firstWord(const QString& text)
@@ -81,20 +73,20 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
             }
             name = name.trimmed();
             if (!name.isEmpty()) {
-                return capitalizeAdminFirstName(firstWord(name));
+                return text_case::capitalizeFirst(firstWord(name));
             }
         }
     }
     const QString displayName = authDisplayName.trimmed();
     if (!displayName.isEmpty()) {
-        return capitalizeAdminFirstName(firstWord(displayName));
+        return text_case::capitalizeFirst(firstWord(displayName));
     }
     const QString email = authEmail.trimmed();
     if (!email.isEmpty()) {
         const qsizetype at = email.indexOf(u'@');
         const QString local = at >= 0 ? email.left(at) : email;
         if (!local.isEmpty()) {
-            return capitalizeAdminFirstName(local);
+            return text_case::capitalizeFirst(local);
         }
     }
     return QStringLiteral("Profil");
