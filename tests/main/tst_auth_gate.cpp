@@ -243,13 +243,16 @@ private Q_SLOTS:
         m_plugin->restoreSession("uid-admin");
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted));
         QVERIFY(waitUntil([this] { return pings("uid-admin") >= 6; }));
-        // One ping at once, then one per period: two periods at least lie between two ticks that
-        // are two apart as the backend saw them (a coarse timer may fire a little early). The early
-        // ticks are left out: they may queue behind the desktop's first reads.
+        // One ping at once, then one per period. A busy machine may deliver a tick late, never
+        // more of them: the ticks after the first never outnumber the periods that have passed
+        // since it (with a margin for a coarse timer firing a little early). The first ticks may
+        // queue behind the desktop's first reads, so they count from the second one.
         const auto sent = m_sim->sim().requests("POST", kPresence);
-        const auto span =
-            std::chrono::duration_cast<std::chrono::milliseconds>(sent[5].receivedAt - sent[3].receivedAt);
-        QVERIFY2(span.count() >= 250, qPrintable(QString::number(span.count())));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(sent.back().receivedAt -
+                                                                                   sent[1].receivedAt);
+        const auto ticks = static_cast<qint64>(sent.size()) - 2;
+        QVERIFY2(ticks <= elapsed.count() / 135 + 1,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.count())));
         QCOMPARE(allPings(), pings("uid-admin"));
     }
 
