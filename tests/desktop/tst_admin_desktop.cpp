@@ -30,8 +30,10 @@
 #include "services/url_launcher.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/grab.h"
 #include "support/signal_receivers.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
@@ -49,11 +51,11 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 using Section = AdminDesktopSection;
 
 namespace {
 
-const std::string kApi = "/wp-json/club/v1";
 const QString kInvalidLink = QStringLiteral("Lien de mise a jour invalide.");
 const QString kCannotOpen = QStringLiteral("Impossible d ouvrir le lien de telechargement.");
 
@@ -249,17 +251,12 @@ class AdminDesktopTest : public QObject {
         });
     }
 
-    size_t reads(const std::string& path) { return sim()->countRequests("GET", kApi + path); }
+    size_t reads(const std::string& path) { return sim()->countRequests("GET", kClubApi + path); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_desktop"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(useTestSettings(m_settingsDir));
         AppUpdateService::setInstalledVersionProvider([] { return QStringLiteral("1.0.0"); });
     }
 
@@ -296,7 +293,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_navigator.reset();
-        QTest::qWait(20); // pages removed from the navigator go from the event loop
+        processPendingEvents(); // pages removed from the navigator go from the event loop
         Engine::setMessenger(nullptr);
         FirebaseAuth::instance().resetForTest();
         m_plugin.reset();
@@ -675,7 +672,7 @@ private Q_SLOTS:
         QVERIFY(profile != nullptr);
         clubsim::Fault failing;
         failing.status = 500;
-        sim()->setFault("PUT", kApi + "/players/:id", failing);
+        sim()->setFault("PUT", kClubApi + "/players/:id", failing);
         Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-99"));
         QVERIFY(profile->isBusy());
         QVERIFY(waitUntil([&] { return !profile->isBusy(); }));
@@ -800,7 +797,7 @@ private Q_SLOTS:
         ClubBrandingService::persistCachedBranding(kept);
         clubsim::Fault slow;
         slow.delayMs = 1500;
-        sim()->setFault("GET", kApi + "/club-branding", slow);
+        sim()->setFault("GET", kClubApi + "/club-branding", slow);
         signIn("uid-admin", {QStringLiteral("admin")});
 
         m_frame = new AdminDesktopPage;
@@ -845,7 +842,7 @@ private Q_SLOTS:
         // A failed save reaches the settings screen and changes nothing.
         clubsim::Fault failing;
         failing.status = 500;
-        sim()->setFault("POST", kApi + "/club-branding", failing);
+        sim()->setFault("POST", kClubApi + "/club-branding", failing);
         settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(), QByteArray(),
                        manifestUrl);
         QVERIFY(waitUntil([&] { return !settings->isBusy(); }));
@@ -854,7 +851,7 @@ private Q_SLOTS:
                  qPrintable(*settings->lastSaveError()));
         QCOMPARE(frame().branding().clubName, QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return updateOverlay() == nullptr; }, 100));
         QVERIFY(updateOverlay() == nullptr);
     }
 
@@ -882,7 +879,7 @@ private Q_SLOTS:
         const size_t brandingReads = reads("/club-branding");
         ResponseCache::instance().clear();
         QVERIFY(waitUntil([&] { return reads("/club-branding") > brandingReads; }));
-        QTest::qWait(400);
+        QVERIFY(holdsFor([this] { return updateOverlay() == nullptr; }, 400));
         QVERIFY(updateOverlay() == nullptr);
 
         // Choosing the dashboard again does.
@@ -906,7 +903,7 @@ private Q_SLOTS:
         QVERIFY(!updateOverlay()->options().dismissible);
         QTest::mouseClick(updateOverlay(), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(updateOverlay(), Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(holdsFor([this] { return updateOverlay() != nullptr; }, 50));
         QVERIFY(updateOverlay() != nullptr);
 
         // "Telecharger" opens the installer beside the manifest.
@@ -914,7 +911,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return m_launched.size() == 1; }));
         QCOMPARE(m_launched.first(), sim().baseUrl() + QStringLiteral("/updates/installers/ZELK-Setup.exe"));
         QVERIFY(updateOverlay() == nullptr);
-        QTest::qWait(50);
+        QVERIFY(holdsFor([] { return SnackBarHost::shownTexts().isEmpty(); }, 50));
         QVERIFY(SnackBarHost::shownTexts().isEmpty());
 
         // A launcher that cannot open it: one notice, and nothing else.
@@ -984,7 +981,8 @@ private Q_SLOTS:
         clickItem(Section::events);
         auto* calendar = content<AdminCalendarDesktopPage>();
         const int reloads = calendar->reloadCount();
-        QTest::qWait(50);
+        // The opening's reads are over (a refresh may already run: it reads neither of the two).
+        (void)waitUntil(&networkIdle, 1000);
         ResponseCache::instance().clear();
         sim()->clearLog();
         QVERIFY(waitUntil([this] {
@@ -992,9 +990,13 @@ private Q_SLOTS:
                    reads("/club-branding") >= 1 && reads("/home-slides") >= 1 &&
                    reads("/access-requests") >= 1 && reads("/support-messages") >= 1;
         }));
-        QTest::qWait(450);
+        QVERIFY(holdsFor(
+            [this] {
+                return reads("/events") == 0 && sim()->countRequests("GET", kClubApi + "/accounting") == 0;
+            },
+            450));
         QCOMPARE(reads("/events"), size_t(0));
-        QCOMPARE(sim()->countRequests("GET", kApi + "/accounting"), size_t(0));
+        QCOMPARE(sim()->countRequests("GET", kClubApi + "/accounting"), size_t(0));
         // Each refresh hands the calendar a new list of teams.
         QVERIFY(calendar->reloadCount() > reloads);
         QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
@@ -1009,7 +1011,7 @@ private Q_SLOTS:
         slow.delayMs = kSlowMs;
         slow.times = 1;
         slow.body = R"({"teams":[{"id":9,"name":"Equipe lente","category":"U9"}]})";
-        sim()->setFault("GET", kApi + "/custom-teams", slow);
+        sim()->setFault("GET", kClubApi + "/custom-teams", slow);
         signIn("uid-admin", {QStringLiteral("admin")});
         m_frame = new AdminDesktopPage;
         auto owner = std::unique_ptr<AdminDesktopPage>(m_frame.data());
@@ -1143,13 +1145,12 @@ private Q_SLOTS:
             return !frame().isLoadingStats() && !frame().players().isEmpty() && !frame().users().isEmpty() &&
                    frame().stats().playersCount > 0 && sidebar()->clubNameText() != "ZELK";
         }));
-        QTest::qWait(300);
+        QVERIFY(waitUntil([this] { return animationsStopped(sidebar()); }));
+        processPendingEvents(); // layouts and pictures that came with the last answers
         const QImage shot = m_navigator->grab().toImage();
         QCOMPARE(shot.size(), size);
-        const QString dir = qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR")
-                                                                       : QDir::tempPath();
         QVERIFY(
-            shot.save(dir + QStringLiteral("/admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
+            saveGrab(shot, QStringLiteral("admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
         // The sidebar is drawn in its dark blue at its left edge, the page in its light grey.
         QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), QColor(detail::kDesktopNavy).rgb());
         QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(),
@@ -1161,11 +1162,11 @@ private Q_SLOTS:
             waitUntil([this] { return qobject_cast<SponsorsPage*>(m_navigator->currentPage()) != nullptr; }));
         m_navigator->pop();
         QVERIFY(waitUntil([this] { return m_navigator->currentPage() == m_frame; }));
-        QTest::qWait(400); // the sidebar's colour change
+        QVERIFY(waitUntil([this] { return animationsStopped(sidebar()); })); // the colour change
         QVERIFY(!sidebar()->item(Section::dashboard)->isSelected());
-        QVERIFY(m_navigator->grab().save(
-            dir +
-            QStringLiteral("/admin-desktop-section-body-%1x%2.png").arg(size.width()).arg(size.height())));
+        QVERIFY(saveGrab(
+            m_navigator.get(),
+            QStringLiteral("admin-desktop-section-body-%1x%2.png").arg(size.width()).arg(size.height())));
     }
 };
 

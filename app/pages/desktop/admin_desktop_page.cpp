@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_page.h"
 
 #include "core/log.h"
+#include "core/text_case.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
@@ -43,15 +44,6 @@
 
 namespace detail {
 
-QString capitalizeAdminFirstName(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const QString lower = text.toLower();
-    return lower.left(1).toUpper() + lower.mid(1);
-}
-
 namespace {
 
 QString firstWord(const QString& text)
@@ -85,20 +77,20 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
             }
             name = name.trimmed();
             if (!name.isEmpty()) {
-                return capitalizeAdminFirstName(firstWord(name));
+                return text_case::capitalizeFirst(firstWord(name));
             }
         }
     }
     const QString displayName = authDisplayName.trimmed();
     if (!displayName.isEmpty()) {
-        return capitalizeAdminFirstName(firstWord(displayName));
+        return text_case::capitalizeFirst(firstWord(displayName));
     }
     const QString email = authEmail.trimmed();
     if (!email.isEmpty()) {
         const qsizetype at = email.indexOf(u'@');
         const QString local = at >= 0 ? email.left(at) : email;
         if (!local.isEmpty()) {
-            return capitalizeAdminFirstName(local);
+            return text_case::capitalizeFirst(local);
         }
     }
     return QStringLiteral("Profil");
@@ -161,34 +153,6 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
         view.showButtons = true;
     }
     return view;
-}
-
-// What a failure was, without anything it carries from the backend: a REST failure keeps its
-// status ("HTTP 500"), any other failure its kind.
-QString failureSummary(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const ApiException& failure) {
-        return failure.message().section(QLatin1Char(':'), 0, 0);
-    } catch (const TimeoutError& failure) {
-        return failure.toString();
-    } catch (const NetworkError&) {
-        return QStringLiteral("network failure");
-    } catch (const FormatError&) {
-        return QStringLiteral("malformed answer");
-    } catch (const std::exception&) {
-        return QStringLiteral("failure");
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
-
-// Logs a failure that no screen shows. (Kept out of the coroutines: the logging macros declare
-// a variable of a type that a coroutine frame must not hold.)
-void logFailure(const QLoggingCategory& category, const char* what, std::exception_ptr error)
-{
-    qCWarning(category).noquote() << what << "failed:" << failureSummary(std::move(error));
 }
 
 // Runs a task that nobody waits for; its failure ends it and is logged.

@@ -42,8 +42,6 @@ class DesktopAdminSidebar;
 class DesktopAdminTopBar;
 class DesktopSectionBody;
 
-// Lower-cases the whole text and upper-cases its first character ("jEAN-marc" -> "Jean-marc").
-QString capitalizeAdminFirstName(const QString& text);
 // The name the top bar shows for the signed-in user `uid` (trimmed; empty when nobody is signed
 // in): the first matching entry of the user index (display name's first word, else the e-mail's
 // part before "@"), else the authentication service's display name, else its e-mail, else "Profil".
