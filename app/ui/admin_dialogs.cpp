@@ -30,15 +30,10 @@ QString glyphText(char16_t glyph)
 
 } // namespace
 
-QFont materialIconFont(int pixelSize)
-{
-    return ::icons::font(pixelSize);
-}
-
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent)
 {
     auto* label = new QLabel(glyphText(glyph), parent);
-    label->setFont(materialIconFont(pixelSize));
+    label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
@@ -170,7 +165,7 @@ QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& to
 {
     auto* button = new QToolButton(this);
     button->setText(glyphText(glyph));
-    button->setFont(materialIconFont(20));
+    button->setFont(::icons::font(20));
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -439,7 +434,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 
     m_close = new QToolButton(this);
     m_close->setText(glyphText(icons::kClose));
-    m_close->setFont(materialIconFont(22));
+    m_close->setFont(::icons::font(22));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);

@@ -55,8 +55,6 @@ inline constexpr char16_t kEdit = 0xE3C9;
 inline constexpr char16_t kCategory = 0xE574;
 } // namespace icons
 
-// The Material Icons font at the given pixel size (icons::font).
-QFont materialIconFont(int pixelSize);
 // A label showing one icon glyph.
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_player_operations.h"
 
+#include "core/log.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "services/net/app_error.h"
 #include "ui/confirm_dialog.h"
@@ -267,6 +268,7 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         notify(kEdited);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -314,6 +316,7 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
         notify(notice);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -382,6 +385,7 @@ QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
             }
         }
     } catch (...) {
+        logFailure(lcApi(), "renewing the payments", std::current_exception());
         failed = true;
     }
     if (!self) {
@@ -432,6 +436,7 @@ QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlaye
         notify(kDeleted);
         co_return true;
     } catch (...) {
+        logFailure(lcApi(), "deleting a player", std::current_exception());
         if (self) {
             notify(kDeleteFailed);
         }

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/text_case.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/club_structure_service.h"
 #include "services/net/app_error.h"
@@ -166,11 +167,11 @@ QString formatCoachName(const QString& name)
     }
     const QStringList words = trimmed.split(blanks, Qt::SkipEmptyParts);
     if (words.size() == 1) {
-        return capitalize(words.first());
+        return text_case::capitalizeFirst(words.first());
     }
     QStringList out;
     for (qsizetype i = 0; i + 1 < words.size(); ++i) {
-        out.append(capitalize(words.at(i)));
+        out.append(text_case::capitalizeFirst(words.at(i)));
     }
     return (out.join(QLatin1Char(' ')) + QLatin1Char(' ') + words.last().toUpper()).trimmed();
 }
