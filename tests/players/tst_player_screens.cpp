@@ -120,7 +120,7 @@ void closeOverlays(const QWidget* window)
 {
     for (OverlayDialog* overlay : OverlayDialog::openOverlays(window)) {
         if (!overlay->isFinished()) {
-            QTest::keyClick(overlay->card(), Qt::Key_Escape);
+            overlay->dismiss();
         }
     }
     QVERIFY(waitUntil([window] { return openOverlayCount(window) == 0; }));
@@ -559,6 +559,8 @@ private Q_SLOTS:
         QCOMPARE(roster->cards().size(), 10);
 
         // Open a profile from its card; a licence change shows the new number.
+        processPendingEvents();
+        QVERIFY(waitUntil([&] { return roster->cards().at(0)->isVisible() && roster->cards().at(0)->height() > 60; }));
         QTest::mouseClick(roster->cards().at(0), Qt::LeftButton, {}, QPoint(30, 30));
         auto* profile = qobject_cast<AdminPlayerProfileContent*>(frame->sectionContent());
         QVERIFY(profile != nullptr);

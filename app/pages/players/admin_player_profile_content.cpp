@@ -309,6 +309,7 @@ void AdminPlayerProfileContent::rebuildSheet()
     column->addLayout(grid);
     column->addStretch(1);
     m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // the page's background shows through
     m_stack->setCurrentIndex(1);
     refreshButtons();
 }

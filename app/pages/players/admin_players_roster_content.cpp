@@ -229,7 +229,6 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(m_scroll);
     body->setObjectName(QStringLiteral("rosterBody"));
-    body->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 16);
@@ -245,6 +244,7 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
     column->addWidget(m_pager, 0, Qt::AlignHCenter);
     column->addStretch(1);
     m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // the page's background shows through
     m_stack->addWidget(m_scroll);
     connect(m_pager, &Pager::pageRequested, this, [this](int index) { showPage(index + 1); });
 

@@ -37,6 +37,7 @@ QWidget* makePlayersEmptyState(const QString& icon, const QString& title, const 
     auto* card = new CardFrame(area);
     card->setCornerRadius(24);
     card->setMaximumWidth(560);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(12);
@@ -55,7 +56,12 @@ QWidget* makePlayersEmptyState(const QString& icon, const QString& title, const 
     sentence->setAlignment(Qt::AlignCenter);
     sentence->setWordWrap(true);
     column->addWidget(sentence);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    // As wide as 560 allows, centred.
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(card, 100);
+    centred->addStretch(1);
+    outer->addLayout(centred);
     outer->addStretch(2);
     return area;
 }
