@@ -19,12 +19,12 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What every dialog of the player screens shares: the frame (backdrop, card, header, separator,
-// buttons), the look of the fields, the section headings, the date typing rule and the payment
-// method labels.
+// What every administration dialog shares (players, calendar, ...): the frame (backdrop, card,
+// header, separator, buttons), the look of the fields, the section headings and the date typing
+// rule.
 namespace detail {
 
-// Colours of the player dialogs.
+// Colours of the administration dialogs.
 inline constexpr QRgb kDialogAccent = 0xFFAA172C;       // the administration red
 inline constexpr QRgb kDialogFieldFill = 0xFFF4F5F7;    // light grey inside the fields
 inline constexpr QRgb kDialogFieldOutline = 0xFFDADDE2; // light grey outline
@@ -49,6 +49,12 @@ inline constexpr char16_t kCalendarMonth = 0xEBCC;
 inline constexpr char16_t kCalendarToday = 0xE935;
 inline constexpr char16_t kClose = 0xE5CD;
 inline constexpr char16_t kArrowDropDown = 0xE5C5;
+inline constexpr char16_t kSchedule = 0xE8B5;
+inline constexpr char16_t kEvent = 0xE878;
+inline constexpr char16_t kFilterList = 0xE152;
+inline constexpr char16_t kChevronLeft = 0xE5CB;
+inline constexpr char16_t kChevronRight = 0xE5CC;
+inline constexpr char16_t kPlace = 0xE55F;
 } // namespace icons
 
 // The Material Icons font at the given pixel size (loaded once from the application's assets or the
@@ -184,9 +190,10 @@ public:
     explicit AdminDialogSectionTitle(const QString& text, QWidget* parent = nullptr);
 };
 
-// The card of every player dialog: inner margins 40 (left, top, right) and 28 (bottom); a header
-// with the circular icon badge, the title and subtitle and a close cross; the body; a separator;
-// the buttons at the right. "Annuler" and the cross close the overlay without a result.
+// The card of every administration dialog: inner margins 40 (left, top, right) and 28 (bottom); a
+// header with the circular icon badge (none for the glyph 0), the title and subtitle and a close
+// cross; the body; a separator; the buttons at the right. "Annuler" and the cross close the overlay
+// without a result.
 class AdminDialogFrame : public QWidget {
     Q_OBJECT
 public:

@@ -41,6 +41,26 @@ inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, opponent indica
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
+// Administration forms and dialogs.
+inline const QColor inkText{0x1F, 0x24, 0x30};       // labels and values
+inline const QColor mutedText{0x6B, 0x72, 0x80};     // help lines, icons
+inline const QColor faintText{0xA0, 0xA6, 0xB1};     // section captions, days of other months
+inline const QColor fieldFill{0xF4, 0xF5, 0xF7};     // inside fields and boxes
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2};  // thin grey outlines
+inline const QColor separatorLine{0xE6, 0xE8, 0xEC}; // dividers
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
+
 // Palette of the scheme above, for the root screen.
 QPalette palette();
 // Applies the palette and the base font to `root` (everything below it inherits them).
