@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -112,12 +113,44 @@ QList<FileSelector::TypeGroup> eventLogoTypes()
     return {FileSelector::imageTypes()};
 }
 
-enum class EventPicker { date, time, file, days };
+// The pickers, as the log names them.
+constexpr const char* kDatePickerName = "Date picker";
+constexpr const char* kTimePickerName = "Time picker";
+constexpr const char* kFilePickerName = "File picker";
+constexpr const char* kDaysPickerName = "Multi-date picker";
 
-void logPickerFailure(EventPicker picker, const std::exception& error)
+void logPickerFailure(const char* picker, const std::exception& error)
 {
-    static const char* const names[] = {"Date picker", "Time picker", "File picker", "Multi-date picker"};
-    qCWarning(lcUi) << names[static_cast<int>(picker)] << "failed:" << error.what();
+    qCWarning(lcUi) << picker << "failed:" << error.what();
+}
+
+// Awaits a picker and applies what it gives back, only while the dialog is still open; a cancelled
+// picker changes nothing.
+template <typename Result>
+QCoro::Task<> applyPickerResult(QPointer<AdminCalendarCreateEventDialog> self,
+                                QCoro::Task<std::optional<Result>> picker, const char* which,
+                                std::function<void(AdminCalendarCreateEventDialog&, const Result&)> apply)
+{
+    try {
+        const std::optional<Result> picked = co_await std::move(picker);
+        if (self && picked && self->isOpen()) {
+            apply(*self, *picked);
+        }
+    } catch (const std::exception& error) {
+        logPickerFailure(which, error);
+    }
+}
+
+// The chosen logo file. A file selector that cannot be reached gives a pick with neither path nor
+// bytes, which the dialog reports.
+QCoro::Task<std::optional<FileSelector::PickedFile>> pickLogoFile()
+{
+    try {
+        co_return co_await FileSelector().pickFileWithBytes(eventLogoTypes());
+    } catch (const std::exception& error) {
+        logPickerFailure(kFilePickerName, error);
+    }
+    co_return FileSelector::PickedFile{};
 }
 
 QPixmap eventLogoPixmap(const QImage& image)
@@ -696,74 +729,50 @@ void AdminCalendarCreateEventDialog::submit()
 
 QCoro::Task<> AdminCalendarCreateEventDialog::pickDate()
 {
-    QPointer<AdminCalendarCreateEventDialog> self(this);
-    try {
-        const QDate today = Clock::now().date();
-        const QDate initial = calendar::parseDisplayDate(m_dateField->text()).value_or(today);
-        // A day outside the usual range (an old or far event) still opens the picker on that day.
-        const QDate first = std::min(QDate(today.year() - 2, 1, 1), initial);
-        const QDate last = std::max(QDate(today.year() + 5, 12, 31), initial);
-        const std::optional<QDate> picked = co_await detail::AdminDatePickerDialog::open(
-            this, QStringLiteral("Selectionner une date"), QString(), initial, first, last);
-        if (!self || !picked || !self->isOpen()) {
-            co_return;
-        }
-        self->m_dateField->setText(calendar::formatDisplayDate(*picked));
-        self->refresh();
-    } catch (const std::exception& error) {
-        logPickerFailure(EventPicker::date, error);
-    }
+    const QDate today = Clock::now().date();
+    const QDate initial = calendar::parseDisplayDate(m_dateField->text()).value_or(today);
+    // A day outside the usual range (an old or far event) still opens the picker on that day.
+    const QDate first = std::min(QDate(today.year() - 2, 1, 1), initial);
+    const QDate last = std::max(QDate(today.year() + 5, 12, 31), initial);
+    return applyPickerResult<QDate>(
+        this,
+        detail::AdminDatePickerDialog::open(this, QStringLiteral("Selectionner une date"), QString(), initial, first,
+                                            last),
+        kDatePickerName, [](AdminCalendarCreateEventDialog& dialog, const QDate& day) {
+            dialog.m_dateField->setText(calendar::formatDisplayDate(day));
+            dialog.refresh();
+        });
 }
 
 QCoro::Task<> AdminCalendarCreateEventDialog::pickTime()
 {
-    QPointer<AdminCalendarCreateEventDialog> self(this);
-    try {
-        const QTime initial = calendar::parseTime(m_timeField->text()).value_or(Clock::now().time());
-        const std::optional<QTime> picked = co_await detail::AdminTimePickerDialog::open(
-            this, QStringLiteral("Selectionner une heure"), QString(), initial);
-        if (!self || !picked || !self->isOpen()) {
-            co_return;
-        }
-        self->m_timeField->setText(calendar::formatTimeOfDay(*picked));
-        self->refresh();
-    } catch (const std::exception& error) {
-        logPickerFailure(EventPicker::time, error);
-    }
+    const QTime initial = calendar::parseTime(m_timeField->text()).value_or(Clock::now().time());
+    return applyPickerResult<QTime>(
+        this, detail::AdminTimePickerDialog::open(this, QStringLiteral("Selectionner une heure"), QString(), initial),
+        kTimePickerName, [](AdminCalendarCreateEventDialog& dialog, const QTime& time) {
+            dialog.m_timeField->setText(calendar::formatTimeOfDay(time));
+            dialog.refresh();
+        });
 }
 
 QCoro::Task<> AdminCalendarCreateEventDialog::pickMatchLogo()
 {
-    QPointer<AdminCalendarCreateEventDialog> self(this);
-    try {
-        const std::optional<FileSelector::PickedFile> picked =
-            co_await FileSelector().pickFileWithBytes(eventLogoTypes());
-        if (!self || !picked || !self->isOpen()) {
-            co_return;
-        }
-        self->applyPickedLogo(picked->path, picked->bytes);
-    } catch (const std::exception& error) {
-        logPickerFailure(EventPicker::file, error);
-        if (self && self->isOpen()) {
-            self->applyPickedLogo(QString(), QByteArray());
-        }
-    }
+    return applyPickerResult<FileSelector::PickedFile>(
+        this, pickLogoFile(), kFilePickerName,
+        [](AdminCalendarCreateEventDialog& dialog, const FileSelector::PickedFile& picked) {
+            dialog.applyPickedLogo(picked.path, picked.bytes);
+        });
 }
 
 QCoro::Task<> AdminCalendarCreateEventDialog::openTrainingMultiDatePicker()
 {
-    QPointer<AdminCalendarCreateEventDialog> self(this);
-    try {
-        const QDate month = m_trainingDates.isEmpty() ? calendar::dayOnly(m_initialDate) : m_trainingDates.first();
-        const std::optional<QList<QDate>> picked = co_await MultiDatePickerDialog::open(this, m_trainingDates, month);
-        if (!self || !picked || !self->isOpen()) {
-            co_return;
-        }
-        self->m_trainingDates = *picked;
-        self->refresh();
-    } catch (const std::exception& error) {
-        logPickerFailure(EventPicker::days, error);
-    }
+    const QDate month = m_trainingDates.isEmpty() ? calendar::dayOnly(m_initialDate) : m_trainingDates.first();
+    return applyPickerResult<QList<QDate>>(
+        this, MultiDatePickerDialog::open(this, m_trainingDates, month), kDaysPickerName,
+        [](AdminCalendarCreateEventDialog& dialog, const QList<QDate>& days) {
+            dialog.m_trainingDates = days;
+            dialog.refresh();
+        });
 }
 
 QCoro::Task<> AdminCalendarCreateEventDialog::loadExistingLogo()

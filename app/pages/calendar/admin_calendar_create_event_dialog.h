@@ -90,6 +90,8 @@ public:
     bool isEditingExistingEvent() const { return m_initialDraft.has_value(); }
     bool isLockScope() const { return m_lockScope; }
     bool isWideLayout() const { return m_wide; }
+    // Whether the dialog is still shown (a picker's late result is dropped otherwise).
+    bool isOpen() const;
     // The trimmed categories of the teams, without blanks or repeats, sorted without regard to case.
     QStringList categories() const;
     // The teams of the selected category, sorted by their lower-case names.
@@ -164,7 +166,6 @@ private:
     void refreshTrainingDates();
     void refreshLogoPreview();
     QCoro::Task<> loadExistingLogo();
-    bool isOpen() const;
 
     QList<CustomTeamEntry> m_teams;
     QDateTime m_initialDate;
