@@ -57,9 +57,6 @@ inline constexpr char16_t kChevronRight = 0xE5CC;
 inline constexpr char16_t kPlace = 0xE55F;
 } // namespace icons
 
-// The Material Icons font at the given pixel size (loaded once from the application's assets or the
-// system's fonts).
-QFont materialIconFont(int pixelSize);
 // A label showing one icon glyph.
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent = nullptr);
 

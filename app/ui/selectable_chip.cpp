@@ -1,6 +1,7 @@
 #include "ui/selectable_chip.h"
 
 #include "ui/admin_dialogs.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -100,7 +101,7 @@ void SelectableChip::paintEvent(QPaintEvent*)
 
     QRect textRect = rect().adjusted(kChipPadding, 0, -kChipPadding, 0);
     if (m_checkMark && m_selected) {
-        painter.setFont(detail::materialIconFont(16));
+        painter.setFont(::icons::font(16));
         painter.setPen(label);
         painter.drawText(QRect(textRect.left(), 0, kChipMarkWidth - 4, height()), Qt::AlignCenter,
                          QString(QChar(kChipCheckGlyph)));

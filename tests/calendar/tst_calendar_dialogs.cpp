@@ -11,6 +11,8 @@
 #include "services/file_selector.h"
 #include "support/dialog_host.h"
 #include "support/fake_auth_plugin.h"
+#include "support/grab.h"
+#include "support/wait.h"
 #include "ui/choice_chip.h"
 #include "ui/filter_chip.h"
 #include "ui/overlay_dialog.h"
@@ -48,13 +50,14 @@ QList<CustomTeamEntry> clubTeams()
             team(QStringLiteral("t4"), QStringLiteral("Loisirs"), QString())};
 }
 
-void saveGrab(QWidget& window, const QString& name)
+// Pictures of the dialogs, for a look at them, when asked for.
+void grabWindow(QWidget& window, const QString& name)
 {
-    // Pending layout requests first, as before any paint on screen.
-    QTest::qWait(30);
-    const QString dir =
-        qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR") : QDir::tempPath();
-    QVERIFY(window.grab().save(QDir(dir).filePath(name)));
+    if (!grabsAsked()) {
+        return;
+    }
+    processPendingEvents(); // pending layout requests first, as before any paint on screen
+    QVERIFY(saveGrab(&window, name));
 }
 
 // One dialog open over a window, and the task awaiting its result.
@@ -70,7 +73,7 @@ struct Opened {
     {
         task.emplace(show(&host->window));
         dialog = visibleDialog<Dialog>(host->window);
-        QTest::qWait(20); // the arrangement follows the card's width
+        processPendingEvents(); // the arrangement follows the card's width
     }
 
     ~Opened()
@@ -146,7 +149,7 @@ private Q_SLOTS:
     {
         Clock::resetNowProvider();
         app_messenger::set(nullptr);
-        QTest::qWait(0);
+        processPendingEvents();
     }
 
     // ---- Multi-date picker ------------------------------------------------------------------
@@ -220,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(cellOf(QDate(2025, 10, 20))->isPicked());
         QCOMPARE(picker->pickedDayTexts(),
                  (QStringList{QStringLiteral("10/10/2025"), QStringLiteral("20/10/2025"), QStringLiteral("03/11/2025")}));
-        saveGrab(opened.host->window, QStringLiteral("calendar-multi-date-picker.png"));
+        grabWindow(opened.host->window, QStringLiteral("calendar-multi-date-picker.png"));
         QTest::mouseClick(picker->validateButton(), Qt::LeftButton);
         QCOMPARE(opened.result(), std::optional<QList<QDate>>(
                                       {QDate(2025, 10, 10), QDate(2025, 10, 20), QDate(2025, 11, 3)}));
@@ -269,7 +272,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->categoryChip(QStringLiteral("Seniors")), Qt::LeftButton); // stays chosen
         QVERIFY(dialog->categoryChip(QStringLiteral("Seniors"))->isSelected());
         QVERIFY(!dialog->categoryChip(QStringLiteral("U13"))->isSelected());
-        saveGrab(opened.host->window, QStringLiteral("calendar-filter-dialog.png"));
+        grabWindow(opened.host->window, QStringLiteral("calendar-filter-dialog.png"));
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
         QCOMPARE(opened.result(), std::optional<CalendarFilterResult>(
                                       CalendarFilterResult{{EventKind::repas}, QStringLiteral("Seniors")}));
@@ -372,7 +375,7 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("Selectionnez au moins une date, avec une heure et un lieu communs.")));
         QVERIFY(dialog->errorLabel()->isVisible());
         dialog->timeField()->setText(QStringLiteral("18:30"));
-        saveGrab(opened->host->window, QStringLiteral("calendar-event-create-training.png"));
+        grabWindow(opened->host->window, QStringLiteral("calendar-event-create-training.png"));
         dialog->submit();
         const std::optional<Draft> draft = opened->result();
         QVERIFY(draft);
@@ -456,7 +459,7 @@ private Q_SLOTS:
         dialog->selectVenue(QStringLiteral("Autre"));
         QVERIFY(dialog->otherLocationField()->isVisible());
         dialog->otherLocationField()->setText(QStringLiteral(" Parc des sports "));
-        saveGrab(opened->host->window, QStringLiteral("calendar-event-create-match.png"));
+        grabWindow(opened->host->window, QStringLiteral("calendar-event-create-match.png"));
         dialog->submit();
         const std::optional<Draft> draft = opened->result();
         QVERIFY(draft);
@@ -542,7 +545,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->roleChip(QStringLiteral("admin")), Qt::LeftButton);
         QTest::mouseClick(dialog->roleChip(QStringLiteral("parent")), Qt::LeftButton);
         QVERIFY(dialog->roleChip(QStringLiteral("coach"))->isTicked());
-        saveGrab(opened->host->window, QStringLiteral("calendar-event-create-meeting.png"));
+        grabWindow(opened->host->window, QStringLiteral("calendar-event-create-meeting.png"));
         dialog->submit();
         const std::optional<Draft> draft = opened->result();
         QVERIFY(draft);
@@ -618,7 +621,7 @@ private Q_SLOTS:
             QVERIFY(dialog->roleChip(QStringLiteral("parent"))->isTicked());
             QTest::mouseClick(dialog->roleChip(QStringLiteral("admin")), Qt::LeftButton);
         }
-        saveGrab(opened->host->window, QStringLiteral("calendar-event-edit-%1.png").arg(type));
+        grabWindow(opened->host->window, QStringLiteral("calendar-event-edit-%1.png").arg(type));
         dialog->submit();
         const std::optional<Draft> draft = opened->result();
         QVERIFY(draft);
@@ -688,7 +691,7 @@ private Q_SLOTS:
         std::unique_ptr<OpenedEvent> opened(
             openEvent(AdminCalendarCreateEventDialog::forCreate(clubTeams(), kInitialDate), QSize(760, 720)));
         QTRY_VERIFY(!opened->dialog->isWideLayout());
-        saveGrab(opened->host->window, QStringLiteral("calendar-event-narrow.png"));
+        grabWindow(opened->host->window, QStringLiteral("calendar-event-narrow.png"));
     }
 };
 

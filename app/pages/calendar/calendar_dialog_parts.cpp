@@ -2,6 +2,7 @@
 
 #include "core/calendar_dates.h"
 #include "ui/admin_dialogs.h"
+#include "ui/icons.h"
 #include "ui/flow_layout.h"
 #include "ui/theme.h"
 
@@ -54,7 +55,7 @@ QToolButton* makeRoundIconButton(char16_t glyph, const QString& toolTip, QWidget
 {
     auto* button = new QToolButton(parent);
     button->setText(QString(QChar(glyph)));
-    button->setFont(detail::materialIconFont(22));
+    button->setFont(::icons::font(22));
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
