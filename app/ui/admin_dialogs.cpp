@@ -386,7 +386,13 @@ AdminDialogSectionTitle::AdminDialogSectionTitle(const QString& text, QWidget* p
 
 AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
                                    QWidget* parent)
+    : AdminDialogFrame(iconGlyph, title, subtitle, Actions::Cancel, parent)
+{}
+
+AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
+                                   Actions actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(actions)
 {
     setFocusPolicy(Qt::ClickFocus);
     // The overlay paints the card: whatever the window's style sheet says, the containers and texts
@@ -423,6 +429,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_subtitle->setFont(subtitleFont);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogMutedText)));
     m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addLayout(texts, 1);
@@ -449,6 +456,10 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_footer = new QVBoxLayout;
     m_footer->setSpacing(0);
     root->addLayout(m_footer);
+    if (actions == Actions::None) {
+        connect(m_close, &QToolButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
+        return;
+    }
     root->addSpacing(28);
 
     auto* separator = new QFrame(this);

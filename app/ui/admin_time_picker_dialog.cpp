@@ -38,7 +38,7 @@ QSpinBox* makeTimeBox(int maximum, int value, QWidget* parent)
                                       "border-radius: 14px; font-size: 34px; font-weight: 700; "
                                       "padding: 0 8px; }"
                                       "QSpinBox:focus { border: 1.5px solid %4; }")
-                           .arg(theme::inkText.name(), theme::fieldFill.name(), theme::fieldOutline.name(),
+                           .arg(theme::textDark.name(), theme::fieldFill.name(), theme::fieldOutline.name(),
                                 theme::clubRed.name()));
     return box;
 }
@@ -57,7 +57,7 @@ AdminTimePickerDialog::AdminTimePickerDialog(const QString& title, const QString
     m_hours->setAccessibleName(QStringLiteral("Heures"));
     row->addWidget(m_hours);
     auto* colon = new QLabel(QStringLiteral(":"), this);
-    colon->setStyleSheet(QStringLiteral("color: %1; font-size: 34px; font-weight: 700;").arg(theme::inkText.name()));
+    colon->setStyleSheet(QStringLiteral("color: %1; font-size: 34px; font-weight: 700;").arg(theme::textDark.name()));
     row->addWidget(colon);
     m_minutes = makeTimeBox(59, shown.minute(), this);
     m_minutes->setAccessibleName(QStringLiteral("Minutes"));

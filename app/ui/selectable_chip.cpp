@@ -77,7 +77,7 @@ void SelectableChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = Qt::white;
     QColor outline = theme::fieldOutline;
-    QColor label = theme::inkText;
+    QColor label = theme::textDark;
     if (m_selected) {
         fill = m_accent;
         fill.setAlphaF(0.10);
@@ -87,7 +87,7 @@ void SelectableChip::paintEvent(QPaintEvent*)
         fill = theme::fieldFill;
     }
     if (!isEnabled()) {
-        label = theme::faintText;
+        label = theme::textFaint;
     }
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(outline, m_selected ? 1.4 : 1.0));

@@ -60,34 +60,14 @@ void grabWindow(QWidget& window, const QString& name)
     QVERIFY(saveGrab(&window, name));
 }
 
-// One dialog open over a window, and the task awaiting its result.
+// One dialog open over a 1280x720 window unless told otherwise.
 template <typename Dialog, typename Result>
-struct Opened {
-    std::unique_ptr<DialogHost> host;
-    QPointer<Dialog> dialog;
-    std::optional<QCoro::Task<std::optional<Result>>> task;
-
+struct Opened : OpenedDialog<Dialog, Result> {
     template <typename Show>
-    Opened(Show show, QSize size = QSize(1280, 720))
-        : host(std::make_unique<DialogHost>(size))
+    explicit Opened(Show show, QSize size = QSize(1280, 720))
+        : OpenedDialog<Dialog, Result>(show, size)
     {
-        task.emplace(show(&host->window));
-        dialog = visibleDialog<Dialog>(host->window);
-        processPendingEvents(); // the arrangement follows the card's width
     }
-
-    ~Opened()
-    {
-        if (task && !task->isReady()) {
-            for (OverlayDialog* overlay : OverlayDialog::openOverlays(&host->window)) {
-                overlay->dismiss();
-            }
-            QCoro::waitFor(std::move(*task));
-        }
-    }
-
-    std::optional<Result> result() { return QCoro::waitFor(std::move(*task)); }
-    bool isOpen() const { return task && !task->isReady(); }
 };
 
 using OpenedEvent = Opened<AdminCalendarCreateEventDialog, Draft>;

@@ -14,6 +14,7 @@
 #include "ui/choice_chip.h"
 #include "ui/filter_chip.h"
 #include "ui/flow_layout.h"
+#include "ui/labels.h"
 #include "ui/network_image.h"
 #include "ui/theme.h"
 
@@ -44,7 +45,7 @@ QLabel* makeEventCaption(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; font-weight: 600; background: transparent;")
-            .arg(theme::inkText.name()));
+            .arg(theme::textDark.name()));
     return label;
 }
 
@@ -68,7 +69,7 @@ QLabel* makeEventInfoLine(const QString& text, bool strong, QWidget* parent)
     label->setObjectName(QStringLiteral("calendarEventInfoLine"));
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                             .arg((strong ? theme::inkText : theme::mutedText).name())
+                             .arg((strong ? theme::textDark : theme::textMuted).name())
                              .arg(strong ? 15 : 13)
                              .arg(strong ? 700 : 400));
     return label;
@@ -82,21 +83,6 @@ void addShown(QLayout* layout, QWidget* widget)
     widget->show();
 }
 
-void clearEventLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once (a chip may be the sender of the click being handled).
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearEventLayout(inner);
-        }
-        delete item;
-    }
-}
-
 QString eventTypeButtonStyle()
 {
     return QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; "
@@ -105,7 +91,7 @@ QString eventTypeButtonStyle()
                           "QPushButton[selected=\"true\"] { background: %4; color: #FFFFFF; border-color: %4; }"
                           "QPushButton:disabled { color: %1; }"
                           "QPushButton[selected=\"true\"]:disabled { color: #FFFFFF; }")
-        .arg(theme::inkText.name(), theme::fieldOutline.name(), theme::fieldFill.name(), theme::clubRed.name());
+        .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(), theme::clubRed.name());
 }
 
 QList<FileSelector::TypeGroup> eventLogoTypes()
@@ -425,7 +411,7 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
                                                "border-radius: 10px; padding: 7px 14px; font-size: 13px; "
                                                "font-weight: 700; }"
                                                "QPushButton:hover { background: %3; }")
-                                    .arg(theme::inkText.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
+                                    .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
     connect(m_logoButton, &QPushButton::clicked, this, [this] { pickMatchLogo(); });
     logoRow->addWidget(m_logoButton, 0, Qt::AlignVCenter);
     column->addWidget(m_logoBlock);
@@ -868,7 +854,7 @@ void AdminCalendarCreateEventDialog::refresh()
 void AdminCalendarCreateEventDialog::refreshTarget()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_targetHolder->layout());
-    clearEventLayout(layout);
+    labels::clearLayout(layout);
     m_targetHolder->setVisible(!isReunion());
     if (isReunion()) {
         return;
@@ -924,7 +910,7 @@ void AdminCalendarCreateEventDialog::refreshTarget()
 void AdminCalendarCreateEventDialog::refreshTrainingDates()
 {
     auto* layout = m_datesList->layout();
-    clearEventLayout(layout);
+    labels::clearLayout(layout);
     QList<QDate> days = m_trainingDates;
     std::sort(days.begin(), days.end());
     addShown(layout, calendar_parts::makeDayBoxes(days, QStringLiteral("Aucune date selectionnee."), m_datesList));

@@ -24,7 +24,7 @@ QLabel* makeDayBox(QDate day, QWidget* parent)
     box->setStyleSheet(QStringLiteral("#%1 { color: %2; background: %3; border: 1px solid %4; "
                                       "border-radius: 8px; padding: 5px 10px; font-size: 13px; "
                                       "font-weight: 600; }")
-                           .arg(QString::fromLatin1(kDayBoxName), theme::inkText.name(), theme::fieldFill.name(),
+                           .arg(QString::fromLatin1(kDayBoxName), theme::textDark.name(), theme::fieldFill.name(),
                                 theme::fieldOutline.name()));
     return box;
 }
@@ -40,7 +40,7 @@ QWidget* makeDayBoxes(const QList<QDate>& days, const QString& emptyText, QWidge
         empty->setWordWrap(true);
         empty->setStyleSheet(QStringLiteral("#calendarNoDayBox { color: %1; background: %2; border: 1px dashed %3; "
                                             "border-radius: 10px; padding: 12px 14px; font-size: 13px; }")
-                                 .arg(theme::mutedText.name(), theme::fieldFill.name(), theme::fieldOutline.name()));
+                                 .arg(theme::textMuted.name(), theme::fieldFill.name(), theme::fieldOutline.name()));
         layout->addWidget(empty);
         return holder;
     }
@@ -63,7 +63,7 @@ QToolButton* makeRoundIconButton(char16_t glyph, const QString& toolTip, QWidget
     button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 18px; "
                                          "background: #FFFFFF; }"
                                          "QToolButton:hover { background: %3; }")
-                              .arg(theme::inkText.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
+                              .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/calendar_dates.h"
 #include "pages/calendar/calendar_dialog_parts.h"
+#include "ui/labels.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
@@ -55,7 +56,7 @@ void MultiDatePickerDayCell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
-    QColor label = m_inMonth ? theme::inkText : theme::faintText;
+    QColor label = m_inMonth ? theme::textDark : theme::textFaint;
     if (m_picked) {
         painter.setPen(QPen(theme::clubRed, 1.4));
         painter.setBrush(theme::clubRed);
@@ -63,7 +64,7 @@ void MultiDatePickerDayCell::paintEvent(QPaintEvent*)
             label = Qt::white;
         }
     } else {
-        painter.setPen(QPen(theme::separatorLine, 1.0));
+        painter.setPen(QPen(theme::cardBorder, 1.0));
         painter.setBrush(m_inMonth && underMouse() ? theme::fieldFill : QColor(Qt::transparent));
     }
     painter.drawRoundedRect(box, 10, 10);
@@ -94,7 +95,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
     monthRow->setSpacing(8);
     m_caption = new QLabel(this);
     m_caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 18px; font-weight: 700;").arg(theme::inkText.name()));
+        QStringLiteral("color: %1; font-size: 18px; font-weight: 700;").arg(theme::textDark.name()));
     monthRow->addWidget(m_caption, 1);
     m_previous = calendar_parts::makeRoundIconButton(detail::icons::kChevronLeft, QStringLiteral("Mois precedent"), this);
     m_next = calendar_parts::makeRoundIconButton(detail::icons::kChevronRight, QStringLiteral("Mois suivant"), this);
@@ -113,7 +114,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
         auto* letter = new QLabel(letters.at(column), this);
         letter->setAlignment(Qt::AlignCenter);
         letter->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700; padding-bottom: 4px;")
-                                  .arg(theme::mutedText.name()));
+                                  .arg(theme::textMuted.name()));
         grid->addWidget(letter, 0, column);
         grid->setColumnStretch(column, 1);
     }
@@ -188,10 +189,7 @@ void MultiDatePickerDialog::refresh()
     }
     // The boxes of picked days, shown only when there are any.
     auto* layout = m_pickedBox->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    labels::clearLayout(layout);
     if (!m_selectedDates.isEmpty()) {
         QWidget* boxes = calendar_parts::makeDayBoxes(sortedSelectedDates(), QString(), m_pickedBox);
         layout->addWidget(boxes);
