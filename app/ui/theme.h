@@ -84,6 +84,21 @@ inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
+// Administration forms and dialogs (with fieldFill and the texts above).
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
+
 // Palette of the scheme above, for the root screen.
 QPalette palette();
 // Applies the palette and the base font to `root` (everything below it inherits them).
