@@ -2,8 +2,7 @@
 
 #include "core/log.h"
 #include "services/net/app_error.h"
-#include "services/club_branding_service.h"
-#include "services/net/http_client.h"
+#include "ui/network_image.h"
 #include "ui/theme.h"
 
 #include <QCoroTask>
@@ -34,8 +33,7 @@ QCoro::Task<> fetchAvatarPhoto(QString address, std::function<void(const QImage&
 {
     QImage image;
     try {
-        const QByteArray bytes = co_await ClubBrandingService::downloadLogoBytes(HttpClient(), address);
-        image.loadFromData(bytes);
+        image = co_await network_image::load(address);
     } catch (...) {
         logFailure(lcUi(), "fetching a player photo", std::current_exception());
     }

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 // A round picture of a person: the initials in white on a dark disc, replaced by the photo at an
-// address once it has been fetched (http or https only, capped in size; a failed fetch keeps the
-// initials). Photos are kept by address for the life of the process, so a list rebuilt page after
+// address once it has been fetched (through network_image: http or https only, capped in size; a
+// failed fetch keeps the initials). Photos are kept by address for the life of the process, so a list rebuilt page after
 // page fetches each photo once.
 //
 //   auto* avatar = new InitialsAvatar(48);

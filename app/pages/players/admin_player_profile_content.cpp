@@ -118,10 +118,11 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     row->addWidget(disc);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new ElidedLabel(look.title, line);
-    labels::style(title, 14, QFont::Bold, theme::textDark);
-    auto* subtitle = new ElidedLabel(look.subtitle, line);
-    labels::style(subtitle, 12, QFont::Normal, theme::textMuted);
+    // Wrapped rather than cut: the column of the status card is narrow on small windows.
+    auto* title = labels::text(look.title, 14, QFont::Bold, theme::textDark, line);
+    title->setWordWrap(true);
+    auto* subtitle = labels::text(look.subtitle, 12, QFont::Normal, theme::textMuted, line);
+    subtitle->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(subtitle);
     row->addLayout(texts, 1);
