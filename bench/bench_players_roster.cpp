@@ -84,6 +84,17 @@ void BM_FilterChange(benchmark::State& state)
     }
 }
 
+// The frame's share of a filter change alone: the filtered list.
+void BM_FilterOnly(benchmark::State& state)
+{
+    int filter = 0;
+    for (auto _ : state) {
+        filter = (filter + 1) % 4;
+        const detail::RosterView view = detail::rosterView(club(), filter == 1, filter == 2, filter == 3);
+        benchmark::DoNotOptimize(view.players.size());
+    }
+}
+
 void BM_PageChange(benchmark::State& state)
 {
     Shown shown;
@@ -99,6 +110,7 @@ void BM_PageChange(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -88,39 +88,37 @@ void Pager::setPages(int count, int current)
         }
     }
     if (wanted != m_shown) {
-        // Deleted later: the entries may be rebuilt from the click of one of them.
-        for (QWidget* entry : std::as_const(m_entries)) {
+        // Entries of the right kind are kept and given their new page (a restyled or new button
+        // costs far more than a new text); the others are deleted later, as the entries may be
+        // rebuilt from the click of one of them.
+        for (int i = 0; i < wanted.size(); ++i) {
+            const int page = wanted.at(i);
+            QWidget* entry = i < m_entries.size() ? m_entries.at(i) : nullptr;
+            const bool isGap = entry != nullptr && qobject_cast<QPushButton*>(entry) == nullptr;
+            if (entry != nullptr && isGap == (page == 0)) {
+                if (auto* button = qobject_cast<QPushButton*>(entry)) {
+                    button->setText(QString::number(page));
+                    button->setProperty("pageIndex", page - 1);
+                }
+                continue;
+            }
+            if (entry != nullptr) {
+                m_row->removeWidget(entry);
+                entry->hide();
+                entry->deleteLater();
+            }
+            m_entries.insert(i, makeEntry(page));
+            if (entry != nullptr) {
+                m_entries.removeAt(i + 1);
+            }
+            // Between the previous arrow and the next one.
+            m_row->insertWidget(1 + i, m_entries.at(i));
+        }
+        while (m_entries.size() > wanted.size()) {
+            QWidget* entry = m_entries.takeLast();
             m_row->removeWidget(entry);
             entry->hide();
             entry->deleteLater();
-        }
-        m_entries.clear();
-        for (int page : wanted) {
-            QWidget* entry = nullptr;
-            if (page == 0) {
-                auto* gap = new QLabel(QStringLiteral("..."), this);
-                gap->setObjectName(QStringLiteral("pageGap"));
-                gap->setAlignment(Qt::AlignCenter);
-                gap->setFixedSize(m_side, m_side);
-                gap->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;")
-                                       .arg(theme::textMuted.name()));
-                entry = gap;
-            } else {
-                const int index = page - 1;
-                auto* button = new QPushButton(QString::number(page), this);
-                button->setObjectName(QStringLiteral("pageButton"));
-                button->setCursor(Qt::PointingHandCursor);
-                button->setAutoDefault(false);
-                button->setFixedSize(m_side, m_side);
-                button->setProperty("pageIndex", index);
-                button->setProperty("current", false);
-                button->setStyleSheet(pageStyle(false));
-                connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT pageRequested(index); });
-                entry = button;
-            }
-            // Between the previous arrow and the next one.
-            m_row->insertWidget(m_row->count() - 1, entry);
-            m_entries.append(entry);
         }
         m_shown = wanted;
     }
@@ -135,6 +133,36 @@ void Pager::setPages(int count, int current)
     }
     m_previous->setEnabled(m_current > 0);
     m_next->setEnabled(m_current + 1 < count);
+}
+
+QWidget* Pager::makeEntry(int page)
+{
+    if (page == 0) {
+        auto* gap = new QLabel(QStringLiteral("..."), this);
+        gap->setObjectName(QStringLiteral("pageGap"));
+        gap->setAlignment(Qt::AlignCenter);
+        gap->setFixedSize(m_side, m_side);
+        QFont f = gap->font();
+        f.setPixelSize(13);
+        f.setWeight(QFont::Bold);
+        gap->setFont(f);
+        QPalette p = gap->palette();
+        p.setColor(QPalette::WindowText, theme::textMuted);
+        gap->setPalette(p);
+        return gap;
+    }
+    auto* button = new QPushButton(QString::number(page), this);
+    button->setObjectName(QStringLiteral("pageButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    button->setFixedSize(m_side, m_side);
+    button->setProperty("pageIndex", page - 1);
+    button->setProperty("current", false);
+    button->setStyleSheet(pageStyle(false));
+    // The page is read at the click: a kept button shows another page after a move.
+    connect(button, &QPushButton::clicked, this,
+            [this, button] { Q_EMIT pageRequested(button->property("pageIndex").toInt()); });
+    return button;
 }
 
 QPushButton* Pager::pageButton(int index) const

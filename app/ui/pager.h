@@ -44,6 +44,9 @@ Q_SIGNALS:
     void pageRequested(int index);
 
 private:
+    // A page button (one-based `page`) or, for 0, a gap.
+    QWidget* makeEntry(int page);
+
     QHBoxLayout* m_row = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;

@@ -18,7 +18,9 @@
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -34,6 +36,32 @@ namespace {
 
 constexpr int kRosterIdentityWidth = 280;
 constexpr int kRosterCardGap = 18;
+
+// The card's delete button: a trash icon, red on pale pink, painted (a style sheet per card would
+// cost more than the rest of the card).
+class RosterDeleteButton : public QAbstractButton {
+public:
+    explicit RosterDeleteButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("rosterDeleteButton"));
+        setToolTip(QStringLiteral("Supprimer"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(34, 34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::linkedBadgeBackground);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.drawPixmap(QRect(8, 8, 18, 18),
+                           ::icons::pixmap(QStringLiteral("delete"), theme::clubRed, 18, devicePixelRatioF()));
+    }
+};
 
 // A caption in capitals over a value.
 QWidget* rosterStatusColumn(const QString& caption, QWidget* value, QWidget* parent)
@@ -137,16 +165,8 @@ RosterPlayerCard::RosterPlayerCard(const AdminPlayerProfileData& player, bool co
     m_badge->setObjectName(QStringLiteral("linkedBadge"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_delete = new QPushButton(this);
-    m_delete->setObjectName(QStringLiteral("rosterDeleteButton"));
-    m_delete->setToolTip(QStringLiteral("Supprimer"));
-    m_delete->setCursor(Qt::PointingHandCursor);
-    m_delete->setFixedSize(34, 34);
-    m_delete->setIcon(::icons::icon(QStringLiteral("delete"), theme::clubRed, 18));
-    m_delete->setIconSize(QSize(18, 18));
-    m_delete->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 10px; }")
-                                .arg(theme::linkedBadgeBackground.name()));
-    connect(m_delete, &QPushButton::clicked, this, &RosterPlayerCard::deleteRequested);
+    m_delete = new RosterDeleteButton(this);
+    connect(m_delete, &QAbstractButton::clicked, this, &RosterPlayerCard::deleteRequested);
 
     if (!compact) {
         auto* row = new QHBoxLayout(this);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class ClickableBox;
+class QAbstractButton;
 class Pager;
 class QLabel;
 class QPushButton;
@@ -33,7 +34,7 @@ public:
     const AdminPlayerProfileData& player() const { return m_player; }
     bool isCompact() const { return m_compact; }
     ClickableBox* statusValue(Status status) const;
-    QPushButton* deleteButton() const { return m_delete; }
+    QAbstractButton* deleteButton() const { return m_delete; }
     Pill* linkedBadge() const { return m_badge; }
 
 Q_SIGNALS:
@@ -48,7 +49,7 @@ private:
     AdminPlayerProfileData m_player;
     bool m_compact;
     QList<ClickableBox*> m_statusValues;
-    QPushButton* m_delete = nullptr;
+    QAbstractButton* m_delete = nullptr;
     Pill* m_badge = nullptr;
 };
 
