@@ -19,12 +19,12 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What every dialog of the player screens shares: the frame (backdrop, card, header, separator,
-// buttons), the look of the fields, the section headings, the date typing rule and the payment
-// method labels.
+// What the administration dialogs share (players, member accounts, ...): the frame (backdrop, card,
+// header, separator, buttons), the look of the fields, the section headings and the date typing
+// rule.
 namespace detail {
 
-// Colours of the player dialogs.
+// Colours of the administration dialogs.
 inline constexpr QRgb kDialogAccent = 0xFFAA172C;       // the administration red
 inline constexpr QRgb kDialogFieldFill = 0xFFF4F5F7;    // light grey inside the fields
 inline constexpr QRgb kDialogFieldOutline = 0xFFDADDE2; // light grey outline
@@ -184,7 +184,7 @@ public:
     explicit AdminDialogSectionTitle(const QString& text, QWidget* parent = nullptr);
 };
 
-// The card of every player dialog: inner margins 40 (left, top, right) and 28 (bottom); a header
+// The card of every administration dialog: inner margins 40 (left, top, right) and 28 (bottom); a header
 // with the circular icon badge, the title and subtitle and a close cross; the body; a separator;
 // the buttons at the right. "Annuler" and the cross close the overlay without a result.
 class AdminDialogFrame : public QWidget {

@@ -1,6 +1,4 @@
-#include "pages/players/admin_dialogs.h"
-
-#include "pages/players/admin_player_profile_data.h"
+#include "ui/admin_dialogs.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

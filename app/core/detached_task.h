@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QCoroTask>
+
+// Runs `task` without anyone waiting for it (a click handler starting a dialog flow, say). A
+// failure that the task lets out ends it quietly: it is logged under "zelk.ui" by its kind only,
+// since a failure's text may quote a response body.
+QCoro::Task<> detachTask(QCoro::Task<> task);
