@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kAccounts = 1000;
 
-const char* const kFirst[] = {"Léa", "Hugo", "Zoé", "Léo", "Inès", "Noah", "Chloé", "Adam",
-                              "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo", "Louise"};
-const char* const kLast[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
-                             "Leroy",  "Moreau",  "Simon",  "Laurent", "Lefèvre", "Michel", "Garcia", "Roux"};
+const char* const kFirst[] = {"Léa",  "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah", "Chloé", "Adam",
+                              "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo",  "Louise"};
+const char* const kLast[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert", "Richard",
+                             "Petit",   "Durand",  "Leroy",  "Moreau", "Simon",  "Laurent",
+                             "Lefèvre", "Michel",  "Garcia", "Roux"};
 const char* const kRoles[] = {"admin", "coach", "parent", "player", "barman", "reporter", "visitor"};
 
 clubsim::Json accounts()
@@ -135,7 +136,8 @@ void BM_FilterOnly(benchmark::State& state)
         const QString query = detail::normalizeSearch(kTyped[i++ % 2]);
         int shown = 0;
         for (int u = 0; u < users.size(); ++u) {
-            shown += index.matches(u, query) && detail::matchesRoleFilter(users.at(u), {QStringLiteral("all")});
+            shown +=
+                index.matches(u, query) && detail::matchesRoleFilter(users.at(u), {QStringLiteral("all")});
         }
         benchmark::DoNotOptimize(shown);
     }

@@ -2,22 +2,25 @@
 
 #include "core/log.h"
 
-#include <exception>
 #include <typeinfo>
 
 namespace {
 void logDetachedFailure(std::exception_ptr failure)
 {
-    const char* kind = "unknown";
+    qCWarning(lcUi) << "A background task ended with a failure of kind" << failureKind(std::move(failure));
+}
+} // namespace
+
+const char* failureKind(std::exception_ptr failure)
+{
     try {
         std::rethrow_exception(std::move(failure));
     } catch (const std::exception& error) {
-        kind = typeid(error).name();
+        return typeid(error).name();
     } catch (...) {
+        return "unknown";
     }
-    qCWarning(lcUi) << "A background task ended with a failure of kind" << kind;
 }
-} // namespace
 
 QCoro::Task<> detachTask(QCoro::Task<> task)
 {

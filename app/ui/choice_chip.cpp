@@ -44,7 +44,8 @@ void ChoiceChip::setAccent(const QColor& accent)
 QSize ChoiceChip::sizeHint() const
 {
     const int check = m_selected ? kChoiceChipCheck + 6 : 0;
-    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * kChoiceChipPadding + check, kChoiceChipHeight};
+    return {QFontMetrics(font()).horizontalAdvance(text()) + 2 * kChoiceChipPadding + check,
+            kChoiceChipHeight};
 }
 
 void ChoiceChip::paintEvent(QPaintEvent*)

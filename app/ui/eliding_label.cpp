@@ -27,6 +27,6 @@ void ElidingLabel::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(foregroundRole()));
     const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
-    painter.drawText(contentsRect(), (vertical ? vertical : Qt::AlignVCenter) | horizontal | Qt::TextSingleLine,
-                     shownText());
+    painter.drawText(contentsRect(),
+                     (vertical ? vertical : Qt::AlignVCenter) | horizontal | Qt::TextSingleLine, shownText());
 }

@@ -17,7 +17,8 @@ constexpr int kPillShadow = 4; // room below the pill for its shadow
 QColor mixPillColors(const QColor& a, const QColor& b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+                            a.blueF() + (b.blueF() - a.blueF()) * t,
+                            a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
 } // namespace
 
@@ -65,7 +66,8 @@ void FilterPill::setSelected(bool selected)
 QSize FilterPill::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {kPillPaddingX * 2 + kPillIcon + kPillGap + metrics.horizontalAdvance(text()), kPillHeight + kPillShadow};
+    return {kPillPaddingX * 2 + kPillIcon + kPillGap + metrics.horizontalAdvance(text()),
+            kPillHeight + kPillShadow};
 }
 
 void FilterPill::paintEvent(QPaintEvent*)
@@ -110,8 +112,8 @@ void FilterPill::paintEvent(QPaintEvent*)
     const QRectF iconBox(kPillPaddingX, (kPillHeight - kPillIcon) / 2.0, kPillIcon, kPillIcon);
     painter.drawText(iconBox, Qt::AlignCenter, m_iconName);
     painter.setFont(font());
-    painter.drawText(QRectF(iconBox.right() + kPillGap, 0, width(), kPillHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                     text());
+    painter.drawText(QRectF(iconBox.right() + kPillGap, 0, width(), kPillHeight),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {
         painter.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
         painter.setBrush(Qt::NoBrush);

@@ -13,7 +13,7 @@ public:
     struct Look {
         QColor background;
         QColor textColor = Qt::white;
-        QColor ring;       // invalid: no ring
+        QColor ring; // invalid: no ring
         qreal ringWidth = 2.0;
         int textPixelSize = 0; // 0: about 38 % of the diameter
     };

@@ -13,8 +13,9 @@ constexpr int kPagerButtonSize = 36;
 QString pageButtonStyle(bool selected)
 {
     if (selected) {
-        return QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 10px; "
-                              "font-size: 13px; font-weight: 700; }")
+        return QStringLiteral(
+                   "QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 10px; "
+                   "font-size: 13px; font-weight: 700; }")
             .arg(theme::clubDarkRed.name());
     }
     return QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; "

@@ -70,7 +70,7 @@ Json userJson(int id, const std::string& name, const std::string& email, Json ro
 Json tenUsers()
 {
     Json users = Json::array();
-    const char* names[] = {"zoe martin", "adam roux",  "lina petit", "hugo moreau", "emma simon",
+    const char* names[] = {"zoe martin", "adam roux",   "lina petit",  "hugo moreau", "emma simon",
                            "jade leroy", "noah garcia", "ines michel", "theo durand", "louise robert"};
     for (int i = 0; i < 10; ++i) {
         std::string first = names[i];
@@ -121,7 +121,10 @@ struct PageHost {
         (void)QTest::qWaitForWindowExposed(&window);
     }
 
-    bool loaded() { return waitUntil([this] { return !page->isLoading(); }); }
+    bool loaded()
+    {
+        return waitUntil([this] { return !page->isLoading(); });
+    }
     detail::UsersDesktopSection* section() const { return page->desktopSection(); }
     detail::UsersFullPage* full() const { return page->fullPage(); }
 
@@ -143,7 +146,8 @@ struct PageHost {
         (void)QTest::qWaitFor([&] {
             const auto overlays = OverlayDialog::openOverlays(&window);
             for (auto it = overlays.rbegin(); it != overlays.rend(); ++it) {
-                if (auto* d = qobject_cast<D*>((*it)->card()); d != nullptr && !(*it)->isFinished() && d->isVisible()) {
+                if (auto* d = qobject_cast<D*>((*it)->card());
+                    d != nullptr && !(*it)->isFinished() && d->isVisible()) {
                     found = d;
                     return true;
                 }
@@ -221,9 +225,8 @@ struct LogCapture {
     LogCapture()
     {
         lines().clear();
-        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-            lines().append(text);
-        });
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { lines().append(text); });
     }
     ~LogCapture() { qInstallMessageHandler(previous); }
 };
@@ -249,17 +252,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("found");
-        QTest::newRow("accents and case") << "élan vert" << "" << "  ÉLAN VERT " << true;
-        QTest::newRow("formatted name") << "bleu  vert" << "" << "Bleu VERT" << true;
-        QTest::newRow("e-mail") << "" << "Elan.Vert@club.fr" << "élan.vert" << true;
-        QTest::newRow("e-mail label not searched") << "" << "elan.vert@club.fr" << "élan vert" << false;
-        QTest::newRow("label from e-mail not searched") << "" << "bleu.vert@club.fr" << "vert bleu" << false;
-        QTest::newRow("part of the e-mail") << "" << "bleu.vert@club.fr" << "vert" << true;
-        QTest::newRow("cedilla and umlaut") << "François Noël" << "" << "FRANCOIS NOEL" << true;
-        QTest::newRow("other letters untouched") << "Łukasz" << "" << "lukasz" << false;
-        QTest::newRow("empty query") << "" << "" << "   " << true;
-        QTest::newRow("uid") << "" << "" << "uid-7001" << true;
-        QTest::newRow("identifier alone") << "" << "" << "9001" << false;
+        QTest::newRow("accents and case") << "élan vert"
+                                          << ""
+                                          << "  ÉLAN VERT " << true;
+        QTest::newRow("formatted name") << "bleu  vert"
+                                        << ""
+                                        << "Bleu VERT" << true;
+        QTest::newRow("e-mail") << ""
+                                << "Elan.Vert@club.fr"
+                                << "élan.vert" << true;
+        QTest::newRow("e-mail label not searched") << ""
+                                                   << "elan.vert@club.fr"
+                                                   << "élan vert" << false;
+        QTest::newRow("label from e-mail not searched") << ""
+                                                        << "bleu.vert@club.fr"
+                                                        << "vert bleu" << false;
+        QTest::newRow("part of the e-mail") << ""
+                                            << "bleu.vert@club.fr"
+                                            << "vert" << true;
+        QTest::newRow("cedilla and umlaut") << "François Noël"
+                                            << ""
+                                            << "FRANCOIS NOEL" << true;
+        QTest::newRow("other letters untouched") << "Łukasz"
+                                                 << ""
+                                                 << "lukasz" << false;
+        QTest::newRow("empty query") << ""
+                                     << ""
+                                     << "   " << true;
+        QTest::newRow("uid") << ""
+                             << ""
+                             << "uid-7001" << true;
+        QTest::newRow("identifier alone") << ""
+                                          << ""
+                                          << "9001" << false;
     }
     void search()
     {
@@ -292,7 +317,8 @@ private Q_SLOTS:
         filters = detail::toggleRoleFilter(filters, QStringLiteral("coach"));
         filters = detail::toggleRoleFilter(filters, QStringLiteral("banned"));
         QCOMPARE(filters, QStringList{QStringLiteral("all")});
-        filters = detail::toggleRoleFilter({QStringLiteral("admin"), QStringLiteral("coach")}, QStringLiteral("all"));
+        filters = detail::toggleRoleFilter({QStringLiteral("admin"), QStringLiteral("coach")},
+                                           QStringLiteral("all"));
         QCOMPARE(filters, QStringList{QStringLiteral("all")});
         QVERIFY(detail::matchesRoleFilter(player, {}));
 
@@ -316,11 +342,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("formatted");
-        QTest::newRow("blanks only") << "   " << "   ";
-        QTest::newRow("one word") << "bleu" << "Bleu";
-        QTest::newRow("several words") << "BLEU vert rouge" << "Bleu VERT ROUGE";
-        QTest::newRow("runs of blanks") << " bleu  vert\trouge " << "Bleu VERT ROUGE";
-        QTest::newRow("accented") << "éLODIE dupré" << "Élodie DUPRÉ";
+        QTest::newRow("blanks only") << "   "
+                                     << "   ";
+        QTest::newRow("one word") << "bleu"
+                                  << "Bleu";
+        QTest::newRow("several words") << "BLEU vert rouge"
+                                       << "Bleu VERT ROUGE";
+        QTest::newRow("runs of blanks") << " bleu  vert\trouge "
+                                        << "Bleu VERT ROUGE";
+        QTest::newRow("accented") << "éLODIE dupré"
+                                  << "Élodie DUPRÉ";
     }
     void displayNames()
     {
@@ -333,13 +364,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("label");
-        QTest::newRow("one piece") << "contact@club.fr" << "Contact";
-        QTest::newRow("two pieces") << "a..b@club.fr" << "B A";
-        QTest::newRow("middle dropped") << " Bleu.vert_rouge@club.fr" << "Rouge BLEU";
-        QTest::newRow("dashes") << "jean-luc@club.fr" << "Luc JEAN";
-        QTest::newRow("no at") << "contact.club.fr" << "";
-        QTest::newRow("only separators") << "._-@club.fr" << "";
-        QTest::newRow("empty") << "  " << "";
+        QTest::newRow("one piece") << "contact@club.fr"
+                                   << "Contact";
+        QTest::newRow("two pieces") << "a..b@club.fr"
+                                    << "B A";
+        QTest::newRow("middle dropped") << " Bleu.vert_rouge@club.fr"
+                                        << "Rouge BLEU";
+        QTest::newRow("dashes") << "jean-luc@club.fr"
+                                << "Luc JEAN";
+        QTest::newRow("no at") << "contact.club.fr"
+                               << "";
+        QTest::newRow("only separators") << "._-@club.fr"
+                                         << "";
+        QTest::newRow("empty") << "  "
+                               << "";
     }
     void emailNames()
     {
@@ -354,10 +392,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("identity");
         QTest::addColumn<QString>("initials");
-        QTest::newRow("display name") << "marie claire dupont" << "x@y.fr" << "Marie CLAIRE DUPONT" << "MC";
-        QTest::newRow("from e-mail") << "  " << "paul.henri@club.fr" << "Henri PAUL" << "HP";
-        QTest::newRow("one word") << "zoe" << "" << "Zoe" << "Z";
-        QTest::newRow("unknown") << "" << "sans-arobase" << "Utilisateur inconnu" << "UI";
+        QTest::newRow("display name") << "marie claire dupont"
+                                      << "x@y.fr"
+                                      << "Marie CLAIRE DUPONT"
+                                      << "MC";
+        QTest::newRow("from e-mail") << "  "
+                                     << "paul.henri@club.fr"
+                                     << "Henri PAUL"
+                                     << "HP";
+        QTest::newRow("one word") << "zoe"
+                                  << ""
+                                  << "Zoe"
+                                  << "Z";
+        QTest::newRow("unknown") << ""
+                                 << "sans-arobase"
+                                 << "Utilisateur inconnu"
+                                 << "UI";
     }
     void identityAndInitials()
     {
@@ -376,19 +426,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("seen");
         QTest::addColumn<QString>("label");
         // Now is 2026-03-10 12:00:00 local time (Paris, UTC+1 in March before the change).
-        QTest::newRow("never") << "" << "Jamais connecte";
-        QTest::newRow("unreadable") << "hier" << "Jamais connecte";
-        QTest::newRow("exactly 5 min") << "2026-03-10 11:55:00" << "En ligne";
-        QTest::newRow("5 min 1 s") << "2026-03-10 11:54:59" << "Il y a 5 min";
-        QTest::newRow("future") << "2026-03-10T12:30:00" << "En ligne";
-        QTest::newRow("59 min") << "2026-03-10T11:01:00" << "Il y a 59 min";
-        QTest::newRow("60 min") << "2026-03-10T11:00:00" << "Il y a 1 h";
-        QTest::newRow("offset read as instant") << "2026-03-10T09:00:00Z" << "Il y a 2 h";
-        QTest::newRow("24 h") << "2026-03-09T12:00:00" << "Il y a 1 j";
-        QTest::newRow("30 days") << "2026-02-08T12:00:00" << "Il y a 1 mois";
-        QTest::newRow("364 days") << "2025-03-11T12:00:00" << "Il y a 12 mois";
-        QTest::newRow("365 days") << "2025-03-10T12:00:00" << "Il y a 1 an";
-        QTest::newRow("730 days") << "2024-03-10T12:00:00" << "Il y a 2 ans";
+        QTest::newRow("never") << ""
+                               << "Jamais connecte";
+        QTest::newRow("unreadable") << "hier"
+                                    << "Jamais connecte";
+        QTest::newRow("exactly 5 min") << "2026-03-10 11:55:00"
+                                       << "En ligne";
+        QTest::newRow("5 min 1 s") << "2026-03-10 11:54:59"
+                                   << "Il y a 5 min";
+        QTest::newRow("future") << "2026-03-10T12:30:00"
+                                << "En ligne";
+        QTest::newRow("59 min") << "2026-03-10T11:01:00"
+                                << "Il y a 59 min";
+        QTest::newRow("60 min") << "2026-03-10T11:00:00"
+                                << "Il y a 1 h";
+        QTest::newRow("offset read as instant") << "2026-03-10T09:00:00Z"
+                                                << "Il y a 2 h";
+        QTest::newRow("24 h") << "2026-03-09T12:00:00"
+                              << "Il y a 1 j";
+        QTest::newRow("30 days") << "2026-02-08T12:00:00"
+                                 << "Il y a 1 mois";
+        QTest::newRow("364 days") << "2025-03-11T12:00:00"
+                                  << "Il y a 12 mois";
+        QTest::newRow("365 days") << "2025-03-10T12:00:00"
+                                  << "Il y a 1 an";
+        QTest::newRow("730 days") << "2024-03-10T12:00:00"
+                                  << "Il y a 2 ans";
     }
     void lastPresence()
     {
@@ -414,7 +477,8 @@ private Q_SLOTS:
             }
             return labels;
         };
-        QCOMPARE(chips({"Coach", " coach ", "admin", "parent"}), (QStringList{"Coach", "Admin", "Parent", "..."}));
+        QCOMPARE(chips({"Coach", " coach ", "admin", "parent"}),
+                 (QStringList{"Coach", "Admin", "Parent", "..."}));
         QCOMPARE(chips({"coach", "coach"}), (QStringList{"Coach", "..."}));
         QCOMPARE(chips({}), QStringList{"Visiteur"});
         QCOMPARE(chips({"admin", "tresorier"}), (QStringList{"Admin", "tresorier"}));
@@ -430,10 +494,12 @@ private Q_SLOTS:
             users.append(account("p", "", {QStringLiteral("player")}));
         }
         users.append(account("v"));
-        users.append(account("r", "", {QStringLiteral("reporter"), QStringLiteral("reporter"), QStringLiteral(" barman")}));
+        users.append(account(
+            "r", "", {QStringLiteral("reporter"), QStringLiteral("reporter"), QStringLiteral(" barman")}));
         const QList<detail::DesktopRoleStat> stats = detail::buildRoleStats(users);
-        QCOMPARE(stats, (QList<detail::DesktopRoleStat>{
-                            {QStringLiteral("Joueurs"), 5}, {QStringLiteral("Administrateurs"), 3}, {QStringLiteral("Coachs"), 3}}));
+        QCOMPARE(stats, (QList<detail::DesktopRoleStat>{{QStringLiteral("Joueurs"), 5},
+                                                        {QStringLiteral("Administrateurs"), 3},
+                                                        {QStringLiteral("Coachs"), 3}}));
         QCOMPARE(detail::buildRoleStats({users.last()}),
                  (QList<detail::DesktopRoleStat>{{QStringLiteral("Reporters"), 2}}));
         QVERIFY(detail::buildRoleStats({account("v")}).isEmpty());
@@ -516,7 +582,8 @@ private Q_SLOTS:
         QCOMPARE(section->statsCard()->totalText(), QStringLiteral("10")); // over every account
         host.page->setInputs(true, QStringLiteral("nobody"));
         QVERIFY(table->isShowingEmpty());
-        QCOMPARE(table->emptyLabel()->text(), QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
+        QCOMPARE(table->emptyLabel()->text(),
+                 QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
         host.page->setInputs(true, QString());
         click(table->pager()->pageButtons().at(1));
         host.page->setInputs(true, QStringLiteral("  "));
@@ -660,7 +727,8 @@ private Q_SLOTS:
 
     void renameFromTheDesktopRow()
     {
-        Json users = Json::array({userJson(1, "jean pierre martin", "jp@club.fr"), userJson(2, "", "x@club.fr")});
+        Json users =
+            Json::array({userJson(1, "jean pierre martin", "jp@club.fr"), userJson(2, "", "x@club.fr")});
         SimFixture sim(Json{{"users", users}});
         PageHost host(true);
         QVERIFY(host.loaded());
@@ -714,11 +782,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("too short once trimmed") << "  abcde  " << "  abcde  "
-                                                << "Mot de passe trop court (6 caracteres min)." << "";
-        QTest::newRow("mismatch") << "secret-one" << "secret-two"
-                                  << "La confirmation du mot de passe ne correspond pas." << "";
-        QTest::newRow("trimmed") << "  s3cret-pw " << "s3cret-pw  " << "Mot de passe mis a jour." << "s3cret-pw";
+        QTest::newRow("too short once trimmed") << "  abcde  "
+                                                << "  abcde  "
+                                                << "Mot de passe trop court (6 caracteres min)."
+                                                << "";
+        QTest::newRow("mismatch") << "secret-one"
+                                  << "secret-two"
+                                  << "La confirmation du mot de passe ne correspond pas."
+                                  << "";
+        QTest::newRow("trimmed") << "  s3cret-pw "
+                                 << "s3cret-pw  "
+                                 << "Mot de passe mis a jour."
+                                 << "s3cret-pw";
     }
     void password()
     {
@@ -783,7 +858,8 @@ private Q_SLOTS:
         click(dialog->saveButton());
         QVERIFY(noticeShown(QStringLiteral("Impossible de modifier le mot de passe.")));
         for (const QString& line : LogCapture::lines()) {
-            QVERIFY2(!line.contains(QLatin1String("abcdef12")) && !line.contains(QLatin1String("secret-body")),
+            QVERIFY2(!line.contains(QLatin1String("abcdef12")) &&
+                         !line.contains(QLatin1String("secret-body")),
                      qPrintable(line));
         }
     }
@@ -829,7 +905,8 @@ private Q_SLOTS:
 
     void deleteAfterConfirmation()
     {
-        SimFixture sim(Json{{"users", Json::array({userJson(7, "marc", "marc@club.fr"), userJson(8, "ana", "")})}});
+        SimFixture sim(
+            Json{{"users", Json::array({userJson(7, "marc", "marc@club.fr"), userJson(8, "ana", "")})}});
         PageHost host(true);
         QVERIFY(host.loaded());
         click(host.row(QStringLiteral("Marc"))->deleteButton());
@@ -843,7 +920,9 @@ private Q_SLOTS:
         QVERIFY(noticeShown(QStringLiteral("Compte supprime.")));
         QCOMPARE(writes(sim).back().method, std::string("DELETE"));
         QCOMPARE(writes(sim).back().path, kUsersPath + "/7");
-        QVERIFY(waitUntil([&] { return host.row(QStringLiteral("Marc")) == nullptr && host.section()->rows().size() == 1; }));
+        QVERIFY(waitUntil([&] {
+            return host.row(QStringLiteral("Marc")) == nullptr && host.section()->rows().size() == 1;
+        }));
 
         clubsim::Fault broken;
         broken.status = 500;
@@ -891,7 +970,8 @@ private Q_SLOTS:
 
     void actionsOfABannedAccount()
     {
-        SimFixture sim(Json{{"users", Json::array({userJson(3, "paul", "p@club.fr", Json::array({"Admin"}), "banned")})}});
+        SimFixture sim(Json{
+            {"users", Json::array({userJson(3, "paul", "p@club.fr", Json::array({"Admin"}), "banned")})}});
         PageHost host(false);
         QVERIFY(host.loaded());
         const QModelIndex index = host.full()->cardModel()->index(0);
@@ -922,19 +1002,21 @@ private Q_SLOTS:
 
     void roleOptions()
     {
-        const detail::RoleSheetOptions options = detail::buildRoleSheetOptions(
-            CustomTeamsResponse::fromJson(Json{{"teams", teams()}}).teams,
-            PlayersResponse::fromJson(Json{{"players", players()}}).players);
-        QCOMPARE(options.teams, (QList<detail::CoachTeamOption>{
-                                    {QStringLiteral("sc-sen"), QStringLiteral("Seniors"), QStringLiteral("Seniors")},
-                                    {QStringLiteral("t4"), QStringLiteral("U11"), QStringLiteral("U11")},
-                                    {QStringLiteral("sc-13a"), QStringLiteral("U13 A"), QStringLiteral("U13")},
-                                    {QStringLiteral("t2"), QStringLiteral("U13 B"), QStringLiteral("U13")},
-                                }));
-        QCOMPARE(options.players, (QList<detail::RolePlayerOption>{
-                                      {QStringLiteral("p2"), QStringLiteral("Lina PETIT"), QStringLiteral("Sans categorie")},
-                                      {QStringLiteral("p1"), QStringLiteral("Hugo RIVIERE"), QStringLiteral("U13")},
-                                  }));
+        const detail::RoleSheetOptions options =
+            detail::buildRoleSheetOptions(CustomTeamsResponse::fromJson(Json{{"teams", teams()}}).teams,
+                                          PlayersResponse::fromJson(Json{{"players", players()}}).players);
+        QCOMPARE(options.teams,
+                 (QList<detail::CoachTeamOption>{
+                     {QStringLiteral("sc-sen"), QStringLiteral("Seniors"), QStringLiteral("Seniors")},
+                     {QStringLiteral("t4"), QStringLiteral("U11"), QStringLiteral("U11")},
+                     {QStringLiteral("sc-13a"), QStringLiteral("U13 A"), QStringLiteral("U13")},
+                     {QStringLiteral("t2"), QStringLiteral("U13 B"), QStringLiteral("U13")},
+                 }));
+        QCOMPARE(options.players,
+                 (QList<detail::RolePlayerOption>{
+                     {QStringLiteral("p2"), QStringLiteral("Lina PETIT"), QStringLiteral("Sans categorie")},
+                     {QStringLiteral("p1"), QStringLiteral("Hugo RIVIERE"), QStringLiteral("U13")},
+                 }));
         const detail::RoleSheetState state({}, options);
         QCOMPARE(state.categories(), (QStringList{"Sans categorie", "Seniors", "U11", "U13"}));
     }
@@ -969,27 +1051,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("ticked"); // rows ticked when the editor opens
         QTest::addColumn<QString>("body");   // JSON sent
         QTest::newRow("no roles")
-            << R"({"id": 11, "display_name": "a", "roles": []})" << "" << "visitor"
+            << R"({"id": 11, "display_name": "a", "roles": []})"
+            << ""
+            << "visitor"
             << R"({"role":["visitor"],"coach_scope":"","coach_team_ids":[],"coach_categories":[],"player_categories":[],"parent_child_ids":[]})";
         QTest::newRow("player-coach ticks Visiteur")
             << R"({"id": 11, "display_name": "a", "roles": ["player", "coach"], "coach_team_ids": ["sc-sen"], "player_categories": ["U13"]})"
-            << "visitor" << "player,coach"
+            << "visitor"
+            << "player,coach"
             << R"({"role":["visitor"],"coach_scope":"","coach_team_ids":[],"coach_categories":[],"player_categories":[],"parent_child_ids":[]})";
         QTest::newRow("unticking Visiteur keeps it")
-            << R"({"id": 11, "display_name": "a", "roles": []})" << "visitor,admin" << "visitor"
+            << R"({"id": 11, "display_name": "a", "roles": []})"
+            << "visitor,admin"
+            << "visitor"
             << R"({"role":["admin"],"coach_scope":"","coach_team_ids":[],"coach_categories":[],"player_categories":[],"parent_child_ids":[]})";
         QTest::newRow("stored Coach keeps its teams with parent added")
             << R"({"id": 11, "display_name": "a", "roles": ["Coach"], "coach_team_ids": ["sc-13a", "t2"], "coach_categories": ["U13"], "parent_child_ids": ["p1"]})"
-            << "parent" << "coach"
+            << "parent"
+            << "coach"
             << R"({"role":["Coach","parent"],"coach_scope":"team_selection","coach_team_ids":["sc-13a","t2"],"coach_categories":["U13"],"player_categories":[],"parent_child_ids":["p1"]})";
         QTest::newRow("coach teams without categories")
-            << R"({"id": 11, "display_name": "a", "roles": ["coach"], "coach_team_ids": ["sc-sen"]})" << "" << "coach"
+            << R"({"id": 11, "display_name": "a", "roles": ["coach"], "coach_team_ids": ["sc-sen"]})"
+            << ""
+            << "coach"
             << R"({"role":["coach"],"coach_scope":"team_selection","coach_team_ids":["sc-sen"],"coach_categories":["Seniors"],"player_categories":[],"parent_child_ids":[]})";
         QTest::newRow("new coach gets every category")
-            << R"({"id": 11, "display_name": "a", "roles": []})" << "coach" << "visitor"
+            << R"({"id": 11, "display_name": "a", "roles": []})"
+            << "coach"
+            << "visitor"
             << R"({"role":["coach"],"coach_scope":"team_selection","coach_team_ids":[],"coach_categories":["Sans categorie","Seniors","U11","U13"],"player_categories":[],"parent_child_ids":[]})";
         QTest::newRow("player gets the first category")
-            << R"({"id": 11, "display_name": "a", "roles": ["player"]})" << "" << "player"
+            << R"({"id": 11, "display_name": "a", "roles": ["player"]})"
+            << ""
+            << "player"
             << R"({"role":["player"],"coach_scope":"","coach_team_ids":[],"coach_categories":[],"player_categories":["Sans categorie"],"parent_child_ids":[]})";
     }
     void roleSaving()
@@ -1118,7 +1212,8 @@ private Q_SLOTS:
             QCOMPARE(sheet.selectedCategories(), QStringList{"Z"});
             QVERIFY(sheet.visibleTeams().isEmpty());
             QVERIFY(!sheet.noTeamsLabel()->isHidden());
-            QCOMPARE(sheet.noTeamsLabel()->text(), QStringLiteral("Aucune equipe dans les categories choisies."));
+            QCOMPARE(sheet.noTeamsLabel()->text(),
+                     QStringLiteral("Aucune equipe dans les categories choisies."));
         }
         {
             detail::ParentRoleSettingsSheet sheet({}, {"p9"});
@@ -1136,7 +1231,8 @@ private Q_SLOTS:
 
     void roleOptionsFailure()
     {
-        SimFixture sim(Json{{"users", Json::array({userJson(11, "chloe", "c@club.fr")})}, {"players", players()}});
+        SimFixture sim(
+            Json{{"users", Json::array({userJson(11, "chloe", "c@club.fr")})}, {"players", players()}});
         clubsim::Fault broken;
         broken.status = 500;
         sim->setFault("GET", "/wp-json/club/v1/custom-teams", broken);

@@ -86,7 +86,8 @@ QLabel* settingsMessage(const QString& text, Qt::Alignment alignment, QWidget* p
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setAlignment(alignment);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 8px 0;").arg(theme::mutedText.name()));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; padding: 8px 0;").arg(theme::mutedText.name()));
     return label;
 }
 
@@ -134,13 +135,14 @@ RoleOptionRow::RoleOptionRow(const QString& title, const QString& subtitle, Cont
     texts->setSpacing(2);
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; font-weight: 700; background: transparent;").arg(theme::cardText.name()));
+        QStringLiteral("color: %1; font-size: 14px; font-weight: 700; background: transparent;")
+            .arg(theme::cardText.name()));
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         auto* second = new QLabel(subtitle, this);
-        second->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(theme::mutedText.name()));
+        second->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
+                                  .arg(theme::mutedText.name()));
         second->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(second);
     }
@@ -194,11 +196,12 @@ void RoleOptionRow::paintEvent(QPaintEvent*)
 // ---------------------------------------------------------------------------------------------
 // Coach
 
-CoachRoleSettingsSheet::CoachRoleSettingsSheet(QList<CoachTeamOption> teams, const QStringList& selectedCategories,
+CoachRoleSettingsSheet::CoachRoleSettingsSheet(QList<CoachTeamOption> teams,
+                                               const QStringList& selectedCategories,
                                                const QStringList& selectedTeamIds, QWidget* parent)
-    : UsersAdminDialogShell(QStringLiteral("groups"), theme::clubRedTint, theme::clubRed,
-                            QStringLiteral("Equipes coachees"),
-                            QStringLiteral("Definissez les categories et equipes rattachees au role coach."), parent)
+    : UsersAdminDialogShell(
+          QStringLiteral("groups"), theme::clubRedTint, theme::clubRed, QStringLiteral("Equipes coachees"),
+          QStringLiteral("Definissez les categories et equipes rattachees au role coach."), parent)
     , m_teams(std::move(teams))
 {
     for (const QString& category : selectedCategories) {
@@ -236,18 +239,21 @@ CoachRoleSettingsSheet::CoachRoleSettingsSheet(QList<CoachTeamOption> teams, con
         auto* row = new RoleOptionRow(team.name, team.category, RoleOptionRow::Control::CheckBox,
                                       m_selectedTeamIds.contains(team.id));
         const QString id = team.id;
-        connect(row, &RoleOptionRow::toggled, this, [this, id](bool checked) { setTeamSelected(id, checked); });
+        connect(row, &RoleOptionRow::toggled, this,
+                [this, id](bool checked) { setTeamSelected(id, checked); });
         rows.append(row);
         m_teamRows.append({id, row});
     }
     m_teamList = scrollingRowList(rows, kCoachTeamsMaxHeight, this);
     bodyLayout()->addWidget(m_teamList);
-    m_noTeams = settingsMessage(QStringLiteral("Aucune equipe dans les categories choisies."), Qt::AlignLeft, this);
+    m_noTeams =
+        settingsMessage(QStringLiteral("Aucune equipe dans les categories choisies."), Qt::AlignLeft, this);
     bodyLayout()->addWidget(m_noTeams);
 
     m_validate = addFilledButton(QStringLiteral("Valider"));
-    connect(m_validate, &QPushButton::clicked, this,
-            [this] { closeWith(Result{m_selectedCategories, m_selectedTeamIds}); });
+    connect(m_validate, &QPushButton::clicked, this, [this] {
+        closeWith(Result{m_selectedCategories, m_selectedTeamIds});
+    });
     refresh();
 }
 
@@ -343,7 +349,8 @@ ParentRoleSettingsSheet::ParentRoleSettingsSheet(const QList<RolePlayerOption>& 
             auto* row = new RoleOptionRow(player.name, player.category, RoleOptionRow::Control::CheckBox,
                                           m_selectedIds.contains(player.id));
             const QString id = player.id;
-            connect(row, &RoleOptionRow::toggled, this, [this, id](bool checked) { setPlayerSelected(id, checked); });
+            connect(row, &RoleOptionRow::toggled, this,
+                    [this, id](bool checked) { setPlayerSelected(id, checked); });
             rows.append(row);
             m_rows.append({id, row});
         }
@@ -369,8 +376,8 @@ QList<RoleOptionRow*> ParentRoleSettingsSheet::playerRows() const
 // ---------------------------------------------------------------------------------------------
 // Player
 
-PlayerRoleSettingsSheet::PlayerRoleSettingsSheet(const QStringList& categories, const QString& selectedCategory,
-                                                 QWidget* parent)
+PlayerRoleSettingsSheet::PlayerRoleSettingsSheet(const QStringList& categories,
+                                                 const QString& selectedCategory, QWidget* parent)
     : UsersAdminDialogShell(QStringLiteral("sports_soccer"), theme::clubRedTint, theme::clubRed,
                             QStringLiteral("Categorie joueur"),
                             QStringLiteral("Choisissez la categorie associee au role joueur."), parent)

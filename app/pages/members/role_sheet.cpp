@@ -1,8 +1,8 @@
 #include "pages/members/role_sheet.h"
 
+#include "core/detached_task.h"
 #include "pages/members/role_settings_sheets.h"
 #include "pages/members/user_labels.h"
-#include "core/detached_task.h"
 #include "ui/check_indicator.h"
 #include "ui/icon_button.h"
 #include "ui/theme.h"
@@ -88,10 +88,12 @@ RoleSheetOptions buildRoleSheetOptions(const QList<CustomTeamEntry>& teams, cons
     RoleSheetOptions options;
     for (const CustomTeamEntry& team : teams) {
         const QString scorencoId = team.scorencoTeamId.trimmed();
-        options.teams.append({scorencoId.isEmpty() ? team.id : scorencoId, team.name, categoryOrNone(team.category)});
+        options.teams.append(
+            {scorencoId.isEmpty() ? team.id : scorencoId, team.name, categoryOrNone(team.category)});
     }
     for (const PlayerEntry& player : players) {
-        const QString name = (capitalizeWord(player.firstName) + QLatin1Char(' ') + player.lastName.toUpper()).trimmed();
+        const QString name =
+            (capitalizeWord(player.firstName) + QLatin1Char(' ') + player.lastName.toUpper()).trimmed();
         options.players.append({player.id, name, categoryOrNone(player.category)});
     }
     sortOptions(options.teams);
@@ -101,7 +103,8 @@ RoleSheetOptions buildRoleSheetOptions(const QList<CustomTeamEntry>& teams, cons
 
 bool holdsRole(const QStringList& roles, const QString& role)
 {
-    return std::any_of(roles.begin(), roles.end(), [&role](const QString& stored) { return sameRole(stored, role); });
+    return std::any_of(roles.begin(), roles.end(),
+                       [&role](const QString& stored) { return sameRole(stored, role); });
 }
 
 RoleSheetResult roleUpdateFor(const RoleSheetResult& result)
@@ -130,9 +133,12 @@ RoleSheetResult roleUpdateFor(const RoleSheetResult& result)
 const QList<RoleRow>& roleRows()
 {
     static const QList<RoleRow> rows{
-        {kRoleVisitor, QStringLiteral("Visiteur"), false}, {kRolePlayer, QStringLiteral("Joueur"), true},
-        {kRoleCoach, QStringLiteral("Coach"), true},       {QStringLiteral("admin"), QStringLiteral("Admin"), false},
-        {QStringLiteral("barman"), QStringLiteral("Barman"), false}, {kRoleParent, QStringLiteral("Parent"), true},
+        {kRoleVisitor, QStringLiteral("Visiteur"), false},
+        {kRolePlayer, QStringLiteral("Joueur"), true},
+        {kRoleCoach, QStringLiteral("Coach"), true},
+        {QStringLiteral("admin"), QStringLiteral("Admin"), false},
+        {QStringLiteral("barman"), QStringLiteral("Barman"), false},
+        {kRoleParent, QStringLiteral("Parent"), true},
         {QStringLiteral("reporter"), QStringLiteral("Reporter"), false},
     };
     return rows;
@@ -278,7 +284,8 @@ RoleCheckbox::RoleCheckbox(const QString& label, bool value, bool withSettings, 
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     if (withSettings) {
-        auto* settings = new IconButton(QStringLiteral("settings"), theme::mutedText, QStringLiteral("Parametres"), this);
+        auto* settings =
+            new IconButton(QStringLiteral("settings"), theme::mutedText, QStringLiteral("Parametres"), this);
         connect(settings, &QAbstractButton::clicked, this, &RoleCheckbox::settingsRequested);
         row->addWidget(settings);
         m_settings = settings;
@@ -309,8 +316,9 @@ void RoleCheckbox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = m_value ? theme::clubRedTint : theme::lightFill;
-    painter.setPen(QPen(m_value ? QColor(theme::clubRed.red(), theme::clubRed.green(), theme::clubRed.blue(), 70)
-                                : theme::cardBorder,
+    painter.setPen(QPen(m_value
+                            ? QColor(theme::clubRed.red(), theme::clubRed.green(), theme::clubRed.blue(), 70)
+                            : theme::cardBorder,
                         1.0));
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
@@ -320,10 +328,10 @@ void RoleCheckbox::paintEvent(QPaintEvent*)
 // Dialog
 
 RoleSheet::RoleSheet(const RoleSheetInput& input, RoleSheetOptions options, QWidget* parent)
-    : UsersAdminDialogShell(QStringLiteral("admin_panel_settings"), theme::clubRedTint, theme::clubRed,
-                            QStringLiteral("Changer rôle"),
-                            QStringLiteral("Ajustez les droits et les parametres associes a ce compte utilisateur."),
-                            parent)
+    : UsersAdminDialogShell(
+          QStringLiteral("admin_panel_settings"), theme::clubRedTint, theme::clubRed,
+          QStringLiteral("Changer rôle"),
+          QStringLiteral("Ajustez les droits et les parametres associes a ce compte utilisateur."), parent)
     , m_options(std::move(options))
     , m_state(input, m_options)
 {
@@ -334,9 +342,8 @@ RoleSheet::RoleSheet(const RoleSheetInput& input, RoleSheetOptions options, QWid
         row->setObjectName(QStringLiteral("role_") + spec.role);
         const QString role = spec.role;
         connect(row, &RoleCheckbox::changed, this, [this, role](bool value) { toggle(role, value); });
-        connect(row, &RoleCheckbox::settingsRequested, this, [this, role] {
-            detachTask(openSettings(role));
-        });
+        connect(row, &RoleCheckbox::settingsRequested, this,
+                [this, role] { detachTask(openSettings(role)); });
         bodyLayout()->addWidget(row);
         m_rows.append({role, row});
     }
@@ -401,7 +408,8 @@ QCoro::Task<> RoleSheet::openSettings(QString role)
 QCoro::Task<> RoleSheet::openCoachSettings()
 {
     QPointer<RoleSheet> self(this);
-    auto* sheet = new CoachRoleSettingsSheet(m_options.teams, m_state.coachCategories(), m_state.coachTeamIds());
+    auto* sheet =
+        new CoachRoleSettingsSheet(m_options.teams, m_state.coachCategories(), m_state.coachTeamIds());
     const auto result = co_await showUsersDialog<CoachRoleSettingsSheet::Result>(this, sheet);
     if (!self) {
         co_return;

@@ -41,7 +41,8 @@ struct RoleSheetOptions {
     QList<CoachTeamOption> teams;
     QList<RolePlayerOption> players;
 };
-RoleSheetOptions buildRoleSheetOptions(const QList<CustomTeamEntry>& teams, const QList<PlayerEntry>& players);
+RoleSheetOptions buildRoleSheetOptions(const QList<CustomTeamEntry>& teams,
+                                       const QList<PlayerEntry>& players);
 
 // capitalizeName of the trimmed text.
 QString capitalizeWord(const QString& text);

@@ -54,8 +54,8 @@ QStringList searchCandidates(const UserEntry& user)
 {
     const QString name = user.displayName.trimmed();
     QStringList candidates;
-    for (const QString& text : {name, name.isEmpty() ? QString() : formatDisplayName(name), user.email,
-                                user.firebaseUid}) {
+    for (const QString& text :
+         {name, name.isEmpty() ? QString() : formatDisplayName(name), user.email, user.firebaseUid}) {
         const QString normalized = normalizeSearch(text);
         if (!candidates.contains(normalized)) {
             candidates.append(normalized);
@@ -143,9 +143,9 @@ bool UserSearchIndex::matches(int index, const QString& normalizedQuery) const
 const QStringList& roleFilterKeys()
 {
     static const QStringList keys{
-        QStringLiteral("all"),      QStringLiteral("admin"),  QStringLiteral("coach"),
-        QStringLiteral("player"),   QStringLiteral("parent"), QStringLiteral("reporter"),
-        QStringLiteral("barman"),   QStringLiteral("visitor"), QStringLiteral("banned"),
+        QStringLiteral("all"),    QStringLiteral("admin"),   QStringLiteral("coach"),
+        QStringLiteral("player"), QStringLiteral("parent"),  QStringLiteral("reporter"),
+        QStringLiteral("barman"), QStringLiteral("visitor"), QStringLiteral("banned"),
     };
     return keys;
 }

@@ -39,8 +39,9 @@ UsersAdminDialogShell::UsersAdminDialogShell(const QString& icon, const QColor& 
     if (auto* badge = findChild<QLabel*>(QStringLiteral("adminDialogBadge"))) {
         badge->setFont(::icons::font(26));
         badge->setText(icon);
-        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: %2; border-radius: 26px; }")
-                                 .arg(iconColor.name(QColor::HexArgb), iconBackground.name(QColor::HexArgb)));
+        badge->setStyleSheet(
+            QStringLiteral("#adminDialogBadge { color: %1; background: %2; border-radius: 26px; }")
+                .arg(iconColor.name(QColor::HexArgb), iconBackground.name(QColor::HexArgb)));
     }
 }
 
@@ -96,7 +97,8 @@ void UserActionButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() || m_hovered ? theme::clubRed : theme::cardBorder, hasFocus() ? 1.5 : 1.0));
+    painter.setPen(
+        QPen(hasFocus() || m_hovered ? theme::clubRed : theme::cardBorder, hasFocus() ? 1.5 : 1.0));
     painter.setBrush(isDown() ? theme::lightFill : QColor(Qt::white));
     painter.drawRoundedRect(box, 16, 16);
 
@@ -113,7 +115,8 @@ void UserActionButton::paintEvent(QPaintEvent*)
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
     painter.setPen(theme::mutedText);
     painter.setFont(::icons::font(16));
-    painter.drawText(QRectF(width() - 40, 0, 24, height()), Qt::AlignCenter, QStringLiteral("arrow_forward_ios"));
+    painter.drawText(QRectF(width() - 40, 0, 24, height()), Qt::AlignCenter,
+                     QStringLiteral("arrow_forward_ios"));
 }
 
 void UserActionButton::enterEvent(QEnterEvent* event)
@@ -146,7 +149,8 @@ UserActionsDialog::UserActionsDialog(const QString& displayName, QWidget* parent
         {UserAction::Roles, {"admin_panel_settings", "Changer role"}},
     };
     for (const auto& [action, look] : cards) {
-        auto* button = new UserActionButton(QString::fromLatin1(look.first), QString::fromLatin1(look.second), this);
+        auto* button =
+            new UserActionButton(QString::fromLatin1(look.first), QString::fromLatin1(look.second), this);
         connect(button, &QAbstractButton::clicked, this, [this, a = action] { closeWith(a); });
         bodyLayout()->addWidget(button);
         m_actions.append(button);
@@ -201,9 +205,9 @@ QWidget* captionedField(const QString& caption, AdminTextField* field, QWidget* 
 }
 
 EditNameDialog::EditNameDialog(const QString& displayName, QWidget* parent)
-    : UsersAdminDialogShell(QStringLiteral("edit"), theme::clubRedTint, theme::clubRed,
-                            QStringLiteral("Modifier Nom Prenom"),
-                            QStringLiteral("Mettez a jour le prenom et le nom du compte utilisateur."), parent)
+    : UsersAdminDialogShell(
+          QStringLiteral("edit"), theme::clubRedTint, theme::clubRed, QStringLiteral("Modifier Nom Prenom"),
+          QStringLiteral("Mettez a jour le prenom et le nom du compte utilisateur."), parent)
     , m_firstName(new AdminTextField(QStringLiteral("Prenom")))
     , m_lastName(new AdminTextField(QStringLiteral("Nom")))
 {
@@ -216,8 +220,9 @@ EditNameDialog::EditNameDialog(const QString& displayName, QWidget* parent)
     bodyLayout()->addWidget(captionedField(QStringLiteral("Prenom"), m_firstName, this));
     bodyLayout()->addWidget(captionedField(QStringLiteral("Nom"), m_lastName, this));
     m_save = addFilledButton(QStringLiteral("Enregistrer"));
-    connect(m_save, &QPushButton::clicked, this,
-            [this] { closeWith(NameFields{m_firstName->text(), m_lastName->text()}); });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        closeWith(NameFields{m_firstName->text(), m_lastName->text()});
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -249,7 +254,8 @@ void hideTyping(AdminTextField* field)
 PasswordDialog::PasswordDialog(QWidget* parent)
     : UsersAdminDialogShell(QStringLiteral("lock_reset"), theme::clubRedTint, theme::clubRed,
                             QStringLiteral("Changer mot de passe"),
-                            QStringLiteral("Definissez un nouveau mot de passe pour cet utilisateur."), parent)
+                            QStringLiteral("Definissez un nouveau mot de passe pour cet utilisateur."),
+                            parent)
     , m_password(new AdminTextField(QStringLiteral("Nouveau mot de passe")))
     , m_confirmation(new AdminTextField(QStringLiteral("Confirmer le mot de passe")))
 {
@@ -259,7 +265,8 @@ PasswordDialog::PasswordDialog(QWidget* parent)
     hideTyping(m_confirmation);
     bodyLayout()->addWidget(new AdminDialogSectionTitle(QStringLiteral("SECURITE"), this));
     bodyLayout()->addWidget(captionedField(QStringLiteral("Nouveau mot de passe"), m_password, this));
-    bodyLayout()->addWidget(captionedField(QStringLiteral("Confirmer le mot de passe"), m_confirmation, this));
+    bodyLayout()->addWidget(
+        captionedField(QStringLiteral("Confirmer le mot de passe"), m_confirmation, this));
     m_save = addFilledButton(QStringLiteral("Enregistrer"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         PasswordInput input{m_password->text(), m_confirmation->text()};

@@ -114,18 +114,20 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
     for (const QString& role : visibleRoleLabels(user)) {
-        chipRow->addWidget(new Chip(roleChipLabel(role), roleChipTextColor(role), roleChipBackground(role), m_chips));
+        chipRow->addWidget(
+            new Chip(roleChipLabel(role), roleChipTextColor(role), roleChipBackground(role), m_chips));
     }
     if (hasRoleOverflow(user)) {
-        chipRow->addWidget(new Chip(QStringLiteral("..."), theme::roleOtherText, theme::overflowChipBackground, m_chips));
+        chipRow->addWidget(
+            new Chip(QStringLiteral("..."), theme::roleOtherText, theme::overflowChipBackground, m_chips));
     }
     chipRow->addStretch(1);
     whoText->addWidget(m_chips);
     whoRow->addLayout(whoText, 1);
 
     // E-mail.
-    m_email = new ElidingLabel(user.email.trimmed().isEmpty() ? QStringLiteral("Email non renseigné") : user.email,
-                               this);
+    m_email = new ElidingLabel(
+        user.email.trimmed().isEmpty() ? QStringLiteral("Email non renseigné") : user.email, this);
     setSectionText(m_email, theme::mutedText, 13);
 
     // Status pill.
@@ -133,8 +135,9 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     auto* statusRow = new QHBoxLayout(statusCell);
     statusRow->setContentsMargins(0, 0, 0, 0);
     const bool banned = user.isBanned();
-    auto* pill = new Chip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
-                          banned ? theme::statusInactiveBackground : theme::statusActiveBackground, statusCell);
+    auto* pill =
+        new Chip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
+                 banned ? theme::statusInactiveBackground : theme::statusActiveBackground, statusCell);
     pill->setDot(true);
     statusRow->addWidget(pill, 0, Qt::AlignCenter);
     m_status = pill;
@@ -150,9 +153,12 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     actionRow->setSpacing(4);
     actionRow->addStretch(1);
     m_edit = new IconButton(QStringLiteral("edit"), theme::mutedText, QStringLiteral("Modifier"), actions);
-    m_ban = banned ? new IconButton(QStringLiteral("how_to_reg"), theme::success, QStringLiteral("Debannir"), actions)
-                   : new IconButton(QStringLiteral("block"), theme::clubRed, QStringLiteral("Bannir"), actions);
-    m_delete = new IconButton(QStringLiteral("delete"), theme::mutedText, QStringLiteral("Supprimer"), actions);
+    m_ban = banned
+                ? new IconButton(QStringLiteral("how_to_reg"), theme::success, QStringLiteral("Debannir"),
+                                 actions)
+                : new IconButton(QStringLiteral("block"), theme::clubRed, QStringLiteral("Bannir"), actions);
+    m_delete =
+        new IconButton(QStringLiteral("delete"), theme::mutedText, QStringLiteral("Supprimer"), actions);
     for (IconButton* button : {m_edit, m_ban, m_delete}) {
         button->setDiameter(32);
         button->setGlyphSize(19);
@@ -163,7 +169,8 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     connect(m_ban, &QAbstractButton::clicked, this, [this] { Q_EMIT toggleBanRequested(m_user); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
 
-    PagedTableCard::layOutCells(this, usersTableColumns(), {who, m_email, statusCell, m_lastConnection, actions});
+    PagedTableCard::layOutCells(this, usersTableColumns(),
+                                {who, m_email, statusCell, m_lastConnection, actions});
 }
 
 QStringList DesktopUserRow::chipTexts() const
@@ -274,7 +281,8 @@ DesktopUsersHelpCard::DesktopUsersHelpCard(QWidget* parent)
     setSectionText(title, Qt::white, 17, QFont::Bold);
     head->addWidget(title, 1);
     column->addLayout(head);
-    auto* text = new QLabel(QStringLiteral("Besoin d'aide pour configurer les permissions des utilisateurs ?"), this);
+    auto* text =
+        new QLabel(QStringLiteral("Besoin d'aide pour configurer les permissions des utilisateurs ?"), this);
     text->setWordWrap(true);
     setSectionText(text, QColor(255, 255, 255, 215), 13);
     column->addWidget(text);
@@ -325,7 +333,8 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     header->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("Gestion des Utilisateurs"), content);
     setSectionText(title, theme::cardText, 28, QFont::ExtraBold);
-    auto* subtitle = new QLabel(QStringLiteral("Administrez les accès et rôles de votre staff technique."), content);
+    auto* subtitle =
+        new QLabel(QStringLiteral("Administrez les accès et rôles de votre staff technique."), content);
     setSectionText(subtitle, theme::mutedText, 14);
     header->addWidget(title);
     header->addWidget(subtitle);
@@ -358,15 +367,16 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     sideColumn->addWidget(m_stats);
     sideColumn->addWidget(m_help);
     sideColumn->addStretch(1);
-    m_columns = new AdaptiveColumns(m_table, side, kUsersSideColumnWidth, kUsersColumnGap, kUsersSideBySideWidth,
-                                    content);
+    m_columns = new AdaptiveColumns(m_table, side, kUsersSideColumnWidth, kUsersColumnGap,
+                                    kUsersSideBySideWidth, content);
     column->addWidget(m_columns);
     column->addStretch(1);
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget() turned it on
 
     connect(m_table, &PagedTableCard::pageSelected, this, &UsersDesktopSection::pageSelected);
-    connect(m_help, &DesktopUsersHelpCard::documentationRequested, this, &UsersDesktopSection::documentationRequested);
+    connect(m_help, &DesktopUsersHelpCard::documentationRequested, this,
+            &UsersDesktopSection::documentationRequested);
 
     present(UsersSectionState{.loading = true});
 }

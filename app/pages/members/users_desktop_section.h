@@ -30,9 +30,9 @@ inline constexpr int kUsersSideBySideWidth = 1280;
 
 // What the section shows; the users page rebuilds it at every change.
 struct UsersSectionState {
-    bool loading = false;  // a load runs
-    bool failed = false;   // the newest load failed
-    bool hasData = false;  // accounts of an answer are there
+    bool loading = false;       // a load runs
+    bool failed = false;        // the newest load failed
+    bool hasData = false;       // accounts of an answer are there
     QList<UserEntry> pageUsers; // the accounts of the shown page, in table order
     PageWindow window;
     int totalUsers = 0; // every loaded account

@@ -28,7 +28,7 @@ namespace detail {
 namespace {
 
 constexpr int kUserCardHeight = 76;
-constexpr int kUserCardGap = 12;      // between two cards
+constexpr int kUserCardGap = 12; // between two cards
 constexpr int kUserCardSideMargin = 16;
 constexpr int kUserCardButton = 40;
 constexpr int kUserCardAvatar = 48;
@@ -55,7 +55,8 @@ void fadeInSearchControl(QWidget* widget)
     animation->setDuration(kSearchFadeMs);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
-    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    QObject::connect(animation, &QPropertyAnimation::finished, widget,
+                     [widget] { widget->setGraphicsEffect(nullptr); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -66,6 +67,18 @@ void fadeInSearchControl(QWidget* widget)
 
 void UserCardModel::setUsers(QList<UserEntry> users, QSet<QString> busyUserIds)
 {
+    const bool sameRows = users.size() == m_users.size() &&
+                          std::equal(users.begin(), users.end(), m_users.begin(),
+                                     [](const UserEntry& a, const UserEntry& b) { return a.id == b.id; });
+    if (sameRows) {
+        // The same accounts (a busy mark changed, say): repaint them, keep the scroll position.
+        m_users = std::move(users);
+        m_busy = std::move(busyUserIds);
+        if (!m_users.isEmpty()) {
+            Q_EMIT dataChanged(index(0), index(static_cast<int>(m_users.size()) - 1));
+        }
+        return;
+    }
     beginResetModel();
     m_users = std::move(users);
     m_busy = std::move(busyUserIds);
@@ -97,7 +110,8 @@ QRect UserCardDelegate::buttonRect(const QRect& itemRect, Button button)
 {
     const int right = itemRect.right() - 14;
     const int top = itemRect.top() + (itemRect.height() - kUserCardButton) / 2;
-    const int left = button == Button::Ban ? right - kUserCardButton + 1 : right - 2 * kUserCardButton - 4 + 1;
+    const int left =
+        button == Button::Ban ? right - kUserCardButton + 1 : right - 2 * kUserCardButton - 4 + 1;
     return {left, top, kUserCardButton, kUserCardButton};
 }
 
@@ -106,7 +120,8 @@ QSize UserCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     return {option.rect.width(), kUserCardHeight};
 }
 
-void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
 {
     const UserEntry& user = m_model->userAt(index.row());
     const bool busy = m_model->isBusy(index.row());
@@ -128,7 +143,8 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     InitialsAvatar::Look look;
     look.background = theme::navy;
     look.ring = admin ? theme::amber : QColor();
-    const QRectF avatar(card.left() + 16, card.top() + (card.height() - kUserCardAvatar) / 2.0, kUserCardAvatar, kUserCardAvatar);
+    const QRectF avatar(card.left() + 16, card.top() + (card.height() - kUserCardAvatar) / 2.0,
+                        kUserCardAvatar, kUserCardAvatar);
     InitialsAvatar::paint(*painter, avatar, displayInitials(identity), look);
 
     const int textLeft = static_cast<int>(avatar.right()) + 14;
@@ -189,15 +205,16 @@ bool UserCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
     return false;
 }
 
-bool UserCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index)
+bool UserCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
         QString tip;
         if (buttonRect(option.rect, Button::Settings).contains(event->pos())) {
             tip = QStringLiteral("Parametres");
         } else if (buttonRect(option.rect, Button::Ban).contains(event->pos())) {
-            tip = m_model->userAt(index.row()).isBanned() ? QStringLiteral("Debannir") : QStringLiteral("Bannir");
+            tip = m_model->userAt(index.row()).isBanned() ? QStringLiteral("Debannir")
+                                                          : QStringLiteral("Bannir");
         }
         if (!tip.isEmpty()) {
             QToolTip::showText(event->globalPos(), tip, view);
@@ -243,18 +260,21 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_searchBox->setObjectName(QStringLiteral("usersSearchBox"));
     m_searchBox->setFixedSize(210, 40);
     m_searchBox->setAttribute(Qt::WA_StyledBackground);
-    m_searchBox->setStyleSheet(QStringLiteral("#usersSearchBox { background: #FFFFFF; border-radius: 20px; }"));
+    m_searchBox->setStyleSheet(
+        QStringLiteral("#usersSearchBox { background: #FFFFFF; border-radius: 20px; }"));
     auto* searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(14, 0, 2, 0);
     searchRow->setSpacing(2);
     m_searchField = new QLineEdit(m_searchBox);
     m_searchField->setFrame(false);
     m_searchField->setPlaceholderText(QStringLiteral("Rechercher un utilisateur"));
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; "
-                                                "font-size: 14px; }")
-                                     .arg(theme::cardText.name()));
+    m_searchField->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; "
+                       "font-size: 14px; }")
+            .arg(theme::cardText.name()));
     searchRow->addWidget(m_searchField, 1);
-    m_closeSearch = new IconButton(QStringLiteral("close"), theme::navy, QStringLiteral("Fermer la recherche"), m_searchBox);
+    m_closeSearch = new IconButton(QStringLiteral("close"), theme::navy,
+                                   QStringLiteral("Fermer la recherche"), m_searchBox);
     m_closeSearch->setDiameter(34);
     searchRow->addWidget(m_closeSearch);
     barRow->addWidget(m_searchBox);
@@ -329,7 +349,8 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     auto* cardsHost = new QWidget(m_listStack);
     auto* cardsColumn = new QVBoxLayout(cardsHost);
     // The list's own spacing adds half a gap around each card.
-    cardsColumn->setContentsMargins(kUserCardSideMargin - kUserCardGap / 2, 0, kUserCardSideMargin - kUserCardGap / 2, 0);
+    cardsColumn->setContentsMargins(kUserCardSideMargin - kUserCardGap / 2, 0,
+                                    kUserCardSideMargin - kUserCardGap / 2, 0);
     cardsColumn->addWidget(m_cards);
     m_listStack->addWidget(cardsHost);
     auto* noMatchPage = new QWidget(m_listStack);
@@ -339,9 +360,10 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_noMatch->setObjectName(QStringLiteral("usersNoMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setWordWrap(true);
-    m_noMatch->setStyleSheet(QStringLiteral("#usersNoMatch { background: rgba(255, 255, 255, 0.14); color: #FFFFFF; "
-                                            "border-radius: 18px; padding: 22px; font-size: 14px; "
-                                            "font-weight: 600; }"));
+    m_noMatch->setStyleSheet(
+        QStringLiteral("#usersNoMatch { background: rgba(255, 255, 255, 0.14); color: #FFFFFF; "
+                       "border-radius: 18px; padding: 22px; font-size: 14px; "
+                       "font-weight: 600; }"));
     noMatchColumn->addWidget(m_noMatch);
     noMatchColumn->addStretch(1);
     m_listStack->addWidget(noMatchPage);
@@ -367,7 +389,8 @@ void UsersFullPage::present(const UsersFullPageState& state)
         return;
     }
     if (state.failed || state.noAccounts) {
-        m_message->setText(state.failed ? QStringLiteral("Erreur de chargement.") : QStringLiteral("Aucun utilisateur."));
+        m_message->setText(state.failed ? QStringLiteral("Erreur de chargement.")
+                                        : QStringLiteral("Aucun utilisateur."));
         m_body->setCurrentIndex(1);
         return;
     }
@@ -424,8 +447,9 @@ void UsersFullPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const QPixmap picture = assets::pixmap(QString::fromLatin1(assets::kBackground));
-    m_background = picture.isNull() ? QPixmap()
-                                    : picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    m_background = picture.isNull()
+                       ? QPixmap()
+                       : picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
 }
 
 void UsersFullPage::paintEvent(QPaintEvent*)

@@ -25,13 +25,13 @@ namespace detail {
 
 // What the page shows; the users page rebuilds it at every change.
 struct UsersFullPageState {
-    bool loading = false;       // a load runs
-    bool failed = false;        // the newest load failed
-    bool noAccounts = false;    // the answer holds no account at all
-    QList<UserEntry> users;     // the accounts that pass the search and filters, backend order
+    bool loading = false;    // a load runs
+    bool failed = false;     // the newest load failed
+    bool noAccounts = false; // the answer holds no account at all
+    QList<UserEntry> users;  // the accounts that pass the search and filters, backend order
     QStringList roleFilters;
     bool searchOpen = false;
-    QSet<QString> busyUserIds;  // accounts with a change under way
+    QSet<QString> busyUserIds; // accounts with a change under way
 };
 
 // The accounts of the card list. Roles: Qt::DisplayRole gives the identity label.
@@ -64,7 +64,8 @@ public:
     // Where a card's button lies inside the card's item rectangle.
     static QRect buttonRect(const QRect& itemRect, Button button);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
-#include <typeinfo>
 
 namespace {
 
@@ -29,14 +28,7 @@ void showUsersNotice(const QString& text)
 // a response body).
 void logFailure(const char* what, std::exception_ptr failure)
 {
-    const char* kind = "unknown";
-    try {
-        std::rethrow_exception(std::move(failure));
-    } catch (const std::exception& error) {
-        kind = typeid(error).name();
-    } catch (...) {
-    }
-    qCWarning(lcApi) << what << "failed:" << kind;
+    qCWarning(lcApi) << what << "failed:" << failureKind(std::move(failure));
 }
 
 } // namespace
@@ -157,7 +149,8 @@ void UsersPage::presentDesktop()
     state.failed = m_loadState == LoadState::Failed;
     state.hasData = m_hasData;
     const QList<int> shown = filteredIndexes(true);
-    state.window = pageWindow(static_cast<int>(shown.size()), m_desktopPageIndex, detail::kUsersTablePageSize);
+    state.window =
+        pageWindow(static_cast<int>(shown.size()), m_desktopPageIndex, detail::kUsersTablePageSize);
     for (int i = state.window.start; i < state.window.end; ++i) {
         state.pageUsers.append(m_users.at(shown.at(i)));
     }
@@ -202,7 +195,8 @@ QList<int> UsersPage::filteredIndexes(bool sorted) const
     const qsizetype count = m_users.size();
     for (qsizetype i = 0; i < count; ++i) {
         const int index = sorted ? m_identityOrder.at(i) : static_cast<int>(i);
-        if (m_searchIndex.matches(index, query) && detail::matchesRoleFilter(m_users.at(index), m_roleFilters)) {
+        if (m_searchIndex.matches(index, query) &&
+            detail::matchesRoleFilter(m_users.at(index), m_roleFilters)) {
             result.append(index);
         }
     }
@@ -317,7 +311,8 @@ void UsersPage::setDesktopPageIndex(int index)
 
 void UsersPage::closePage()
 {
-    if (Navigator* navigator = Navigator::of(this); navigator != nullptr && navigator->currentPage() == this) {
+    if (Navigator* navigator = Navigator::of(this);
+        navigator != nullptr && navigator->currentPage() == this) {
         navigator->pop();
     }
 }
@@ -366,6 +361,32 @@ QCoro::Task<> UsersPage::openUserActionsSheet(UserEntry user)
     }
 }
 
+QCoro::Task<> UsersPage::sendChange(QString userId, const char* what, ChangeRequest request, QString done,
+                                    QString failed, bool reloadAfter)
+{
+    QPointer<UsersPage> self(this);
+    if (isBusy(userId)) {
+        co_return;
+    }
+    ApiService api = m_api;
+    BusyScope busy(self, userId);
+    try {
+        co_await request(api);
+    } catch (...) {
+        logFailure(what, std::current_exception());
+        if (self) {
+            showUsersNotice(failed);
+        }
+        co_return;
+    }
+    if (self) {
+        if (reloadAfter) {
+            self->reload();
+        }
+        showUsersNotice(done);
+    }
+}
+
 QCoro::Task<> UsersPage::openEditNameDialog(UserEntry user)
 {
     QPointer<UsersPage> self(this);
@@ -375,24 +396,12 @@ QCoro::Task<> UsersPage::openEditNameDialog(UserEntry user)
         co_return;
     }
     const QString name = detail::displayNameFrom(*fields);
-    if (name.isEmpty() || self->isBusy(user.id)) {
+    if (name.isEmpty()) {
         co_return;
     }
-    ApiService api = self->m_api;
-    BusyScope busy(self, user.id);
-    try {
-        co_await api.updateUserProfile(name, user.id);
-    } catch (...) {
-        logFailure("Renaming an account", std::current_exception());
-        if (self) {
-            showUsersNotice(kUsersApiError);
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-        showUsersNotice(QStringLiteral("Nom mis a jour."));
-    }
+    ChangeRequest request = [name, id = user.id](ApiService& api) { return api.updateUserProfile(name, id); };
+    co_await self->sendChange(user.id, "Renaming an account", std::move(request),
+                              QStringLiteral("Nom mis a jour."), kUsersApiError, true);
 }
 
 QCoro::Task<> UsersPage::openPasswordDialog(UserEntry user)
@@ -408,26 +417,15 @@ QCoro::Task<> UsersPage::openPasswordDialog(UserEntry user)
         showUsersNotice(*problem);
         co_return;
     }
-    if (self->isBusy(user.id)) {
-        co_return;
-    }
-    // The password is sent once and kept nowhere: the typed texts go out of scope here.
+    // The password is sent once and kept nowhere: the typed texts end with this operation.
     const QString password = input->password.trimmed();
     input.reset();
-    ApiService api = self->m_api;
-    BusyScope busy(self, user.id);
-    try {
-        co_await api.updateUserPassword(user.id, password);
-    } catch (...) {
-        logFailure("Changing a password", std::current_exception());
-        if (self) {
-            showUsersNotice(QStringLiteral("Impossible de modifier le mot de passe."));
-        }
-        co_return;
-    }
-    if (self) {
-        showUsersNotice(QStringLiteral("Mot de passe mis a jour."));
-    }
+    ChangeRequest request = [password, id = user.id](ApiService& api) {
+        return api.updateUserPassword(id, password);
+    };
+    co_await self->sendChange(user.id, "Changing a password", std::move(request),
+                              QStringLiteral("Mot de passe mis a jour."),
+                              QStringLiteral("Impossible de modifier le mot de passe."), false);
 }
 
 QCoro::Task<> UsersPage::confirmBanUser(UserEntry user)
@@ -435,14 +433,19 @@ QCoro::Task<> UsersPage::confirmBanUser(UserEntry user)
     QPointer<UsersPage> self(this);
     const QString name = detail::formatDisplayName(user.displayName);
     auto* dialog = new detail::UsersAdminConfirmDialog(
-        QStringLiteral("block"), theme::clubRed, theme::clubRedTint, QStringLiteral("Bannir cet utilisateur ?"),
+        QStringLiteral("block"), theme::clubRed, theme::clubRedTint,
+        QStringLiteral("Bannir cet utilisateur ?"),
         QStringLiteral("Confirmer le bannissement de ") + name + QStringLiteral(" jusqu'a nouvel ordre ?"),
         QStringLiteral("Confirmer"), theme::clubRed);
     const bool confirmed = co_await detail::UsersAdminConfirmDialog::ask(this, dialog);
     if (!self || !confirmed) {
         co_return;
     }
-    co_await self->changeStatus(user, true);
+    ChangeRequest request = [id = user.id](ApiService& api) {
+        return api.updateUserStatus(QStringLiteral("banned"), id);
+    };
+    co_await self->sendChange(user.id, "Banning an account", std::move(request),
+                              QStringLiteral("Utilisateur banni."), kUsersApiError, true);
 }
 
 QCoro::Task<> UsersPage::confirmUnbanUser(UserEntry user)
@@ -450,37 +453,19 @@ QCoro::Task<> UsersPage::confirmUnbanUser(UserEntry user)
     QPointer<UsersPage> self(this);
     const QString name = detail::formatDisplayName(user.displayName);
     auto* dialog = new detail::UsersAdminConfirmDialog(
-        QStringLiteral("check_circle"), theme::success, theme::successTint, QStringLiteral("Debannir cet utilisateur ?"),
-        QStringLiteral("Confirmer le debannissement de ") + name + QStringLiteral(" ?"), QStringLiteral("Confirmer"),
-        theme::success);
+        QStringLiteral("check_circle"), theme::success, theme::successTint,
+        QStringLiteral("Debannir cet utilisateur ?"),
+        QStringLiteral("Confirmer le debannissement de ") + name + QStringLiteral(" ?"),
+        QStringLiteral("Confirmer"), theme::success);
     const bool confirmed = co_await detail::UsersAdminConfirmDialog::ask(this, dialog);
     if (!self || !confirmed) {
         co_return;
     }
-    co_await self->changeStatus(user, false);
-}
-
-QCoro::Task<> UsersPage::changeStatus(UserEntry user, bool ban)
-{
-    QPointer<UsersPage> self(this);
-    if (isBusy(user.id)) {
-        co_return;
-    }
-    ApiService api = m_api;
-    BusyScope busy(self, user.id);
-    try {
-        co_await api.updateUserStatus(ban ? QStringLiteral("banned") : QStringLiteral("active"), user.id);
-    } catch (...) {
-        logFailure("Changing an account status", std::current_exception());
-        if (self) {
-            showUsersNotice(kUsersApiError);
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-        showUsersNotice(ban ? QStringLiteral("Utilisateur banni.") : QStringLiteral("Utilisateur debanni."));
-    }
+    ChangeRequest request = [id = user.id](ApiService& api) {
+        return api.updateUserStatus(QStringLiteral("active"), id);
+    };
+    co_await self->sendChange(user.id, "Lifting a ban", std::move(request),
+                              QStringLiteral("Utilisateur debanni."), kUsersApiError, true);
 }
 
 QCoro::Task<> UsersPage::confirmDeleteUser(UserEntry user)
@@ -488,29 +473,19 @@ QCoro::Task<> UsersPage::confirmDeleteUser(UserEntry user)
     QPointer<UsersPage> self(this);
     const QString name = detail::formatDisplayName(user.displayName);
     auto* dialog = new detail::UsersAdminConfirmDialog(
-        QStringLiteral("delete_forever"), theme::clubRed, theme::clubRedTint, QStringLiteral("Supprimer ce compte ?"),
+        QStringLiteral("delete_forever"), theme::clubRed, theme::clubRedTint,
+        QStringLiteral("Supprimer ce compte ?"),
         QStringLiteral("Cette action supprimera le compte de ") + name +
             QStringLiteral(". Le joueur lie sera detache automatiquement. Confirmer ?"),
         QStringLiteral("Supprimer"), theme::clubRed);
     const bool confirmed = co_await detail::UsersAdminConfirmDialog::ask(this, dialog);
-    if (!self || !confirmed || self->isBusy(user.id)) {
+    if (!self || !confirmed) {
         co_return;
     }
-    ApiService api = self->m_api;
-    BusyScope busy(self, user.id);
-    try {
-        co_await api.deleteUser(user.id);
-    } catch (...) {
-        logFailure("Deleting an account", std::current_exception());
-        if (self) {
-            showUsersNotice(QStringLiteral("Impossible de supprimer le compte."));
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-        showUsersNotice(QStringLiteral("Compte supprime."));
-    }
+    ChangeRequest request = [id = user.id](ApiService& api) { return api.deleteUser(id); };
+    co_await self->sendChange(user.id, "Deleting an account", std::move(request),
+                              QStringLiteral("Compte supprime."),
+                              QStringLiteral("Impossible de supprimer le compte."), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -559,28 +534,18 @@ QCoro::Task<> UsersPage::openRoleSheet(UserEntry user)
         showUsersNotice(QStringLiteral("Impossible de charger les parametres des roles."));
         co_return;
     }
-    const detail::RoleSheetInput input{user.roles, user.coachTeamIds, user.coachCategories, user.playerCategories,
-                                       user.parentChildIds};
+    const detail::RoleSheetInput input{user.roles, user.coachTeamIds, user.coachCategories,
+                                       user.playerCategories, user.parentChildIds};
     auto* sheet = new detail::RoleSheet(input, std::move(*options));
     const std::optional<detail::RoleSheetResult> result = co_await detail::RoleSheet::show(this, sheet);
-    if (!self || !result || self->isBusy(user.id)) {
+    if (!self || !result) {
         co_return;
     }
     const detail::RoleSheetResult update = detail::roleUpdateFor(*result);
-    ApiService api = self->m_api;
-    BusyScope busy(self, user.id);
-    try {
-        co_await api.updateUserRole(user.id, update.roles, update.coachScope, update.coachTeamIds,
-                                    update.coachCategories, update.playerCategories, update.parentChildIds);
-    } catch (...) {
-        logFailure("Saving the roles", std::current_exception());
-        if (self) {
-            showUsersNotice(kUsersApiError);
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-        showUsersNotice(QStringLiteral("Roles mis a jour."));
-    }
+    ChangeRequest request = [update, id = user.id](ApiService& api) {
+        return api.updateUserRole(id, update.roles, update.coachScope, update.coachTeamIds,
+                                  update.coachCategories, update.playerCategories, update.parentChildIds);
+    };
+    co_await self->sendChange(user.id, "Saving the roles", std::move(request),
+                              QStringLiteral("Roles mis a jour."), kUsersApiError, true);
 }

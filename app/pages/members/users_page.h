@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 namespace detail {
 class UsersDesktopSection;
@@ -87,7 +88,13 @@ private:
     QCoro::Task<> confirmBanUser(UserEntry user);
     QCoro::Task<> confirmUnbanUser(UserEntry user);
     QCoro::Task<> confirmDeleteUser(UserEntry user);
-    QCoro::Task<> changeStatus(UserEntry user, bool ban);
+    // Sends one change of an account: the account is busy meanwhile (a second change of it is
+    // refused); success reloads the accounts when `reloadAfter` and shows `done`, a failure shows
+    // `failed`. Nothing shows once the page is gone. (Callers build the request in a statement of its
+    // own: a lambda kept across a wait would be stored in their coroutine frame.)
+    using ChangeRequest = std::function<QCoro::Task<>(ApiService&)>;
+    QCoro::Task<> sendChange(QString userId, const char* what, ChangeRequest request, QString done,
+                             QString failed, bool reloadAfter);
     QCoro::Task<> openRoleSheet(UserEntry user);
     QCoro::Task<detail::RoleSheetOptions> loadRoleSheetOptions();
     void setBusy(const QString& userId, bool busy);
