@@ -2,23 +2,29 @@
 
 #include <algorithm>
 
-PageWindow pageWindow(int itemCount, int requestedPage, int pageSize)
+namespace paging {
+
+Slice slice(int total, int pageSize, int pageIndex)
 {
-    PageWindow w;
+    Slice s;
+    s.total = std::max(0, total);
     const int size = std::max(1, pageSize);
-    w.total = std::max(0, itemCount);
-    w.pageCount = w.total == 0 ? 1 : (w.total - 1) / size + 1;
-    w.page = std::clamp(requestedPage, 0, w.pageCount - 1);
-    w.start = w.total == 0 ? 0 : w.page * size;
-    w.end = std::min(w.start + size, w.total);
-    return w;
+    s.pageCount = s.total == 0 ? 1 : (s.total - 1) / size + 1;
+    s.pageIndex = std::clamp(pageIndex, 0, s.pageCount - 1);
+    s.begin = std::min(s.pageIndex * size, s.total);
+    s.end = std::min(s.begin + size, s.total);
+    return s;
 }
 
-QString pageRangeText(const PageWindow& window, const QString& noun)
+QString rangeText(const Slice& slice, const QString& noun, RangeStyle style)
 {
-    return QStringLiteral("Affichage de %1-%2 sur %3 %4")
-        .arg(window.start + 1)
-        .arg(window.end)
-        .arg(window.total)
+    const QString pattern = style == RangeStyle::Dash ? QStringLiteral("Affichage de %1-%2 sur %3 %4")
+                                                      : QStringLiteral("Affichage de %1 a %2 sur %3 %4");
+    return pattern
+        .arg(slice.firstShown())
+        .arg(slice.lastShown())
+        .arg(slice.total)
         .arg(noun);
 }
+
+} // namespace paging

@@ -2,22 +2,40 @@
 
 #include <QString>
 
-// Which slice of a list one page of a paged view shows.
-struct PageWindow {
-    int page = 0;      // the page shown (0-based), clamped into range
-    int pageCount = 1; // at least 1, also for an empty list
-    int start = 0;     // index of the first item shown
-    int end = 0;       // index after the last item shown
-    int total = 0;     // items in the whole list
+// Paging of a list shown a fixed number of rows at a time (tables with a pager and an
+// "Affichage de ... a ... sur ..." footer).
+//
+//   const paging::Slice s = paging::slice(rows.size(), 5, m_pageIndex);
+//   m_pageIndex = s.pageIndex;                    // corrected when the list shrank
+//   for (int i = s.begin; i < s.end; ++i) ...     // the rows of the page
+//   footer->setText(paging::rangeText(s, QStringLiteral("equipes")));
+namespace paging {
 
-    bool hasPrevious() const { return page >= 1; }
-    bool hasNext() const { return page < pageCount - 1; }
-    bool isEmpty() const { return total == 0; }
+struct Slice {
+    int total = 0;     // rows in the whole list
+    int pageCount = 1; // at least 1, also for an empty list
+    int pageIndex = 0; // zero-based, within [0, pageCount - 1]
+    int begin = 0;     // index of the first row of the page
+    int end = 0;       // one past the last row of the page
+
+    // One-based number of the first row shown, 0 for an empty list.
+    int firstShown() const { return total == 0 ? 0 : begin + 1; }
+    // One-based number of the last row shown, 0 for an empty list.
+    int lastShown() const { return total == 0 ? 0 : end; }
+
+    friend bool operator==(const Slice&, const Slice&) = default;
 };
 
-// The page `requestedPage` of a list of `itemCount` items cut into pages of `pageSize`: the page
-// is clamped into 0 ... pageCount - 1 (the caller's stored index is not rewritten).
-PageWindow pageWindow(int itemCount, int requestedPage, int pageSize);
+// The page `pageIndex` of a list of `total` rows, `pageSize` to a page. A page index beyond the last
+// page becomes the last page; a negative one becomes 0.
+Slice slice(int total, int pageSize, int pageIndex);
 
-// "Affichage de <start + 1>-<end> sur <total> <noun>", the footer of a paged table.
-QString pageRangeText(const PageWindow& window, const QString& noun);
+enum class RangeStyle {
+    Words, // "Affichage de 1 a 5 sur 12 equipes"
+    Dash,  // "Affichage de 1-5 sur 12 utilisateurs"
+};
+
+// "Affichage de <first> a <last> sur <total> <noun>", or with a dash between first and last.
+QString rangeText(const Slice& slice, const QString& noun, RangeStyle style = RangeStyle::Words);
+
+} // namespace paging

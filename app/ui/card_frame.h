@@ -1,30 +1,28 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
+#include <QFrame>
 
-// A card: a rounded surface (white unless told otherwise) with a thin border and a soft shadow,
-// painted behind its child widgets. The shadow is drawn inside the widget's margins, so leave a
-// few pixels of contents margin for it.
-class CardFrame : public QWidget {
+// The white surface of the administration screens: a rounded card with a thin outline, painted by
+// the frame itself (no graphics effect), so it stays cheap with many widgets inside.
+//
+//   auto* card = new CardFrame;                  // radius 16, white, outline theme::cardBorder
+//   auto* column = new QVBoxLayout(card);        // the content, with margins of the caller's choice
+class CardFrame : public QFrame {
     Q_OBJECT
 public:
     explicit CardFrame(QWidget* parent = nullptr);
 
-    void setRadius(int radius);
-    int radius() const { return m_radius; }
-    void setColor(const QColor& color);
-    QColor color() const { return m_color; }
-    // An invalid colour draws no border.
-    void setBorderColor(const QColor& color);
-    void setShadow(bool shadow);
+    void setCornerRadius(int radius);
+    int cornerRadius() const { return m_radius; }
+    void setColors(const QColor& background, const QColor& border);
+    QColor background() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int m_radius = 24;
-    QColor m_color;
+    int m_radius = 16;
+    QColor m_background;
     QColor m_border;
-    bool m_shadow = true;
 };

@@ -45,7 +45,7 @@ void CheckIndicator::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    const QColor ring = isEnabled() ? (isChecked() ? m_accent : theme::mutedText) : theme::faintText;
+    const QColor ring = isEnabled() ? (isChecked() ? m_accent : theme::textMuted) : theme::textFaint;
     if (hasFocus()) {
         QColor halo = m_accent;
         halo.setAlphaF(0.18);

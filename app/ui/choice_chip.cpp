@@ -56,7 +56,7 @@ void ChoiceChip::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor fill = Qt::white;
     QColor border = theme::cardBorder;
-    QColor ink = theme::cardText;
+    QColor ink = theme::textDark;
     if (m_selected) {
         fill = m_accent;
         fill.setAlphaF(0.10);

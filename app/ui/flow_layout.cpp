@@ -1,6 +1,7 @@
 #include "ui/flow_layout.h"
 
 #include <QWidget>
+#include <algorithm>
 
 FlowLayout::FlowLayout(QWidget* parent, int horizontalSpacing, int verticalSpacing)
     : QLayout(parent)
@@ -20,6 +21,7 @@ FlowLayout::~FlowLayout()
 void FlowLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
+    invalidate();
 }
 
 int FlowLayout::count() const
@@ -29,7 +31,7 @@ int FlowLayout::count() const
 
 QLayoutItem* FlowLayout::itemAt(int index) const
 {
-    return m_items.value(index);
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
 QLayoutItem* FlowLayout::takeAt(int index)
@@ -37,7 +39,9 @@ QLayoutItem* FlowLayout::takeAt(int index)
     if (index < 0 || index >= m_items.size()) {
         return nullptr;
     }
-    return m_items.takeAt(index);
+    QLayoutItem* item = m_items.takeAt(index);
+    invalidate();
+    return item;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const
@@ -52,7 +56,30 @@ bool FlowLayout::hasHeightForWidth() const
 
 int FlowLayout::heightForWidth(int width) const
 {
-    return doLayout(QRect(0, 0, width, 0), true);
+    return arrange(QRect(0, 0, width, 0), false);
+}
+
+void FlowLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+QSize FlowLayout::sizeHint() const
+{
+    // One line holding everything.
+    int width = 0;
+    int height = 0;
+    for (const QLayoutItem* item : m_items) {
+        if (item->isEmpty()) {
+            continue;
+        }
+        const QSize hint = item->sizeHint();
+        width += hint.width() + (width > 0 ? m_hSpacing : 0);
+        height = std::max(height, hint.height());
+    }
+    const QMargins m = contentsMargins();
+    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
 }
 
 QSize FlowLayout::minimumSize() const
@@ -65,26 +92,7 @@ QSize FlowLayout::minimumSize() const
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-QSize FlowLayout::sizeHint() const
-{
-    // One line of every item.
-    int width = 0;
-    int height = 0;
-    for (const QLayoutItem* item : m_items) {
-        width += item->sizeHint().width() + (width > 0 ? m_hSpacing : 0);
-        height = std::max(height, item->sizeHint().height());
-    }
-    const QMargins m = contentsMargins();
-    return {width + m.left() + m.right(), height + m.top() + m.bottom()};
-}
-
-void FlowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    doLayout(rect, false);
-}
-
-int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
+int FlowLayout::arrange(const QRect& rect, bool apply) const
 {
     const QMargins m = contentsMargins();
     const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
@@ -96,15 +104,16 @@ int FlowLayout::doLayout(const QRect& rect, bool testOnly) const
             continue;
         }
         const QSize hint = item->sizeHint();
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
+        const int width = std::min(hint.width(), std::max(area.width(), 1));
+        if (x > area.x() && x + width > area.x() + area.width()) {
             x = area.x();
             y += lineHeight + m_vSpacing;
             lineHeight = 0;
         }
-        if (!testOnly) {
-            item->setGeometry(QRect(QPoint(x, y), hint));
+        if (apply) {
+            item->setGeometry(QRect(QPoint(x, y), QSize(width, hint.height())));
         }
-        x += hint.width() + m_hSpacing;
+        x += width + m_hSpacing;
         lineHeight = std::max(lineHeight, hint.height());
     }
     return y + lineHeight - rect.y() + m.bottom();

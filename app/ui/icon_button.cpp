@@ -77,7 +77,7 @@ void IconButton::paintEvent(QPaintEvent*)
         painter.setBrush(circle);
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    painter.setPen(isEnabled() ? m_color : theme::faintText);
+    painter.setPen(isEnabled() ? m_color : theme::textFaint);
     painter.setFont(icons::font(m_glyphSize));
     painter.drawText(rect(), Qt::AlignCenter, m_iconName);
 }

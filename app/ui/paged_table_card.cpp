@@ -1,173 +1,293 @@
 #include "ui/paged_table_card.h"
 
+#include "ui/card_frame.h"
+#include "ui/labels.h"
 #include "ui/pager.h"
 #include "ui/theme.h"
 
-#include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
-constexpr int kTableSidePadding = 24;
+// A scroll area that only scrolls sideways and is exactly as tall as its content (plus the scroll
+// bar while one is needed), so it sits in a page that scrolls vertically.
+class SidewaysScrollArea : public QScrollArea {
+public:
+    explicit SidewaysScrollArea(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    }
 
-QFrame* tableSeparator(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette p = line->palette();
-    p.setColor(QPalette::Window, theme::cardBorder);
-    line->setPalette(p);
-    return line;
-}
+    void watch(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
 
-void setTableTextColor(QLabel* label, const QColor& color)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
-}
+    QSize sizeHint() const override
+    {
+        const QWidget* content = widget();
+        if (content == nullptr) {
+            return QScrollArea::sizeHint();
+        }
+        const bool sideways = width() < content->minimumWidth();
+        const int bar = sideways ? horizontalScrollBar()->sizeHint().height() : 0;
+        return {content->sizeHint().width(), content->sizeHint().height() + bar};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        const bool sideways = widget() != nullptr && width() < widget()->minimumWidth();
+        if (sideways != m_sideways) {
+            m_sideways = sideways;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool m_sideways = false;
+};
+
+// A grey rounded bar standing in for a text while the lines load.
+class SkeletonBar : public QWidget {
+public:
+    explicit SkeletonBar(int widthPercent, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_percent(widthPercent)
+    {
+        setFixedHeight(14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::fieldFill);
+        painter.drawRoundedRect(QRectF(0, 0, width() * m_percent / 100.0, height()), 7, 7);
+    }
+
+private:
+    int m_percent;
+};
 
 } // namespace
 
-PagedTableCard::PagedTableCard(QList<TableColumn> columns, QWidget* parent)
-    : CardFrame(parent)
-    , m_columns(std::move(columns))
+PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
+    : QWidget(parent)
+    , m_columns(columns)
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(2, 1, 2, 4); // room for the card's shadow
-    root->setSpacing(0);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new SidewaysScrollArea(this);
+    m_scroll = scroll;
+    outer->addWidget(scroll);
 
-    // Header strip.
-    auto* header = new QWidget(this);
-    header->setObjectName(QStringLiteral("tableHeader"));
-    header->setAutoFillBackground(false);
-    QList<QWidget*> titles;
-    for (const TableColumn& column : m_columns) {
-        auto* title = new QLabel(column.title, header);
-        QFont f = title->font();
-        f.setPixelSize(11);
-        f.setWeight(QFont::Bold);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
-        title->setFont(f);
-        setTableTextColor(title, theme::mutedText);
-        titles.append(title);
+    m_card = new CardFrame;
+    m_card->setObjectName(QStringLiteral("pagedTableCard"));
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QList<QWidget*> captions;
+    for (const Column& c : m_columns) {
+        QLabel* caption = labels::text(c.caption, 12, QFont::Bold, theme::textMuted, nullptr);
+        caption->setObjectName(QStringLiteral("columnCaption"));
+        captions.append(caption);
     }
-    QHBoxLayout* headerRow = layOutCells(header, m_columns, titles);
-    headerRow->setContentsMargins(kTableSidePadding, 16, kTableSidePadding, 14);
-    root->addWidget(header);
-    root->addWidget(tableSeparator(this));
+    QWidget* header = makeLine(captions, true);
+    column->addWidget(header);
+    column->addWidget(labels::divider(theme::cardBorder, m_card));
 
-    auto* rowsHost = new QWidget(this);
-    m_rowsLayout = new QVBoxLayout(rowsHost);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(0);
-    root->addWidget(rowsHost);
+    auto* body = new QWidget(m_card);
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    column->addWidget(body);
 
-    m_empty = new QLabel(this);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setContentsMargins(kTableSidePadding, 36, kTableSidePadding, 36);
-    setTableTextColor(m_empty, theme::mutedText);
-    m_empty->hide();
-    root->addWidget(m_empty);
-
-    m_footer = new QWidget(this);
-    auto* footerColumn = new QVBoxLayout(m_footer);
-    footerColumn->setContentsMargins(0, 0, 0, 0);
-    footerColumn->setSpacing(0);
-    footerColumn->addWidget(tableSeparator(m_footer));
-    auto* footerRow = new QHBoxLayout;
-    footerRow->setContentsMargins(kTableSidePadding, 14, kTableSidePadding, 16);
-    m_footerLabel = new QLabel(m_footer);
-    setTableTextColor(m_footerLabel, theme::mutedText);
-    m_pager = new Pager(m_footer);
+    m_footerDivider = labels::divider(theme::cardBorder, m_card);
+    column->addWidget(m_footerDivider);
+    auto* footer = new QWidget(m_card);
+    m_footer = footer;
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(24, 14, 24, 14);
+    m_footerLabel = labels::text(QString(), 13, QFont::Normal, theme::textMuted, footer);
+    m_footerLabel->setObjectName(QStringLiteral("pageRangeText"));
+    m_pager = new Pager(footer);
     footerRow->addWidget(m_footerLabel, 1);
-    footerRow->addWidget(m_pager, 0, Qt::AlignRight | Qt::AlignVCenter);
-    footerColumn->addLayout(footerRow);
-    root->addWidget(m_footer);
-    root->addStretch(1);
+    footerRow->addWidget(m_pager);
+    column->addWidget(footer);
+    connect(m_pager, &Pager::pageRequested, this, &PagedTableCard::pageRequested);
 
-    connect(m_pager, &Pager::pageSelected, this, &PagedTableCard::pageSelected);
+    scroll->watch(m_card);
+    showPlaceholderRows(5);
+    setFooter(paging::slice(0, 1, 0), QString());
 }
 
-QHBoxLayout* PagedTableCard::layOutCells(QWidget* row, const QList<TableColumn>& columns,
-                                         const QList<QWidget*>& cells)
+void PagedTableCard::setMinimumTableWidth(int width)
 {
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(kTableSidePadding, 0, kTableSidePadding, 0);
-    layout->setSpacing(12);
-    for (int i = 0; i < columns.size(); ++i) {
-        const TableColumn& column = columns.at(i);
+    m_minimumTableWidth = std::max(0, width);
+    m_card->setMinimumWidth(m_minimumTableWidth);
+    m_scroll->updateGeometry();
+}
+
+QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
+{
+    auto* line = new QWidget;
+    line->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(16);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        // Each cell sits in a box whose width comes from the column's share alone.
+        auto* box = new QWidget(line);
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* inner = new QHBoxLayout(box);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
         QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
-        if (cell == nullptr) {
-            cell = new QWidget(row);
+        if (cell != nullptr) {
+            const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
+            if (horizontal & Qt::AlignRight) {
+                inner->addStretch(1);
+            }
+            inner->addWidget(cell, 0, Qt::AlignVCenter);
+            if (!(horizontal & Qt::AlignRight)) {
+                // A cell that wants the room (a name that may be cut) takes it.
+                if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+                    inner->setStretch(inner->count() - 1, 1);
+                } else {
+                    inner->addStretch(1);
+                }
+            }
         }
-        cell->setParent(row);
-        if (column.fixedWidth > 0) {
-            cell->setFixedWidth(column.fixedWidth);
-            layout->addWidget(cell, 0);
+        if (m_columns.at(i).fixedWidth > 0) {
+            box->setFixedWidth(m_columns.at(i).fixedWidth);
+            row->addWidget(box);
         } else {
-            cell->setMinimumWidth(0);
-            QSizePolicy policy = cell->sizePolicy();
-            policy.setHorizontalPolicy(QSizePolicy::Ignored);
-            policy.setHorizontalStretch(column.stretch);
-            cell->setSizePolicy(policy);
-            layout->addWidget(cell, column.stretch);
-        }
-        if (auto* label = qobject_cast<QLabel*>(cell)) {
-            label->setAlignment(column.alignment | Qt::AlignVCenter);
+            row->addWidget(box, m_columns.at(i).stretch);
         }
     }
-    return layout;
+    line->setFixedHeight(header ? 44 : m_rowHeight);
+    if (header) {
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, theme::tableHeader);
+        line->setPalette(p);
+    }
+    return line;
 }
 
-void PagedTableCard::clearRows()
+void PagedTableCard::clearBody()
 {
-    for (QWidget* row : std::as_const(m_rows)) {
-        m_rowsLayout->removeWidget(row);
-        row->hide();
-        row->deleteLater();
-    }
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    labels::clearLayout(m_body);
+    m_cells.clear();
+    m_empty = nullptr;
+}
+
+void PagedTableCard::showPlaceholderRows(int count)
+{
+    clearBody();
+    m_state = BodyState::Placeholder;
+    static const int widths[] = {70, 55, 60, 40};
+    for (int r = 0; r < count; ++r) {
+        QList<QWidget*> bars;
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            auto* bar = new SkeletonBar(widths[(r + c) % 4]);
+            bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            bars.append(bar);
         }
-        delete item;
-    }
-    m_rows.clear();
-}
-
-void PagedTableCard::setRows(const QList<QWidget*>& rows, const PageWindow& window, const QString& noun)
-{
-    clearRows();
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            m_rowsLayout->addWidget(tableSeparator(this));
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
         }
-        m_rowsLayout->addWidget(rows.at(i));
-        rows.at(i)->show();
-        m_rows.append(rows.at(i));
+        m_body->addWidget(makeLine(bars, false));
     }
-    m_empty->hide();
-    m_footerLabel->setText(pageRangeText(window, noun));
-    m_pager->setWindow(window);
-    m_footer->show();
 }
 
-void PagedTableCard::showEmpty(const QString& text)
+void PagedTableCard::showEmptyText(const QString& text)
 {
-    clearRows();
-    m_empty->setText(text);
-    m_empty->show();
-    m_footer->hide();
+    clearBody();
+    m_state = BodyState::Empty;
+    m_empty = labels::text(text, 14, QFont::Normal, theme::textMuted, nullptr);
+    m_empty->setObjectName(QStringLiteral("tableEmptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(m_rowHeight + 24);
+    m_body->addWidget(m_empty);
 }
 
-bool PagedTableCard::isShowingEmpty() const
+void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
 {
-    return !m_empty->isHidden();
+    clearBody();
+    m_state = BodyState::Rows;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+        }
+        m_body->addWidget(makeLine(rows.at(r), false));
+        m_cells.append(rows.at(r));
+    }
+}
+
+QWidget* PagedTableCard::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells.at(row).size()) {
+        return nullptr;
+    }
+    return m_cells.at(row).at(column);
+}
+
+QString PagedTableCard::emptyText() const
+{
+    return m_empty != nullptr ? m_empty->text() : QString();
+}
+
+QStringList PagedTableCard::captions() const
+{
+    QStringList out;
+    for (const Column& c : m_columns) {
+        out.append(c.caption);
+    }
+    return out;
+}
+
+void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun, paging::RangeStyle style)
+{
+    m_footerLabel->setText(paging::rangeText(slice, noun, style));
+    m_pager->setPages(slice.pageCount, slice.pageIndex);
+}
+
+void PagedTableCard::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+    m_footerDivider->setVisible(visible);
+}
+
+bool PagedTableCard::isFooterVisible() const
+{
+    return !m_footer->isHidden();
 }

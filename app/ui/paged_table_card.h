@@ -1,64 +1,87 @@
 #pragma once
 
 #include "core/paging.h"
-#include "ui/card_frame.h"
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
-class Pager;
-class QHBoxLayout;
+class CardFrame;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
+class Pager;
 
-// One column of a table card: its title in the header strip, and either a share of the width
-// (`stretch`) or a fixed width in pixels.
-struct TableColumn {
-    QString title;
-    int stretch = 1;
-    int fixedWidth = 0; // > 0: fixed width, the stretch is ignored
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-
-// A white card holding a table that shows one page of a longer list: a header strip with the
-// column titles, the rows of the page separated by thin lines (or a text when the list is empty),
-// and a footer with "Affichage de a-b sur n <noun>" on the left and the page buttons on the right.
-// Rows are widgets made by the caller; layOutCells() gives them the columns' widths.
-class PagedTableCard : public CardFrame {
+// A white table card with a band of column captions, a body of lines, and a footer holding the
+// range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons. The columns share the
+// width in fixed proportions; below a minimum width the whole card scrolls horizontally. The body
+// shows placeholder lines while loading, a sentence when there is nothing, or the lines of the
+// current page, with a divider between lines.
+//
+//   auto* table = new PagedTableCard({{"Nom", 25}, {"Categorie", 15}, {"Actions", 22, Qt::AlignRight}});
+//   table->setMinimumTableWidth(1100);
+//   table->setRows({{nameCell, categoryPill, actionsCell}, ...});   // the card takes the cells
+//   table->setFooter(paging::slice(rows.size(), 5, page), QStringLiteral("equipes"));
+//   connect(table, &PagedTableCard::pageRequested, this, [this](int index) { ... });
+class PagedTableCard : public QWidget {
     Q_OBJECT
 public:
-    explicit PagedTableCard(QList<TableColumn> columns, QWidget* parent = nullptr);
+    struct Column {
+        QString caption;
+        int stretch = 1;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
+    };
+    enum class BodyState { Placeholder, Empty, Rows };
 
-    const QList<TableColumn>& columns() const { return m_columns; }
+    explicit PagedTableCard(const QList<Column>& columns, QWidget* parent = nullptr);
 
-    // Puts one widget per column into `row` with the columns' widths and alignments (cells beyond
-    // the columns are ignored; a missing cell leaves its column empty).
-    static QHBoxLayout* layOutCells(QWidget* row, const QList<TableColumn>& columns,
-                                    const QList<QWidget*>& cells);
+    // Narrower than this, the card keeps this width and scrolls horizontally (0: never scrolls).
+    void setMinimumTableWidth(int width);
+    int minimumTableWidth() const { return m_minimumTableWidth; }
+    void setRowHeight(int height) { m_rowHeight = height; }
 
-    // Replaces the rows (the card takes them) and shows the footer for `window`.
-    void setRows(const QList<QWidget*>& rows, const PageWindow& window, const QString& noun);
-    // Shows only `text` below the header, without footer.
-    void showEmpty(const QString& text);
+    // `count` grey placeholder lines.
+    void showPlaceholderRows(int count);
+    // One sentence in place of the lines.
+    void showEmptyText(const QString& text);
+    // One line per entry, one cell per column in column order; missing cells stay empty.
+    void setRows(const QList<QList<QWidget*>>& rows);
 
-    const QList<QWidget*>& rows() const { return m_rows; }
-    bool isShowingEmpty() const;
-    QLabel* emptyLabel() const { return m_empty; }
+    BodyState bodyState() const { return m_state; }
+    int rowCount() const { return static_cast<int>(m_cells.size()); }
+    QWidget* cell(int row, int column) const;
+    QString emptyText() const;
+    QStringList captions() const;
+
+    // The range text for `slice` and the page buttons.
+    void setFooter(const paging::Slice& slice, const QString& noun,
+                   paging::RangeStyle style = paging::RangeStyle::Words);
+    // The footer is shown unless hidden here (a table whose empty text stands alone).
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
     QLabel* footerLabel() const { return m_footerLabel; }
     Pager* pager() const { return m_pager; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:
-    // The pager asked for a page (0-based).
-    void pageSelected(int page);
+    void pageRequested(int index);
 
 private:
-    void clearRows();
+    void clearBody();
+    QWidget* makeLine(const QList<QWidget*>& cells, bool header);
 
-    QList<TableColumn> m_columns;
-    QVBoxLayout* m_rowsLayout;
-    QList<QWidget*> m_rows;
-    QLabel* m_empty;
-    QWidget* m_footer;
-    QLabel* m_footerLabel;
-    Pager* m_pager;
+    QList<Column> m_columns;
+    int m_minimumTableWidth = 0;
+    int m_rowHeight = 72;
+    QScrollArea* m_scroll = nullptr;
+    CardFrame* m_card = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_footer = nullptr;
+    QWidget* m_footerDivider = nullptr;
+    QLabel* m_footerLabel = nullptr;
+    Pager* m_pager = nullptr;
+    QLabel* m_empty = nullptr;
+    QList<QList<QWidget*>> m_cells;
+    BodyState m_state = BodyState::Placeholder;
 };

@@ -1,39 +1,43 @@
 #pragma once
 
-#include "core/paging.h"
-
 #include <QList>
 #include <QWidget>
 
-class IconButton;
 class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 
-// The page buttons of a paged view: a left arrow, one numbered button per page ("1" to the page
-// count, the current one filled in the club's dark red), and a right arrow, 10 pixels apart. An
-// arrow without a page to go to is pale and does nothing.
+// Page buttons of a paged list: a previous arrow, one square button per page (1 to the page
+// count, every page shown, the current one highlighted) and a next arrow. A disabled arrow is
+// greyed and does nothing. A press only reports the page asked for; the owner shows it and calls
+// setPages again. Usually placed by PagedTableCard; the row range text is paging::rangeText.
+//
+//   pager->setPages(slice.pageCount, slice.pageIndex);
+//   connect(pager, &Pager::pageRequested, this, [this](int index) { m_pageIndex = index; rebuild(); });
 class Pager : public QWidget {
     Q_OBJECT
 public:
     explicit Pager(QWidget* parent = nullptr);
 
-    // Shows `window.pageCount` buttons with `window.page` selected.
-    void setWindow(const PageWindow& window);
-    const PageWindow& window() const { return m_window; }
+    // `count` pages (at least 1), `current` zero-based.
+    void setPages(int count, int current);
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    int currentPage() const { return m_current; }
+    // Room between the buttons (6 by default).
+    void setButtonSpacing(int spacing);
 
-    IconButton* previousButton() const { return m_previous; }
-    IconButton* nextButton() const { return m_next; }
-    // The numbered buttons, first page first.
-    const QList<QPushButton*>& pageButtons() const { return m_pageButtons; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    // The button of page `index` (zero-based), or null.
+    QPushButton* pageButton(int index) const;
 
 Q_SIGNALS:
-    // A page button or an arrow asked for this page (0-based).
-    void pageSelected(int page);
+    void pageRequested(int index);
 
 private:
-    PageWindow m_window;
-    QHBoxLayout* m_row;
-    IconButton* m_previous;
-    IconButton* m_next;
-    QList<QPushButton*> m_pageButtons;
+    QHBoxLayout* m_row = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
+    QList<QPushButton*> m_pages;
+    int m_current = 0;
 };

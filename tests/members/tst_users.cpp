@@ -12,6 +12,7 @@
 #include "pages/members/users_full_page.h"
 #include "pages/members/users_page.h"
 #include "services/net/response_cache.h"
+#include "support/grab.h"
 #include "support/sim_fixture.h"
 #include "ui/adaptive_columns.h"
 #include "ui/choice_chip.h"
@@ -21,7 +22,9 @@
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,7 +113,7 @@ struct PageHost {
         window.resize(size);
         // The desktop frame's light grey behind the section.
         QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, QColor(0xF8, 0xF9, 0xFA));
+        palette.setColor(QPalette::Window, theme::pageBackground);
         window.setPalette(palette);
         window.setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(&window);
@@ -177,12 +180,19 @@ struct PageHost {
         return overlays.isEmpty() ? nullptr : overlays.last();
     }
 
+    // A picture of the window once its animations have ended, when pictures are asked for.
     void grab(const QString& name)
     {
-        QTest::qWait(250); // animations settle
-        const QString dir = qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR")
-                                                                       : QDir::tempPath();
-        QVERIFY(window.grab().save(dir + QLatin1Char('/') + name));
+        if (!grabsAsked()) {
+            return;
+        }
+        QVERIFY(waitUntil([this] {
+            const auto animations = window.findChildren<QAbstractAnimation*>();
+            return std::all_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
+                return a->state() != QAbstractAnimation::Running;
+            });
+        }));
+        QVERIFY(saveGrab(&window, name));
     }
 };
 
@@ -516,7 +526,7 @@ private Q_SLOTS:
         QTest::newRow("ten, clamped") << 10 << 7 << 2 << 3 << "Affichage de 9-10 sur 10 utilisateurs";
         QTest::newRow("four") << 4 << 0 << 0 << 1 << "Affichage de 1-4 sur 4 utilisateurs";
         QTest::newRow("five") << 5 << 1 << 1 << 2 << "Affichage de 5-5 sur 5 utilisateurs";
-        QTest::newRow("none") << 0 << 3 << 0 << 1 << "Affichage de 1-0 sur 0 utilisateurs";
+        QTest::newRow("none") << 0 << 3 << 0 << 1 << "Affichage de 0-0 sur 0 utilisateurs"; // never shown
     }
     void paging()
     {
@@ -525,12 +535,10 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(int, pages);
         QFETCH(QString, footer);
-        const PageWindow window = pageWindow(count, requested, 4);
-        QCOMPARE(window.page, page);
+        const paging::Slice window = paging::slice(count, 4, requested);
+        QCOMPARE(window.pageIndex, page);
         QCOMPARE(window.pageCount, pages);
-        QCOMPARE(pageRangeText(window, QStringLiteral("utilisateurs")), footer);
-        QCOMPARE(window.hasPrevious(), page > 0);
-        QCOMPARE(window.hasNext(), page < pages - 1);
+        QCOMPARE(paging::rangeText(window, QStringLiteral("utilisateurs"), paging::RangeStyle::Dash), footer);
     }
 
     // ---- desktop section -----------------------------------------------------------------------
@@ -546,7 +554,7 @@ private Q_SLOTS:
         // Sorted by identity label: Adam, Emma, Hugo, Ines on the first page.
         QCOMPARE(section->rows().size(), 4);
         QCOMPARE(detail::userIdentityLabel(section->rows().first()->user()), QStringLiteral("Adam ROUX"));
-        QCOMPARE(table->pager()->pageButtons().size(), 3);
+        QCOMPARE(table->pager()->pageCount(), 3);
         QVERIFY(!table->pager()->previousButton()->isEnabled());
         QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 1-4 sur 10 utilisateurs"));
         // The account without e-mail, its chips and status.
@@ -561,7 +569,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Joueurs: 7"), QStringLiteral("Administrateurs: 3")}));
         host.grab(QStringLiteral("users-section-1280x720.png"));
 
-        click(table->pager()->pageButtons().at(2));
+        click(table->pager()->pageButton(2));
         QCOMPARE(host.page->desktopPageIndex(), 2);
         QCOMPARE(section->rows().size(), 2);
         QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 9-10 sur 10 utilisateurs"));
@@ -581,11 +589,12 @@ private Q_SLOTS:
         QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 1-1 sur 1 utilisateurs"));
         QCOMPARE(section->statsCard()->totalText(), QStringLiteral("10")); // over every account
         host.page->setInputs(true, QStringLiteral("nobody"));
-        QVERIFY(table->isShowingEmpty());
-        QCOMPARE(table->emptyLabel()->text(),
+        QVERIFY(table->bodyState() == PagedTableCard::BodyState::Empty);
+        QVERIFY(!table->isFooterVisible());
+        QCOMPARE(table->emptyText(),
                  QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
         host.page->setInputs(true, QString());
-        click(table->pager()->pageButtons().at(1));
+        click(table->pager()->pageButton(1));
         host.page->setInputs(true, QStringLiteral("  "));
         QCOMPARE(host.page->desktopPageIndex(), 1);
 
@@ -606,8 +615,8 @@ private Q_SLOTS:
         QVERIFY(host.loaded());
         // No account at all: the empty table and the statistics at 0.
         QVERIFY(host.section()->isShowingTable());
-        QVERIFY(host.section()->tableCard()->isShowingEmpty());
-        QCOMPARE(host.section()->tableCard()->emptyLabel()->text(),
+        QVERIFY(host.section()->tableCard()->bodyState() == PagedTableCard::BodyState::Empty);
+        QCOMPARE(host.section()->tableCard()->emptyText(),
                  QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
         QCOMPARE(host.section()->statsCard()->totalText(), QStringLiteral("0"));
         QVERIFY(host.section()->statsCard()->roleLines().isEmpty());

@@ -87,7 +87,7 @@ QLabel* settingsMessage(const QString& text, Qt::Alignment alignment, QWidget* p
     label->setWordWrap(true);
     label->setAlignment(alignment);
     label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; padding: 8px 0;").arg(theme::mutedText.name()));
+        QStringLiteral("color: %1; font-size: 14px; padding: 8px 0;").arg(theme::textMuted.name()));
     return label;
 }
 
@@ -136,13 +136,13 @@ RoleOptionRow::RoleOptionRow(const QString& title, const QString& subtitle, Cont
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setStyleSheet(
         QStringLiteral("color: %1; font-size: 14px; font-weight: 700; background: transparent;")
-            .arg(theme::cardText.name()));
+            .arg(theme::textDark.name()));
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         auto* second = new QLabel(subtitle, this);
         second->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                  .arg(theme::mutedText.name()));
+                                  .arg(theme::textMuted.name()));
         second->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(second);
     }
@@ -189,7 +189,7 @@ void RoleOptionRow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::cardBorder, 1.0));
-    painter.setBrush(theme::lightFill);
+    painter.setBrush(theme::fieldFill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
 }
 

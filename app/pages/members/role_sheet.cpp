@@ -280,12 +280,12 @@ RoleCheckbox::RoleCheckbox(const QString& label, bool value, bool withSettings, 
     f.setPixelSize(15);
     f.setWeight(QFont::Bold);
     text->setFont(f);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::cardText.name()));
+    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::textDark.name()));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     if (withSettings) {
         auto* settings =
-            new IconButton(QStringLiteral("settings"), theme::mutedText, QStringLiteral("Parametres"), this);
+            new IconButton(QStringLiteral("settings"), theme::textMuted, QStringLiteral("Parametres"), this);
         connect(settings, &QAbstractButton::clicked, this, &RoleCheckbox::settingsRequested);
         row->addWidget(settings);
         m_settings = settings;
@@ -298,7 +298,7 @@ void RoleCheckbox::setValue(bool value)
     m_value = value;
     m_box->setChecked(value);
     if (auto* settings = qobject_cast<IconButton*>(m_settings)) {
-        settings->setColor(value ? theme::clubRed : theme::mutedText);
+        settings->setColor(value ? theme::clubRed : theme::textMuted);
     }
     update();
 }
@@ -315,7 +315,7 @@ void RoleCheckbox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = m_value ? theme::clubRedTint : theme::lightFill;
+    QColor fill = m_value ? theme::clubRedTint : theme::fieldFill;
     painter.setPen(QPen(m_value
                             ? QColor(theme::clubRed.red(), theme::clubRed.green(), theme::clubRed.blue(), 70)
                             : theme::cardBorder,

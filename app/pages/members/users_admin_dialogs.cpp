@@ -99,21 +99,21 @@ void UserActionButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(
         QPen(hasFocus() || m_hovered ? theme::clubRed : theme::cardBorder, hasFocus() ? 1.5 : 1.0));
-    painter.setBrush(isDown() ? theme::lightFill : QColor(Qt::white));
+    painter.setBrush(isDown() ? theme::fieldFill : QColor(Qt::white));
     painter.drawRoundedRect(box, 16, 16);
 
     const QRectF square(14, (height() - 40) / 2.0, 40, 40);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::lightFill);
+    painter.setBrush(theme::fieldFill);
     painter.drawRoundedRect(square, 12, 12);
-    painter.setPen(theme::cardText);
+    painter.setPen(theme::textDark);
     painter.setFont(::icons::font(22));
     painter.drawText(square, Qt::AlignCenter, m_icon);
 
     painter.setFont(font());
     painter.drawText(QRectF(square.right() + 14, 0, width() - square.right() - 60, height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    painter.setPen(theme::mutedText);
+    painter.setPen(theme::textMuted);
     painter.setFont(::icons::font(16));
     painter.drawText(QRectF(width() - 40, 0, 24, height()), Qt::AlignCenter,
                      QStringLiteral("arrow_forward_ios"));
@@ -196,7 +196,7 @@ QWidget* captionedField(const QString& caption, AdminTextField* field, QWidget* 
     f.setPixelSize(12);
     f.setWeight(QFont::DemiBold);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::mutedText.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::textMuted.name()));
     label->setBuddy(field->lineEdit());
     column->addWidget(label);
     field->setParent(box);

@@ -1,12 +1,13 @@
 #include "pages/members/users_desktop_section.h"
 
 #include "ui/adaptive_columns.h"
-#include "ui/chip.h"
-#include "ui/eliding_label.h"
+#include "ui/elided_label.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/initials_avatar.h"
 #include "ui/paged_table_card.h"
+#include "ui/pager.h"
+#include "ui/pill.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
 
@@ -26,16 +27,27 @@ constexpr int kUsersColumnGap = 28;
 constexpr int kUserRowHeight = 76;
 constexpr int kUserActionsWidth = 112;
 
-const QList<TableColumn>& usersTableColumns()
+const QList<PagedTableCard::Column>& usersTableColumns()
 {
-    static const QList<TableColumn> columns{
-        {QStringLiteral("UTILISATEUR"), 4, 0, Qt::AlignLeft},
-        {QStringLiteral("EMAIL"), 3, 0, Qt::AlignLeft},
-        {QStringLiteral("STATUT"), 2, 0, Qt::AlignHCenter},
-        {QStringLiteral("DERNIÈRE CONNEXION"), 2, 0, Qt::AlignLeft},
-        {QStringLiteral("ACTIONS"), 0, kUserActionsWidth, Qt::AlignRight},
+    static const QList<PagedTableCard::Column> columns{
+        {QStringLiteral("UTILISATEUR"), 4, Qt::AlignLeft},
+        {QStringLiteral("EMAIL"), 3, Qt::AlignLeft},
+        {QStringLiteral("STATUT"), 2, Qt::AlignHCenter},
+        {QStringLiteral("DERNIÈRE CONNEXION"), 2, Qt::AlignLeft},
+        {QStringLiteral("ACTIONS"), 0, Qt::AlignRight, kUserActionsWidth},
     };
     return columns;
+}
+
+// A role chip or the overflow chip.
+Pill* roleChip(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
+{
+    auto* chip = new Pill(text, foreground, background, parent);
+    chip->setFontPixelSize(11);
+    chip->setBold(true);
+    chip->setPadding(9, 4);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
 }
 
 void setSectionText(QLabel* label, const QColor& color, int pixelSize, QFont::Weight weight = QFont::Normal)
@@ -65,7 +77,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::lightFill);
+        painter.setBrush(theme::fieldFill);
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
         if (m_ratio > 0) {
             painter.setBrush(theme::clubRed);
@@ -80,7 +92,7 @@ private:
 CardFrame* sectionCard(QWidget* parent)
 {
     auto* card = new CardFrame(parent);
-    card->setRadius(24);
+    card->setCornerRadius(24);
     return card;
 }
 
@@ -89,15 +101,15 @@ CardFrame* sectionCard(QWidget* parent)
 // ---------------------------------------------------------------------------------------------
 // Row
 
-DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent)
-    : QWidget(parent)
-    , m_user(user)
+DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
+    : m_user(user)
 {
-    setMinimumHeight(kUserRowHeight);
     const QString identity = userIdentityLabel(user);
 
     // User: avatar, name, role chips.
-    auto* who = new QWidget(this);
+    auto* who = new QWidget;
+    who->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setParent(who);
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 10, 0, 10);
     whoRow->setSpacing(12);
@@ -106,59 +118,58 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     whoRow->addWidget(new InitialsAvatar(displayInitials(identity), 40, look, who));
     auto* whoText = new QVBoxLayout;
     whoText->setSpacing(6);
-    auto* name = new ElidingLabel(identity, who);
-    setSectionText(name, theme::cardText, 14, QFont::Bold);
+    auto* name = new ElidedLabel(identity, who);
+    setSectionText(name, theme::textDark, 14, QFont::Bold);
     whoText->addWidget(name);
     m_chips = new QWidget(who);
     auto* chipRow = new QHBoxLayout(m_chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(6);
     for (const QString& role : visibleRoleLabels(user)) {
-        chipRow->addWidget(
-            new Chip(roleChipLabel(role), roleChipTextColor(role), roleChipBackground(role), m_chips));
+        chipRow->addWidget(roleChip(roleChipLabel(role), roleChipTextColor(role), roleChipBackground(role), m_chips));
     }
     if (hasRoleOverflow(user)) {
         chipRow->addWidget(
-            new Chip(QStringLiteral("..."), theme::roleOtherText, theme::overflowChipBackground, m_chips));
+            roleChip(QStringLiteral("..."), theme::roleOtherText, theme::overflowChipBackground, m_chips));
     }
     chipRow->addStretch(1);
     whoText->addWidget(m_chips);
     whoRow->addLayout(whoText, 1);
 
     // E-mail.
-    m_email = new ElidingLabel(
-        user.email.trimmed().isEmpty() ? QStringLiteral("Email non renseigné") : user.email, this);
-    setSectionText(m_email, theme::mutedText, 13);
+    m_email = new ElidedLabel(user.email.trimmed().isEmpty() ? QStringLiteral("Email non renseigné") : user.email);
+    m_email->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSectionText(m_email, theme::textMuted, 13);
 
     // Status pill.
-    auto* statusCell = new QWidget(this);
+    auto* statusCell = new QWidget;
+    statusCell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* statusRow = new QHBoxLayout(statusCell);
     statusRow->setContentsMargins(0, 0, 0, 0);
     const bool banned = user.isBanned();
-    auto* pill =
-        new Chip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
-                 banned ? theme::statusInactiveBackground : theme::statusActiveBackground, statusCell);
+    auto* pill = roleChip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
+                          banned ? theme::statusInactiveBackground : theme::statusActiveBackground, statusCell);
     pill->setDot(true);
     statusRow->addWidget(pill, 0, Qt::AlignCenter);
     m_status = pill;
 
     // Last connection.
-    m_lastConnection = new QLabel(lastConnectionLabel(user), this);
-    setSectionText(m_lastConnection, theme::mutedText, 13);
+    m_lastConnection = new QLabel(lastConnectionLabel(user));
+    setSectionText(m_lastConnection, theme::textMuted, 13);
 
     // Actions.
-    auto* actions = new QWidget(this);
+    auto* actions = new QWidget;
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(4);
     actionRow->addStretch(1);
-    m_edit = new IconButton(QStringLiteral("edit"), theme::mutedText, QStringLiteral("Modifier"), actions);
+    m_edit = new IconButton(QStringLiteral("edit"), theme::textMuted, QStringLiteral("Modifier"), actions);
     m_ban = banned
                 ? new IconButton(QStringLiteral("how_to_reg"), theme::success, QStringLiteral("Debannir"),
                                  actions)
                 : new IconButton(QStringLiteral("block"), theme::clubRed, QStringLiteral("Bannir"), actions);
     m_delete =
-        new IconButton(QStringLiteral("delete"), theme::mutedText, QStringLiteral("Supprimer"), actions);
+        new IconButton(QStringLiteral("delete"), theme::textMuted, QStringLiteral("Supprimer"), actions);
     for (IconButton* button : {m_edit, m_ban, m_delete}) {
         button->setDiameter(32);
         button->setGlyphSize(19);
@@ -169,14 +180,13 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent
     connect(m_ban, &QAbstractButton::clicked, this, [this] { Q_EMIT toggleBanRequested(m_user); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
 
-    PagedTableCard::layOutCells(this, usersTableColumns(),
-                                {who, m_email, statusCell, m_lastConnection, actions});
+    m_cells = {who, m_email, statusCell, m_lastConnection, actions};
 }
 
 QStringList DesktopUserRow::chipTexts() const
 {
     QStringList texts;
-    for (const Chip* chip : m_chips->findChildren<Chip*>(Qt::FindDirectChildrenOnly)) {
+    for (const Pill* chip : m_chips->findChildren<Pill*>(Qt::FindDirectChildrenOnly)) {
         texts.append(chip->text());
     }
     return texts;
@@ -189,7 +199,7 @@ QString DesktopUserRow::emailText() const
 
 QString DesktopUserRow::statusText() const
 {
-    return static_cast<Chip*>(m_status)->text();
+    return static_cast<Pill*>(m_status)->text();
 }
 
 QString DesktopUserRow::lastConnectionText() const
@@ -210,11 +220,11 @@ DesktopUsersStatsCard::DesktopUsersStatsCard(QWidget* parent)
     QFont f = caption->font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     caption->setFont(f);
-    setSectionText(caption, theme::faintText, 11, QFont::ExtraBold);
+    setSectionText(caption, theme::textFaint, 11, QFont::ExtraBold);
     column->addWidget(caption);
     column->addSpacing(10);
     auto* label = new QLabel(QStringLiteral("Utilisateurs Totaux"), this);
-    setSectionText(label, theme::mutedText, 13);
+    setSectionText(label, theme::textMuted, 13);
     column->addWidget(label);
     m_total = new QLabel(QStringLiteral("0"), this);
     setSectionText(m_total, theme::clubDarkRed, 40, QFont::ExtraBold);
@@ -243,9 +253,9 @@ void DesktopUsersStatsCard::setStats(int totalUsers, const QList<DesktopRoleStat
         lineColumn->setSpacing(6);
         auto* texts = new QHBoxLayout;
         auto* name = new QLabel(stat.label, line);
-        setSectionText(name, theme::cardText, 13, QFont::DemiBold);
+        setSectionText(name, theme::textDark, 13, QFont::DemiBold);
         auto* count = new QLabel(QString::number(stat.count), line);
-        setSectionText(count, theme::cardText, 13, QFont::Bold);
+        setSectionText(count, theme::textDark, 13, QFont::Bold);
         texts->addWidget(name, 1);
         texts->addWidget(count);
         lineColumn->addLayout(texts);
@@ -332,10 +342,10 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     auto* title = new QLabel(QStringLiteral("Gestion des Utilisateurs"), content);
-    setSectionText(title, theme::cardText, 28, QFont::ExtraBold);
+    setSectionText(title, theme::textDark, 28, QFont::ExtraBold);
     auto* subtitle =
         new QLabel(QStringLiteral("Administrez les accès et rôles de votre staff technique."), content);
-    setSectionText(subtitle, theme::mutedText, 14);
+    setSectionText(subtitle, theme::textMuted, 14);
     header->addWidget(title);
     header->addWidget(subtitle);
     column->addLayout(header);
@@ -353,11 +363,13 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     messageRow->setContentsMargins(28, 28, 28, 28);
     m_message = new QLabel(m_messageCard);
     m_message->setWordWrap(true);
-    setSectionText(m_message, theme::cardText, 15, QFont::DemiBold);
+    setSectionText(m_message, theme::textDark, 15, QFont::DemiBold);
     messageRow->addWidget(m_message);
     column->addWidget(m_messageCard);
 
     m_table = new PagedTableCard(usersTableColumns(), content);
+    m_table->setRowHeight(kUserRowHeight);
+    m_table->pager()->setButtonSpacing(10);
     auto* side = new QWidget(content);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
@@ -374,7 +386,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget() turned it on
 
-    connect(m_table, &PagedTableCard::pageSelected, this, &UsersDesktopSection::pageSelected);
+    connect(m_table, &PagedTableCard::pageRequested, this, &UsersDesktopSection::pageSelected);
     connect(m_help, &DesktopUsersHelpCard::documentationRequested, this,
             &UsersDesktopSection::documentationRequested);
 
@@ -392,18 +404,23 @@ void UsersDesktopSection::present(const UsersSectionState& state)
     if (showLoading || showMessage) {
         return;
     }
-    if (state.window.isEmpty()) {
-        m_table->showEmpty(QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
+    m_rows.clear();
+    if (state.window.total == 0) {
+        m_table->showEmptyText(QStringLiteral("Aucun utilisateur ne correspond à la recherche."));
+        m_table->setFooterVisible(false);
     } else {
-        QList<QWidget*> rows;
+        QList<QList<QWidget*>> cells;
         for (const UserEntry& user : state.pageUsers) {
             auto* row = new DesktopUserRow(user, state.busyUserIds.contains(user.id));
             connect(row, &DesktopUserRow::editRequested, this, &UsersDesktopSection::editRequested);
             connect(row, &DesktopUserRow::toggleBanRequested, this, &UsersDesktopSection::toggleBanRequested);
             connect(row, &DesktopUserRow::deleteRequested, this, &UsersDesktopSection::deleteRequested);
-            rows.append(row);
+            m_rows.append(row);
+            cells.append(row->cells());
         }
-        m_table->setRows(rows, state.window, QStringLiteral("utilisateurs"));
+        m_table->setRows(cells);
+        m_table->setFooter(state.window, QStringLiteral("utilisateurs"), paging::RangeStyle::Dash);
+        m_table->setFooterVisible(true);
     }
     m_stats->setStats(state.totalUsers, state.roleStats);
 }
@@ -411,9 +428,9 @@ void UsersDesktopSection::present(const UsersSectionState& state)
 QList<DesktopUserRow*> UsersDesktopSection::rows() const
 {
     QList<DesktopUserRow*> rows;
-    for (QWidget* row : m_table->rows()) {
-        if (auto* userRow = qobject_cast<DesktopUserRow*>(row)) {
-            rows.append(userRow);
+    for (const QPointer<DesktopUserRow>& row : m_rows) {
+        if (row != nullptr) {
+            rows.append(row);
         }
     }
     return rows;

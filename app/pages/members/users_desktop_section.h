@@ -6,6 +6,7 @@
 #include "ui/card_frame.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -34,18 +35,22 @@ struct UsersSectionState {
     bool failed = false;        // the newest load failed
     bool hasData = false;       // accounts of an answer are there
     QList<UserEntry> pageUsers; // the accounts of the shown page, in table order
-    PageWindow window;
+    paging::Slice window;
     int totalUsers = 0; // every loaded account
     QList<DesktopRoleStat> roleStats;
     QSet<QString> busyUserIds; // accounts with a change under way
 };
 
 // One row of the table: avatar, identity and role chips; e-mail; status pill; last connection;
-// the buttons "Modifier", "Bannir" or "Debannir", "Supprimer".
-class DesktopUserRow : public QWidget {
+// the buttons "Modifier", "Bannir" or "Debannir", "Supprimer". The row makes the cells, the table
+// card lays them out and owns them; the row lives as long as its first cell.
+class DesktopUserRow : public QObject {
     Q_OBJECT
 public:
-    DesktopUserRow(const UserEntry& user, bool busy, QWidget* parent = nullptr);
+    DesktopUserRow(const UserEntry& user, bool busy);
+
+    // The five cells, in column order.
+    const QList<QWidget*>& cells() const { return m_cells; }
 
     const UserEntry& user() const { return m_user; }
     IconButton* editButton() const { return m_edit; }
@@ -64,6 +69,7 @@ Q_SIGNALS:
 
 private:
     UserEntry m_user;
+    QList<QWidget*> m_cells;
     QWidget* m_chips;
     QLabel* m_email;
     QWidget* m_status;
@@ -141,6 +147,7 @@ private:
     PagedTableCard* m_table;
     DesktopUsersStatsCard* m_stats;
     DesktopUsersHelpCard* m_help;
+    QList<QPointer<DesktopUserRow>> m_rows;
 };
 
 } // namespace detail

@@ -153,7 +153,7 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     nameFont.setPixelSize(16);
     nameFont.setWeight(QFont::Bold);
     painter->setFont(nameFont);
-    painter->setPen(theme::cardText);
+    painter->setPen(theme::textDark);
     const QFontMetrics nameMetrics(nameFont);
     const QRect nameBox(textLeft, card.top() + 16, textRight - textLeft, nameMetrics.height());
     painter->drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
@@ -162,7 +162,7 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     lineFont.setPixelSize(13);
     lineFont.setWeight(user.isBanned() ? QFont::Bold : QFont::Normal);
     painter->setFont(lineFont);
-    painter->setPen(user.isBanned() ? theme::clubRed : theme::mutedText);
+    painter->setPen(user.isBanned() ? theme::clubRed : theme::textMuted);
     const QFontMetrics lineMetrics(lineFont);
     const QRect lineBox(textLeft, nameBox.bottom() + 5, nameBox.width(), lineMetrics.height());
     const QString second = user.isBanned() ? QStringLiteral("Bannis") : rolesLabel(user);
@@ -170,13 +170,13 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                       lineMetrics.elidedText(second, Qt::ElideRight, lineBox.width()));
 
     painter->setFont(::icons::font(22));
-    painter->setPen(busy ? theme::faintText : theme::mutedText);
+    painter->setPen(busy ? theme::textFaint : theme::textMuted);
     painter->drawText(buttonRect(card, Button::Settings), Qt::AlignCenter, QStringLiteral("settings"));
     if (user.isBanned()) {
-        painter->setPen(busy ? theme::faintText : theme::success);
+        painter->setPen(busy ? theme::textFaint : theme::success);
         painter->drawText(buttonRect(card, Button::Ban), Qt::AlignCenter, QStringLiteral("how_to_reg"));
     } else {
-        painter->setPen(busy ? theme::faintText : theme::mutedText);
+        painter->setPen(busy ? theme::textFaint : theme::textMuted);
         painter->drawText(buttonRect(card, Button::Ban), Qt::AlignCenter, QStringLiteral("block"));
     }
     painter->restore();
@@ -271,7 +271,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_searchField->setStyleSheet(
         QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; "
                        "font-size: 14px; }")
-            .arg(theme::cardText.name()));
+            .arg(theme::textDark.name()));
     searchRow->addWidget(m_searchField, 1);
     m_closeSearch = new IconButton(QStringLiteral("close"), theme::navy,
                                    QStringLiteral("Fermer la recherche"), m_searchBox);

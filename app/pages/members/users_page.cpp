@@ -149,9 +149,9 @@ void UsersPage::presentDesktop()
     state.failed = m_loadState == LoadState::Failed;
     state.hasData = m_hasData;
     const QList<int> shown = filteredIndexes(true);
-    state.window =
-        pageWindow(static_cast<int>(shown.size()), m_desktopPageIndex, detail::kUsersTablePageSize);
-    for (int i = state.window.start; i < state.window.end; ++i) {
+    // The stored page index stays as it is; only the shown page is clamped.
+    state.window = paging::slice(static_cast<int>(shown.size()), detail::kUsersTablePageSize, m_desktopPageIndex);
+    for (int i = state.window.begin; i < state.window.end; ++i) {
         state.pageUsers.append(m_users.at(shown.at(i)));
     }
     state.totalUsers = static_cast<int>(m_users.size());
