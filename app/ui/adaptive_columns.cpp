@@ -37,6 +37,15 @@ int AdaptiveColumns::heightForWidth(int width) const
     return heightOf(m_main, width) + spacing + heightOf(m_side, width);
 }
 
+bool AdaptiveColumns::event(QEvent* event)
+{
+    // A column changed its size: the height for a width given to the layout above is stale.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return QWidget::event(event);
+}
+
 void AdaptiveColumns::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -173,11 +173,21 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
         QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
         if (cell != nullptr) {
             const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
-            if (horizontal & Qt::AlignRight) {
+            const bool expands = cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+            if (horizontal & Qt::AlignHCenter) {
+                // Centred: a cell that wants the room centres its own content.
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+                inner->addWidget(cell, expands ? 1 : 0, Qt::AlignVCenter);
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+            } else if (horizontal & Qt::AlignRight) {
                 inner->addStretch(1);
-            }
-            inner->addWidget(cell, 0, Qt::AlignVCenter);
-            if (!(horizontal & Qt::AlignRight)) {
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
+            } else {
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
                 // A cell that wants the room (a name that may be cut) takes it.
                 if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
                     inner->setStretch(inner->count() - 1, 1);
@@ -188,6 +198,7 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
         }
         if (m_columns.at(i).fixedWidth > 0) {
             box->setFixedWidth(m_columns.at(i).fixedWidth);
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             row->addWidget(box);
         } else {
             row->addWidget(box, m_columns.at(i).stretch);

@@ -186,12 +186,15 @@ struct PageHost {
         if (!grabsAsked()) {
             return;
         }
-        QVERIFY(waitUntil([this] {
+        // Pictures only: the layouts settle over a few rounds of events once the animations end.
+        const auto still = [this] {
             const auto animations = window.findChildren<QAbstractAnimation*>();
             return std::all_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
                 return a->state() != QAbstractAnimation::Running;
             });
-        }));
+        };
+        QVERIFY(waitUntil(still));
+        QVERIFY(holdsFor(still, 150));
         QVERIFY(saveGrab(&window, name));
     }
 };

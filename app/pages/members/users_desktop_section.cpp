@@ -142,15 +142,10 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     setSectionText(m_email, theme::textMuted, 13);
 
     // Status pill.
-    auto* statusCell = new QWidget;
-    statusCell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto* statusRow = new QHBoxLayout(statusCell);
-    statusRow->setContentsMargins(0, 0, 0, 0);
     const bool banned = user.isBanned();
     auto* pill = roleChip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
-                          banned ? theme::statusInactiveBackground : theme::statusActiveBackground, statusCell);
+                          banned ? theme::statusInactiveBackground : theme::statusActiveBackground, nullptr);
     pill->setDot(true);
-    statusRow->addWidget(pill, 0, Qt::AlignCenter);
     m_status = pill;
 
     // Last connection.
@@ -180,7 +175,7 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     connect(m_ban, &QAbstractButton::clicked, this, [this] { Q_EMIT toggleBanRequested(m_user); });
     connect(m_delete, &QAbstractButton::clicked, this, [this] { Q_EMIT deleteRequested(m_user); });
 
-    m_cells = {who, m_email, statusCell, m_lastConnection, actions};
+    m_cells = {who, m_email, pill, m_lastConnection, actions};
 }
 
 QStringList DesktopUserRow::chipTexts() const
