@@ -1,38 +1,46 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
+// A round picture of a person: the initials in white on a dark disc, replaced by the photo at an
+// address once it has been fetched (through network_image: http or https only, capped in size; a
+// failed fetch keeps the initials). Photos are kept by address for the life of the process, so a list rebuilt page after
+// page fetches each photo once.
+//
+//   auto* avatar = new InitialsAvatar(48);
+//   avatar->setPerson(player.initials(), player.imageUrl());
 class QPainter;
 
-// A round avatar showing initials ("MC"), optionally with a ring around it.
 class InitialsAvatar : public QWidget {
     Q_OBJECT
 public:
-    struct Look {
-        QColor background;
-        QColor textColor = Qt::white;
-        QColor ring; // invalid: no ring
-        qreal ringWidth = 2.0;
-        int textPixelSize = 0; // 0: about 38 % of the diameter
-    };
+    explicit InitialsAvatar(int diameter, QWidget* parent = nullptr);
 
-    InitialsAvatar(const QString& initials, int diameter, const Look& look, QWidget* parent = nullptr);
+    // Shows `initials`, then the photo at `imageUrl` when it is not empty and can be fetched.
+    void setPerson(const QString& initials, const QString& imageUrl);
+    void setDiscColor(const QColor& color);
 
-    void setInitials(const QString& initials);
     QString initials() const { return m_initials; }
-    void setLook(const Look& look);
-    const Look& look() const { return m_look; }
+    QString imageUrl() const { return m_imageUrl; }
+    bool hasPhoto() const { return !m_photo.isNull(); }
 
-    // Paints an avatar into `box` (the ring, when there is one, inside the box's edge). Also used
-    // by item delegates.
-    static void paint(QPainter& painter, const QRectF& box, const QString& initials, const Look& look);
+    // Paints initials in white on a `disc` coloured disc filling `box`, inside a ring of `ring` when
+    // it is valid (an administrator's avatar). Also for lists drawn by item delegates.
+    static void paintInitials(QPainter& painter, const QRectF& box, const QString& initials, const QColor& disc,
+                              const QColor& ring = QColor());
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showPhoto(const QString& address, const QImage& photo);
+
+    int m_diameter;
+    QColor m_disc;
     QString m_initials;
-    Look m_look;
+    QString m_imageUrl;
+    QImage m_photo;
 };

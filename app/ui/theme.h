@@ -53,6 +53,23 @@ inline const QColor accentTint{0xFB, 0xEC, 0xEE};     // club red at about 8 % o
 inline const QColor statusGreen{0x21, 0xA5, 0x5A}; // free, available
 inline const QColor statusGrey{0x63, 0x64, 0x67};  // nothing planned
 
+// Player screens (roster cards, profile status lines, profile page).
+inline const QColor rosterCardBorder{0xE9, 0xEE, 0xF3};     // plain outline of a player card
+inline const QColor linkedBadgeBackground{0xFC, 0xEC, 0xEE}; // "Lie" pill (text: clubRed)
+inline const QColor unlinkedBadgeText{0x94, 0xA3, 0xB8};     // "Non lie" pill
+inline const QColor unlinkedBadgeBackground{0xF1, 0xF5, 0xF9};
+inline const QColor profileGreen{0x4C, 0xAF, 0x50};          // complete sheet, paid, valid certificate
+inline const QColor profilePink{0xFF, 0xDA, 0xD9};           // icon disc of a missing item
+inline const QColor profileGrey{0x5A, 0x40, 0x40};           // neutral accent of the status lines
+inline const QColor profileGreyDisc{0xE1, 0xE3, 0xE4};
+inline const QColor profileOrangeDisc{0xFF, 0xF1, 0xE6};     // expired certificate
+inline const QColor statusLineFill{0xF3, 0xF4, 0xF5};        // background of a status line
+inline const QColor navBadgeRed{0xBA, 0x1A, 0x1A};
+inline const QColor navItemText{0xC6, 0xC6, 0xC9};
+inline const QColor desktopIconBlue{0x5C, 0xAA, 0xE6};
+inline const QColor avatarGradientTop{0x46, 0x3C, 0x45};
+inline const QColor avatarGradientBottom{0x18, 0x14, 0x1A};
+
 // Team badges: background and text of each kind.
 inline const QColor badgeFirstBackground{0xFF, 0xDA, 0xD9}; // first teams ("Senior A", "... A")
 inline const QColor badgeFirstText{0x92, 0x00, 0x1F};
@@ -99,6 +116,21 @@ inline const QColor statusInactiveBackground{0xFF, 0xE3, 0xE3};
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
+
+// Administration forms and dialogs (with fieldFill and the texts above).
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
 // Palette of the scheme above, for the root screen.
 QPalette palette();

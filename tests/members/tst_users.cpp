@@ -15,7 +15,7 @@
 #include "support/grab.h"
 #include "support/sim_fixture.h"
 #include "ui/adaptive_columns.h"
-#include "ui/choice_chip.h"
+#include "ui/filter_chip.h"
 #include "ui/filter_pill.h"
 #include "ui/icon_button.h"
 #include "ui/overlay_dialog.h"

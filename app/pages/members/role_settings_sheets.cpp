@@ -1,7 +1,7 @@
 #include "pages/members/role_settings_sheets.h"
 
 #include "ui/check_indicator.h"
-#include "ui/choice_chip.h"
+#include "ui/filter_chip.h"
 #include "ui/flow_layout.h"
 #include "ui/theme.h"
 
@@ -225,7 +225,7 @@ CoachRoleSettingsSheet::CoachRoleSettingsSheet(QList<CoachTeamOption> teams,
     auto* chips = new QWidget(this);
     auto* flow = new FlowLayout(chips, 8, 8);
     for (const QString& category : categories()) {
-        auto* chip = new ChoiceChip(category, chips);
+        auto* chip = new FilterChip(category, chips);
         flow->addWidget(chip);
         connect(chip, &QAbstractButton::clicked, this,
                 [this, category, chip] { setCategorySelected(category, !chip->isSelected()); });
@@ -295,7 +295,7 @@ void CoachRoleSettingsSheet::setTeamSelected(const QString& id, bool selected)
     refresh();
 }
 
-ChoiceChip* CoachRoleSettingsSheet::chip(const QString& category) const
+FilterChip* CoachRoleSettingsSheet::chip(const QString& category) const
 {
     for (const auto& [name, chip] : m_chips) {
         if (name == category) {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class ChoiceChip;
+class FilterChip;
 class QLabel;
 class QVBoxLayout;
 
@@ -66,7 +66,7 @@ public:
     void setCategorySelected(const QString& category, bool selected);
     void setTeamSelected(const QString& id, bool selected);
 
-    ChoiceChip* chip(const QString& category) const;
+    FilterChip* chip(const QString& category) const;
     QList<RoleOptionRow*> teamRows() const;
     QLabel* noTeamsLabel() const { return m_noTeams; }
     QPushButton* validateButton() const { return m_validate; }
@@ -77,7 +77,7 @@ private:
     QList<CoachTeamOption> m_teams;
     QStringList m_selectedCategories;
     QStringList m_selectedTeamIds;
-    QList<std::pair<QString, ChoiceChip*>> m_chips;
+    QList<std::pair<QString, FilterChip*>> m_chips;
     QList<std::pair<QString, RoleOptionRow*>> m_teamRows;
     QWidget* m_teamList;
     QLabel* m_noTeams;

@@ -1,7 +1,7 @@
 #include "pages/members/user_labels.h"
 
 #include "core/clock.h"
-#include "services/api/home_slide_entry.h"
+#include "core/date_read.h"
 #include "ui/theme.h"
 
 #include <QRegularExpression>
@@ -345,7 +345,7 @@ std::optional<QDateTime> parseUserDateTime(const QString& text)
     if (blank >= 0) {
         value[blank] = QLatin1Char('T');
     }
-    return parseIsoDateTime(value);
+    return dates::readDateTime(value, dates::kIsoOnly);
 }
 
 QString lastConnectionLabel(const UserEntry& user, const QDateTime& now)

@@ -113,9 +113,9 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 10, 0, 10);
     whoRow->setSpacing(12);
-    InitialsAvatar::Look look;
-    look.background = theme::navy;
-    whoRow->addWidget(new InitialsAvatar(displayInitials(identity), 40, look, who));
+    auto* avatar = new InitialsAvatar(40, who);
+    avatar->setPerson(displayInitials(identity), QString());
+    whoRow->addWidget(avatar);
     auto* whoText = new QVBoxLayout;
     whoText->setSpacing(6);
     auto* name = new ElidedLabel(identity, who);

@@ -140,12 +140,10 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     for (const QString& role : user.roles) {
         admin = admin || role.toLower() == QLatin1String("admin");
     }
-    InitialsAvatar::Look look;
-    look.background = theme::navy;
-    look.ring = admin ? theme::amber : QColor();
     const QRectF avatar(card.left() + 16, card.top() + (card.height() - kUserCardAvatar) / 2.0,
                         kUserCardAvatar, kUserCardAvatar);
-    InitialsAvatar::paint(*painter, avatar, displayInitials(identity), look);
+    InitialsAvatar::paintInitials(*painter, avatar, displayInitials(identity), theme::navy,
+                                  admin ? theme::amber : QColor());
 
     const int textLeft = static_cast<int>(avatar.right()) + 14;
     const int textRight = buttonRect(card, Button::Settings).left() - 10;
