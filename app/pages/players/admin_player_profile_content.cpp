@@ -113,7 +113,7 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     auto* disc = new QLabel(line);
     disc->setFixedSize(40, 40);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setPixmap(icons::pixmap(look.icon, look.accent, 20, 2.0));
+    disc->setPixmap(::icons::pixmap(look.icon, look.accent, 20, 2.0));
     disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(look.disc.name(QColor::HexArgb)));
     row->addWidget(disc);
     auto* texts = new QVBoxLayout;

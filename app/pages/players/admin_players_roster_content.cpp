@@ -287,7 +287,7 @@ void AdminPlayersRosterContent::buildHeader(QVBoxLayout* column)
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setFixedSize(48, 48);
     QIcon plus = icons::icon(QStringLiteral("add"), theme::onPrimary, 24);
-    plus.addPixmap(icons::pixmap(QStringLiteral("add"), theme::textFaint, 24, 2.0), QIcon::Disabled);
+    plus.addPixmap(::icons::pixmap(QStringLiteral("add"), theme::textFaint, 24, 2.0), QIcon::Disabled);
     m_add->setIcon(plus);
     m_add->setIconSize(QSize(24, 24));
     m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
