@@ -5,6 +5,7 @@
 #include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/initials_avatar.h"
+#include "ui/labels.h"
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
 #include "ui/pill.h"
@@ -50,15 +51,10 @@ Pill* roleChip(const QString& text, const QColor& foreground, const QColor& back
     return chip;
 }
 
+// The look of a text of the section: size, weight and colour.
 void setSectionText(QLabel* label, const QColor& color, int pixelSize, QFont::Weight weight = QFont::Normal)
 {
-    QFont f = label->font();
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    label->setFont(f);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    labels::style(label, pixelSize, weight, color);
 }
 
 // A thin bar filled to a share.
