@@ -16,9 +16,11 @@ Slice slice(int total, int pageSize, int pageIndex)
     return s;
 }
 
-QString rangeText(const Slice& slice, const QString& noun)
+QString rangeText(const Slice& slice, const QString& noun, RangeStyle style)
 {
-    return QStringLiteral("Affichage de %1 a %2 sur %3 %4")
+    const QString pattern = style == RangeStyle::Dash ? QStringLiteral("Affichage de %1-%2 sur %3 %4")
+                                                      : QStringLiteral("Affichage de %1 a %2 sur %3 %4");
+    return pattern
         .arg(slice.firstShown())
         .arg(slice.lastShown())
         .arg(slice.total)

@@ -115,13 +115,33 @@ void InitialsAvatar::paintEvent(QPaintEvent*)
                           scaled);
         return;
     }
+    painter.setFont(font());
+    paintInitials(painter, disc, m_initials, m_disc);
+}
+
+void InitialsAvatar::paintInitials(QPainter& painter, const QRectF& box, const QString& initials,
+                                   const QColor& disc, const QColor& ring)
+{
+    constexpr qreal kRingWidth = 2.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QRectF inner = box;
+    if (ring.isValid()) {
+        painter.setPen(QPen(ring, kRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = kRingWidth / 2;
+        painter.drawEllipse(box.adjusted(half, half, -half, -half));
+        inner = box.adjusted(kRingWidth + 1, kRingWidth + 1, -kRingWidth - 1, -kRingWidth - 1);
+    }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_disc);
-    painter.drawEllipse(disc);
-    QFont f = font();
-    f.setPixelSize(std::max(10, m_diameter * 3 / 8));
+    painter.setBrush(disc);
+    painter.drawEllipse(inner);
+    QFont f = painter.font();
+    f.setPixelSize(std::max(10, qRound(inner.height() * 3 / 8)));
     f.setWeight(QFont::Bold);
     painter.setFont(f);
     painter.setPen(Qt::white);
-    painter.drawText(disc, Qt::AlignCenter, m_initials);
+    painter.drawText(inner, Qt::AlignCenter, initials);
+    painter.restore();
 }

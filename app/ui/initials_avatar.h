@@ -12,6 +12,8 @@
 //
 //   auto* avatar = new InitialsAvatar(48);
 //   avatar->setPerson(player.initials(), player.imageUrl());
+class QPainter;
+
 class InitialsAvatar : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,11 @@ public:
     QString initials() const { return m_initials; }
     QString imageUrl() const { return m_imageUrl; }
     bool hasPhoto() const { return !m_photo.isNull(); }
+
+    // Paints initials in white on a `disc` coloured disc filling `box`, inside a ring of `ring` when
+    // it is valid (an administrator's avatar). Also for lists drawn by item delegates.
+    static void paintInitials(QPainter& painter, const QRectF& box, const QString& initials, const QColor& disc,
+                              const QColor& ring = QColor());
 
 protected:
     void paintEvent(QPaintEvent* event) override;

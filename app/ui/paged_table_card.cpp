@@ -130,8 +130,10 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
     m_body->setSpacing(0);
     column->addWidget(body);
 
-    column->addWidget(labels::divider(theme::cardBorder, m_card));
+    m_footerDivider = labels::divider(theme::cardBorder, m_card);
+    column->addWidget(m_footerDivider);
     auto* footer = new QWidget(m_card);
+    m_footer = footer;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(24, 14, 24, 14);
     m_footerLabel = labels::text(QString(), 13, QFont::Normal, theme::textMuted, footer);
@@ -171,11 +173,21 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
         QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
         if (cell != nullptr) {
             const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
-            if (horizontal & Qt::AlignRight) {
+            const bool expands = cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+            if (horizontal & Qt::AlignHCenter) {
+                // Centred: a cell that wants the room centres its own content.
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+                inner->addWidget(cell, expands ? 1 : 0, Qt::AlignVCenter);
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+            } else if (horizontal & Qt::AlignRight) {
                 inner->addStretch(1);
-            }
-            inner->addWidget(cell, 0, Qt::AlignVCenter);
-            if (!(horizontal & Qt::AlignRight)) {
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
+            } else {
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
                 // A cell that wants the room (a name that may be cut) takes it.
                 if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
                     inner->setStretch(inner->count() - 1, 1);
@@ -184,7 +196,13 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
                 }
             }
         }
-        row->addWidget(box, m_columns.at(i).stretch);
+        if (m_columns.at(i).fixedWidth > 0) {
+            box->setFixedWidth(m_columns.at(i).fixedWidth);
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            row->addWidget(box);
+        } else {
+            row->addWidget(box, m_columns.at(i).stretch);
+        }
     }
     line->setFixedHeight(header ? 44 : m_rowHeight);
     if (header) {
@@ -268,8 +286,19 @@ QStringList PagedTableCard::captions() const
     return out;
 }
 
-void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun)
+void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun, paging::RangeStyle style)
 {
-    m_footerLabel->setText(paging::rangeText(slice, noun));
+    m_footerLabel->setText(paging::rangeText(slice, noun, style));
     m_pager->setPages(slice.pageCount, slice.pageIndex);
+}
+
+void PagedTableCard::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+    m_footerDivider->setVisible(visible);
+}
+
+bool PagedTableCard::isFooterVisible() const
+{
+    return !m_footer->isHidden();
 }

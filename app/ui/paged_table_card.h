@@ -30,6 +30,7 @@ public:
         QString caption;
         int stretch = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
+        int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
     };
     enum class BodyState { Placeholder, Empty, Rows };
 
@@ -54,7 +55,11 @@ public:
     QStringList captions() const;
 
     // The range text for `slice` and the page buttons.
-    void setFooter(const paging::Slice& slice, const QString& noun);
+    void setFooter(const paging::Slice& slice, const QString& noun,
+                   paging::RangeStyle style = paging::RangeStyle::Words);
+    // The footer is shown unless hidden here (a table whose empty text stands alone).
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
     QLabel* footerLabel() const { return m_footerLabel; }
     Pager* pager() const { return m_pager; }
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -72,6 +77,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     CardFrame* m_card = nullptr;
     QVBoxLayout* m_body = nullptr;
+    QWidget* m_footer = nullptr;
+    QWidget* m_footerDivider = nullptr;
     QLabel* m_footerLabel = nullptr;
     Pager* m_pager = nullptr;
     QLabel* m_empty = nullptr;

@@ -74,6 +74,11 @@ Pager::Pager(QWidget* parent)
     setPages(1, 0);
 }
 
+void Pager::setButtonSpacing(int spacing)
+{
+    m_row->setSpacing(spacing);
+}
+
 void Pager::setPages(int count, int current)
 {
     count = std::max(1, count);

@@ -26,6 +26,8 @@ public:
     void setPages(int count, int current);
     int pageCount() const { return m_count; }
     int currentPage() const { return m_current; }
+    // Room between the buttons (6 by default).
+    void setButtonSpacing(int spacing);
 
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }

@@ -5,6 +5,11 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+constexpr int kDot = 6;
+constexpr int kDotGap = 6;
+} // namespace
+
 Pill::Pill(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
@@ -64,6 +69,13 @@ void Pill::setBold(bool bold)
     updateGeometry();
 }
 
+void Pill::setDot(bool dot)
+{
+    m_dot = dot;
+    updateGeometry();
+    update();
+}
+
 void Pill::setSquare(int side)
 {
     m_square = side;
@@ -97,7 +109,8 @@ QSize Pill::sizeHint() const
         return {m_square, m_square};
     }
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text) + iconRoom(m_icon, metrics) + 2 * m_hPadding + 1,
+    const int dot = m_dot ? kDot + kDotGap : 0;
+    return {metrics.horizontalAdvance(m_text) + iconRoom(m_icon, metrics) + dot + 2 * m_hPadding + 1,
             metrics.height() + 2 * m_vPadding};
 }
 
@@ -125,6 +138,11 @@ void Pill::paintEvent(QPaintEvent*)
     painter.setFont(font());
     const int padding = m_square > 0 ? 2 : m_hPadding;
     QRect textBox = rect().adjusted(padding, 0, -padding, 0);
+    if (m_dot) {
+        painter.setBrush(m_foreground);
+        painter.drawEllipse(QRectF(textBox.left(), box.center().y() - kDot / 2.0, kDot, kDot));
+        textBox.setLeft(textBox.left() + kDot + kDotGap);
+    }
     if (!m_icon.isEmpty() && m_square == 0) {
         const int side = fontMetrics().height();
         const int gap = 4;

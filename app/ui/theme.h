@@ -80,6 +80,39 @@ inline const QColor badgeWomenText{0x43, 0x47, 0x4B};
 inline const QColor badgeU15Background{0xF4, 0xD7, 0xDB};
 inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
 
+// Member accounts: role chips, statuses, avatars and the red gradients.
+inline const QColor clubRedDeep{0x7F, 0x12, 0x22};  // dark end of the red gradients
+inline const QColor clubRedTint{0xF8, 0xE8, 0xEA};  // light tint behind red icons
+inline const QColor clubRedButton{0xB5, 0x16, 0x2B}; // filled buttons of the account dialogs
+inline const QColor success{0x2E, 0x7D, 0x32};      // restoring actions (unban), active status
+inline const QColor successTint{0xE4, 0xF7, 0xEC};  // light tint behind green icons
+inline const QColor amber{0xFF, 0xD5, 0x4F};        // ring of administrator avatars
+
+// Role chips: text and background per role name.
+inline const QColor roleAdminText{0x35, 0x54, 0xD1};
+inline const QColor roleAdminBackground{0xE8, 0xEC, 0xFF};
+inline const QColor roleCoachText{0x15, 0x80, 0x3D};
+inline const QColor roleCoachBackground{0xE4, 0xF7, 0xEC};
+inline const QColor roleParentText{0xB4, 0x53, 0x09};
+inline const QColor roleParentBackground{0xFF, 0xF0, 0xDB};
+inline const QColor rolePlayerText{0xB4, 0x23, 0x18};
+inline const QColor rolePlayerBackground{0xFF, 0xE3, 0xE3};
+inline const QColor roleBarmanText{0x7C, 0x3A, 0xED};
+inline const QColor roleBarmanBackground{0xF3, 0xE8, 0xFF};
+inline const QColor roleReporterText{0x03, 0x69, 0xA1};
+inline const QColor roleReporterBackground{0xE1, 0xF4, 0xFF};
+inline const QColor roleVisitorText{0x5F, 0x63, 0x68};
+inline const QColor roleVisitorBackground{0xEA, 0xEC, 0xEF};
+inline const QColor roleOtherText{0x63, 0x64, 0x67};
+inline const QColor roleOtherBackground{0xE2, 0xE2, 0xE5};
+inline const QColor overflowChipBackground{0xEA, 0xEC, 0xEF};
+
+// Status pills.
+inline const QColor statusActiveText{0x15, 0x80, 0x3D};
+inline const QColor statusActiveBackground{0xE4, 0xF7, 0xEC};
+inline const QColor statusInactiveText{0xB4, 0x23, 0x18};
+inline const QColor statusInactiveBackground{0xFF, 0xE3, 0xE3};
+
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};

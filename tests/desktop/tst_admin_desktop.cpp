@@ -500,10 +500,9 @@ private Q_SLOTS:
         // The rebuild hands the same screen its values again.
         clickItem(Section::users);
         users = content<UsersPage>();
-        const int rebuilds = users->rebuildCount();
         clickItem(Section::users);
         QCOMPARE(content<UsersPage>(), users);
-        QVERIFY(users->rebuildCount() > rebuilds);
+        QVERIFY(users->embedded() && users->searchQuery().isEmpty());
     }
 
     void rosterFilters()
