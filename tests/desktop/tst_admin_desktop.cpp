@@ -784,8 +784,8 @@ private Q_SLOTS:
         ResponseCache::instance().clear();
         sim()->clearLog();
         const QString manifestUrl = frame().branding().updateManifestUrl;
-        QVERIFY(awaitTask(settings->save(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
-                                         QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl)));
+        awaitTask(settings->onSave()(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
+                                     QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl));
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->seasonText(), QStringLiteral("SAISON 2027 - 2028"));
         QCOMPARE(settings->clubName(), QStringLiteral("FC Nouveau nom"));
@@ -800,11 +800,10 @@ private Q_SLOTS:
         clubsim::Fault failing;
         failing.status = 500;
         sim()->setFault("POST", kApi + "/club-branding", failing);
-        QVERIFY(!awaitTask(settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(),
-                                          QByteArray(), manifestUrl)));
-        QVERIFY(settings->lastSaveError().has_value());
-        QVERIFY2(settings->lastSaveError()->contains(QStringLiteral("HTTP 500")),
-                 qPrintable(*settings->lastSaveError()));
+        const QString failure = failureMessageOf(settings->onSave()(QStringLiteral("2030 - 2031"),
+                                                                    QStringLiteral("Autre"), QString(),
+                                                                    QByteArray(), manifestUrl));
+        QVERIFY2(failure.contains(QStringLiteral("HTTP 500")), qPrintable(failure));
         QCOMPARE(frame().branding().clubName, QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
         QTest::qWait(100);

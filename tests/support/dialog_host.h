@@ -40,3 +40,15 @@ Dialog* visibleDialog(QWidget& window)
     });
     return found;
 }
+
+// The shown one among the dialogs of that kind over the window right now, or null (no waiting).
+template <typename Dialog>
+Dialog* shownDialog(QWidget& window)
+{
+    for (Dialog* d : window.findChildren<Dialog*>()) {
+        if (d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}

@@ -1,6 +1,4 @@
-#include "pages/players/admin_dialogs.h"
-
-#include "pages/players/admin_player_profile_data.h"
+#include "ui/admin_dialogs.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -444,6 +442,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_subtitle->setFont(subtitleFont);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogMutedText)));
     m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addLayout(texts, 1);
@@ -513,8 +512,30 @@ QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
                            "QPushButton:focus { border: 2px solid %3; }")
                 .arg(hex(kDialogText), hex(kDialogFieldOutline), hex(kDialogAccent)));
     }
-    m_buttons->addWidget(button);
+    if (m_buttonsFillWidth) {
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+    }
+    m_buttons->addWidget(button, m_buttonsFillWidth ? 1 : 0);
     return button;
+}
+
+void AdminDialogFrame::setButtonsFillWidth()
+{
+    if (m_buttonsFillWidth) {
+        return;
+    }
+    m_buttonsFillWidth = true;
+    // Drop the stretch that keeps the buttons at the right; each button then takes an equal share.
+    for (int i = m_buttons->count() - 1; i >= 0; --i) {
+        QLayoutItem* item = m_buttons->itemAt(i);
+        if (QWidget* button = item->widget()) {
+            // Equal shares whatever the labels' lengths.
+            button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+            m_buttons->setStretch(i, 1);
+        } else if (item->spacerItem() != nullptr) {
+            delete m_buttons->takeAt(i);
+        }
+    }
 }
 
 int AdminDialogFrame::contentWidth() const
@@ -537,10 +558,10 @@ void AdminDialogFrame::closeWithoutResult()
     }
 }
 
-OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
+OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth, bool dismissible)
 {
     OverlayDialog::Options options;
-    options.dismissible = true;
+    options.dismissible = dismissible;
     options.maxWidth = maxWidth;
     options.margin = 24;
     options.scrollable = true;
@@ -552,9 +573,11 @@ OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
     return options;
 }
 
-QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth)
+QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                     bool dismissible)
 {
-    OverlayDialog* overlay = OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth));
+    OverlayDialog* overlay =
+        OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth, dismissible));
     if (overlay == nullptr) {
         co_return std::nullopt;
     }

@@ -19,12 +19,11 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What every dialog of the player screens shares: the frame (backdrop, card, header, separator,
-// buttons), the look of the fields, the section headings, the date typing rule and the payment
-// method labels.
+// What the dialogs of the administration screens share: the frame (backdrop, card, header,
+// separator, buttons), the look of the fields, the section headings and the date typing rule.
 namespace detail {
 
-// Colours of the player dialogs.
+// Colours of the administration dialogs.
 inline constexpr QRgb kDialogAccent = 0xFFAA172C;       // the administration red
 inline constexpr QRgb kDialogFieldFill = 0xFFF4F5F7;    // light grey inside the fields
 inline constexpr QRgb kDialogFieldOutline = 0xFFDADDE2; // light grey outline
@@ -202,6 +201,8 @@ public:
     QLabel* subtitleLabel() const { return m_subtitle; }
     // Adds a button after the others: filled (the main button) or outlined.
     QPushButton* addButton(const QString& text, bool filled);
+    // The buttons share the whole width equally (instead of sitting at the right).
+    void setButtonsFillWidth();
 
     // Width left to the content inside the inner margins.
     int contentWidth() const;
@@ -210,8 +211,9 @@ public:
     void closeWith(std::any result);
     void closeWithoutResult();
 
-    // Options of the overlay for a card of the given greatest width.
-    static OverlayDialog::Options overlayOptions(int maxWidth);
+    // Options of the overlay for a card of the given greatest width; a dialog that is not
+    // dismissible ignores a click outside and Escape.
+    static OverlayDialog::Options overlayOptions(int maxWidth, bool dismissible = true);
 
 private:
     QLabel* m_title = nullptr;
@@ -221,16 +223,19 @@ private:
     QVBoxLayout* m_footer = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QPushButton* m_cancel = nullptr;
+    bool m_buttonsFillWidth = false;
 };
 
 // Shows `dialog` over the window of `host` and yields the value it closed with, or nothing. No field
 // has the focus when it opens.
-QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth);
+QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                     bool dismissible = true);
 
 template <typename Result>
-QCoro::Task<std::optional<Result>> showAdminDialogFor(QWidget* host, AdminDialogFrame* dialog, int maxWidth)
+QCoro::Task<std::optional<Result>> showAdminDialogFor(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                      bool dismissible = true)
 {
-    const std::optional<std::any> outcome = co_await showAdminDialog(host, dialog, maxWidth);
+    const std::optional<std::any> outcome = co_await showAdminDialog(host, dialog, maxWidth, dismissible);
     if (!outcome) {
         co_return std::nullopt;
     }
