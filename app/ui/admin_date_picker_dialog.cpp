@@ -1,6 +1,7 @@
 #include "ui/admin_date_picker_dialog.h"
 
 #include "core/clock.h"
+#include "ui/icons.h"
 
 #include <QCalendarWidget>
 #include <QPainter>
@@ -16,7 +17,7 @@ QIcon glyphIcon(char16_t glyph, QColor color)
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setFont(detail::materialIconFont(40));
+    painter.setFont(::icons::font(40));
     painter.setPen(color);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(glyph)));
     return QIcon(pixmap);

@@ -1,6 +1,7 @@
 #include "ui/admin_dialogs.h"
 
-#include <QFontDatabase>
+#include "ui/icons.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,32 +30,10 @@ QString glyphText(char16_t glyph)
 
 } // namespace
 
-QFont materialIconFont(int pixelSize)
-{
-    static const QString family = [] {
-        const QString name = QStringLiteral("Material Icons");
-        if (!QFontDatabase::families().contains(name)) {
-            const int id =
-                QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-            if (id >= 0) {
-                const QStringList loaded = QFontDatabase::applicationFontFamilies(id);
-                if (!loaded.isEmpty()) {
-                    return loaded.first();
-                }
-            }
-        }
-        return name;
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent)
 {
     auto* label = new QLabel(glyphText(glyph), parent);
-    label->setFont(materialIconFont(pixelSize));
+    label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
@@ -186,7 +165,7 @@ QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& to
 {
     auto* button = new QToolButton(this);
     button->setText(glyphText(glyph));
-    button->setFont(materialIconFont(20));
+    button->setFont(::icons::font(20));
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -449,7 +428,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 
     m_close = new QToolButton(this);
     m_close->setText(glyphText(icons::kClose));
-    m_close->setFont(materialIconFont(22));
+    m_close->setFont(::icons::font(22));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);

@@ -50,9 +50,6 @@ inline constexpr char16_t kClose = 0xE5CD;
 inline constexpr char16_t kArrowDropDown = 0xE5C5;
 } // namespace icons
 
-// The Material Icons font at the given pixel size (loaded once from the application's assets or the
-// system's fonts).
-QFont materialIconFont(int pixelSize);
 // A label showing one icon glyph.
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent = nullptr);
 

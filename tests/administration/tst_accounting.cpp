@@ -10,6 +10,7 @@
 #include "support/admin_frame_fixture.h"
 #include "support/await_task.h"
 #include "support/dialog_host.h"
+#include "support/grab.h"
 #include "support/sim_fixture.h"
 #include "ui/confirm_dialog.h"
 #include "ui/linear_progress_bar.h"
@@ -74,12 +75,6 @@ Json seed()
     };
 }
 
-QCoro::Task<> countChange(int* counter)
-{
-    ++*counter;
-    co_return;
-}
-
 QStringList rowDescriptions(const detail::RecentTransactionsCard* card)
 {
     QStringList out;
@@ -107,8 +102,8 @@ class AccountingTest : public QObject {
         {
             window.resize(1280, 720);
             auto* layout = new QVBoxLayout(&window);
-            page = new AdminAccountingDesktopPage(QStringLiteral("2025 - 2026"),
-                                                  [this]() { return countChange(&changes); });
+            page = new AdminAccountingDesktopPage(QStringLiteral("2025 - 2026"));
+            QObject::connect(page, &AdminAccountingDesktopPage::changed, page, [this] { ++changes; });
             layout->addWidget(page);
             window.show();
             (void)QTest::qWaitForWindowExposed(&window);
@@ -830,22 +825,21 @@ private Q_SLOTS:
             QCOMPARE(page->transactionsCard()->rows().size(), 8);
             QCOMPARE(page->flowCard()->chart()->bars().size(), 6);
             QTest::qWait(200);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-section-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-section-1280x720.png")));
             // Further down the section: the flows and the revenue, then the budget and the audit.
             auto* scroll = page->findChild<QScrollArea*>();
             scroll->verticalScrollBar()->setValue(page->flowCard()->mapTo(scroll->widget(), QPoint(0, 0)).y() - 8);
             QTest::qWait(100);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-section-middle-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-section-middle-1280x720.png")));
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QTest::qWait(100);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-section-bottom-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-section-bottom-1280x720.png")));
 
             page->transactionsCard()->rows().at(0)->editAction()->trigger();
             auto* dialog = visibleDialog<detail::CreateAccountingTransactionDialog>(*fixture.frame().window());
             QVERIFY(dialog != nullptr);
             QTest::qWait(200);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-transaction-dialog-1280x720.png"))
-                         .isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-transaction-dialog-1280x720.png")));
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY(shownDialog<detail::CreateAccountingTransactionDialog>(*fixture.frame().window()) ==
                         nullptr);
@@ -855,15 +849,14 @@ private Q_SLOTS:
             QVERIFY(balance != nullptr);
             QCOMPARE(balance->amountField()->text(), QStringLiteral("4850"));
             QTest::qWait(200);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-opening-balance-1280x720.png"))
-                         .isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-opening-balance-1280x720.png")));
             QTest::mouseClick(balance->cancelButton(), Qt::LeftButton);
 
             page->transactionsCard()->rows().at(0)->deleteAction()->trigger();
             auto* confirm = visibleDialog<ConfirmDialog>(*fixture.frame().window());
             QVERIFY(confirm != nullptr);
             QTest::qWait(200);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("accounting-delete-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("accounting-delete-1280x720.png")));
             QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         }
         Clock::setNowProvider([] { return kNow; });

@@ -17,6 +17,7 @@
 #include "support/admin_frame_fixture.h"
 #include "support/await_task.h"
 #include "support/dialog_host.h"
+#include "support/grab.h"
 #include "support/sim_fixture.h"
 #include "ui/confirm_dialog.h"
 #include "ui/overlay_dialog.h"
@@ -27,6 +28,8 @@
 #include "ui/theme.h"
 #include "ui/status_chip.h"
 #include "ui/toggle_switch.h"
+
+#include <QCoroTimer>
 
 #include <QBuffer>
 #include <QComboBox>
@@ -110,16 +113,20 @@ struct SaveRecord {
     bool fail = false;
 };
 
-QCoro::Task<> recordSave(SaveRecord* record, QString activeSeason, QString clubName, QString contactEmail,
-                         QByteArray logoBytes, QString updateManifestUrl)
+// Answers a save request as the frame does: busy inside the emit, the result on the next turn of
+// the event loop.
+QCoro::Task<> serveSave(QPointer<AdminSettingsDesktopPage> page, SaveRecord* record, QString activeSeason,
+                        QString clubName, QString contactEmail, QByteArray logoBytes, QString updateManifestUrl)
 {
+    page->setBusy(true);
     ++record->calls;
     record->values = {activeSeason, clubName, contactEmail, updateManifestUrl};
     record->logo = logoBytes;
-    if (record->fail) {
-        throw std::runtime_error("HTTP 500");
+    co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+    if (page) {
+        page->applySaveResult(record->fail ? std::optional<QString>(QStringLiteral("HTTP 500")) : std::nullopt);
+        page->setBusy(false);
     }
-    co_return;
 }
 
 QStringList rowNames(const AdminSupportDesktopPage& page)
@@ -176,10 +183,10 @@ class SettingsSupportTest : public QObject {
         {
             page = new AdminSettingsDesktopPage(
                 QStringLiteral("FC Valbrune"), QStringLiteral("contact@valbrune.fr"), season,
-                QStringLiteral("https://club.example.org/version.json"), std::move(logo),
-                [this](QString a, QString b, QString c, QByteArray d, QString e) {
-                    return recordSave(&record, std::move(a), std::move(b), std::move(c), std::move(d), std::move(e));
-                });
+                QStringLiteral("https://club.example.org/version.json"), std::move(logo));
+            QObject::connect(page, &AdminSettingsDesktopPage::saveRequested, page,
+                             [this](const QString& a, const QString& b, const QString& c, const QByteArray& d,
+                                    const QString& e) { serveSave(page, &record, a, b, c, d, e); });
             host.window.layout()->addWidget(page);
         }
     };
@@ -192,7 +199,8 @@ class SettingsSupportTest : public QObject {
 
         SupportHost()
         {
-            page = new AdminSupportDesktopPage([this] { ++changes; });
+            page = new AdminSupportDesktopPage;
+            QObject::connect(page, &AdminSupportDesktopPage::changed, page, [this] { ++changes; });
             host.window.layout()->addWidget(page);
             page->show();
         }
@@ -904,30 +912,30 @@ private Q_SLOTS:
             QVERIFY(fixture.show());
             QVERIFY(fixture.openSection(Section::settings));
             QTest::qWait(300);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("settings-section-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("settings-section-1280x720.png")));
             auto* settings = fixture.content<AdminSettingsDesktopPage>();
             auto* scroll = settings->findChild<QScrollArea*>();
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QTest::qWait(100);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("settings-section-bottom-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("settings-section-bottom-1280x720.png")));
             scroll->verticalScrollBar()->setValue(0);
             QTest::mouseClick(settings->seasonField(), Qt::LeftButton);
             auto* season = visibleDialog<detail::SeasonYearDialog>(*fixture.frame().window());
             QVERIFY(season != nullptr);
             QTest::qWait(200);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("settings-season-dialog-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("settings-season-dialog-1280x720.png")));
             QTest::mouseClick(season->cancelButton(), Qt::LeftButton);
 
             QVERIFY(fixture.openSection(Section::support));
             auto* support = fixture.content<AdminSupportDesktopPage>();
             QVERIFY(waitUntil([support] { return !support->isLoading(); }));
             QTest::qWait(300);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("support-section-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("support-section-1280x720.png")));
             QTest::mouseClick(support->rows().at(1)->viewButton(), Qt::LeftButton);
             auto* dialog = visibleDialog<detail::SupportConversationDialog>(*fixture.frame().window());
             QVERIFY(dialog != nullptr);
             QTest::qWait(300);
-            QVERIFY(!saveTestGrab(fixture.grab(), QStringLiteral("support-conversation-dialog-1280x720.png")).isEmpty());
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("support-conversation-dialog-1280x720.png")));
             QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         }
         Clock::setNowProvider([] { return kNow; });

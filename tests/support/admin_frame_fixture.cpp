@@ -6,7 +6,6 @@
 #include "support/sim_fixture.h"
 #include "ui/navigator.h"
 
-#include <QDir>
 #include <QTest>
 
 AdminFrameFixture::AdminFrameFixture(QSize size, const std::string& uid, const std::string& email,
@@ -60,14 +59,6 @@ bool AdminFrameFixture::openSection(AdminDesktopSection section)
 QImage AdminFrameFixture::grab() const
 {
     return m_navigator->grab().toImage();
-}
-
-QString saveTestGrab(const QImage& image, const QString& name)
-{
-    const QString dir =
-        qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR") : QDir::tempPath();
-    const QString path = QDir(dir).filePath(name);
-    return image.save(path) ? path : QString();
 }
 
 void loadDemoClub(SimFixture& sim)

@@ -62,6 +62,3 @@ void loadDemoClub(SimFixture& sim);
 // A frame signed in as the demo club's administrator, Philippe Garnier.
 std::unique_ptr<AdminFrameFixture> makeDemoFrame(QSize size = QSize(1280, 720));
 
-// Saves a screenshot under $ZELK_GRAB_DIR (else the temporary folder) as `name`; its path, or an
-// empty text when it could not be written.
-QString saveTestGrab(const QImage& image, const QString& name);

@@ -90,11 +90,9 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
 
 } // namespace detail
 
-AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, ChangedCallback onChanged,
-                                                       QWidget* parent)
+AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWidget* parent)
     : QWidget(parent)
     , m_seasonLabel(std::move(seasonLabel))
-    , m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("AdminAccountingDesktopPage"));
     auto* outer = new QVBoxLayout(this);
@@ -245,14 +243,11 @@ QCoro::Task<> AdminAccountingDesktopPage::runLoad(quint64 generation)
     Q_EMIT self->loaded();
 }
 
-QCoro::Task<> AdminAccountingDesktopPage::refresh()
+void AdminAccountingDesktopPage::refresh()
 {
-    // The new load runs on its own; the frame's refresh is awaited.
+    // The new load runs on its own; the frame refreshes its statistics meanwhile.
     startLoad();
-    const ChangedCallback onChanged = m_onChanged;
-    if (onChanged) {
-        co_await onChanged();
-    }
+    Q_EMIT changed();
 }
 
 void AdminAccountingDesktopPage::showData()
@@ -284,7 +279,7 @@ QCoro::Task<> AdminAccountingDesktopPage::openCreateTransactionDialog()
     QPointer<AdminAccountingDesktopPage> self(this);
     const bool saved = co_await detail::CreateAccountingTransactionDialog::open(this, std::nullopt);
     if (saved && self) {
-        co_await self->refresh();
+        self->refresh();
     }
 }
 
@@ -293,7 +288,7 @@ QCoro::Task<> AdminAccountingDesktopPage::openEditTransactionDialog(AccountingTr
     QPointer<AdminAccountingDesktopPage> self(this);
     const bool saved = co_await detail::CreateAccountingTransactionDialog::open(this, std::move(transaction));
     if (saved && self) {
-        co_await self->refresh();
+        self->refresh();
     }
 }
 
@@ -302,7 +297,7 @@ QCoro::Task<> AdminAccountingDesktopPage::openOpeningBalanceDialog(double openin
     QPointer<AdminAccountingDesktopPage> self(this);
     const bool saved = co_await detail::AccountingOpeningBalanceDialog::open(this, openingBalance);
     if (saved && self) {
-        co_await self->refresh();
+        self->refresh();
     }
 }
 
@@ -326,7 +321,7 @@ QCoro::Task<> AdminAccountingDesktopPage::deleteTransaction(AccountingTransactio
     try {
         co_await api.deleteAccountingTransaction(transaction.id);
         if (self) {
-            co_await self->refresh();
+            self->refresh();
         }
     } catch (...) {
         failed = true;

@@ -7,7 +7,6 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class LinearProgressBar;
@@ -47,21 +46,18 @@ inline constexpr int kAccountingColumnsRowWidth = 1180;
 // The accounting section of the desktop frame: four figures (balance, this month's revenue and
 // expenses, unpaid licences), the recent transactions, the flows of the last six months, the
 // revenue and expense breakdowns and the annual audit card. It loads its own data and changes the
-// books through its dialogs; after each change it reloads and asks the frame for fresh statistics.
+// books through its dialogs; after each change it reloads and signals `changed`, upon which the
+// frame refreshes its statistics.
 class AdminAccountingDesktopPage : public QWidget {
     Q_OBJECT
 public:
-    // The frame's statistics refresh, awaited after every reload that a change starts.
-    using ChangedCallback = std::function<QCoro::Task<>()>;
-
-    AdminAccountingDesktopPage(QString seasonLabel, ChangedCallback onChanged, QWidget* parent = nullptr);
+    explicit AdminAccountingDesktopPage(QString seasonLabel, QWidget* parent = nullptr);
     ~AdminAccountingDesktopPage() override;
 
     // The frame hands its current season at each rebuild (not shown by this screen).
     void setSeasonLabel(QString seasonLabel);
 
     const QString& seasonLabel() const { return m_seasonLabel; }
-    const ChangedCallback& onChanged() const { return m_onChanged; }
 
     // What the screen shows now: the newest load's figures (the empty overview before the first
     // one ends), its message, and whether a load runs.
@@ -84,11 +80,13 @@ public:
 Q_SIGNALS:
     // A load has finished and its figures are shown.
     void loaded();
+    // A transaction or the opening balance was changed; the reload has started.
+    void changed();
 
 private:
     void startLoad();
     QCoro::Task<> runLoad(quint64 generation);
-    QCoro::Task<> refresh();
+    void refresh();
     void showData();
 
     // Actions of the buttons and menus.
@@ -98,7 +96,6 @@ private:
     QCoro::Task<> deleteTransaction(AccountingTransactionEntry transaction);
 
     QString m_seasonLabel;
-    ChangedCallback m_onChanged;
     ApiService m_api;
 
     detail::AccountingPageData m_data;

@@ -288,14 +288,10 @@ QCoro::Task<> CreateAccountingTransactionDialog::save()
     const QString dateIso = accountingTransactionDateIso(m_selectedDate);
     const QString type = m_type;
     const QString category = m_category;
-    const auto send = [&]() {
-        if (edited) {
-            return api.updateAccountingTransaction(amount, category, edited->createdAtIso, dateIso, description,
-                                                   edited->id, type);
-        }
-        return api.createAccountingTransaction(amount, category, dateIso, description, type);
-    };
-    QCoro::Task<AccountingTransactionEntry> request = send();
+    QCoro::Task<AccountingTransactionEntry> request =
+        edited ? api.updateAccountingTransaction(amount, category, edited->createdAtIso, dateIso, description,
+                                                 edited->id, type)
+               : api.createAccountingTransaction(amount, category, dateIso, description, type);
     const QString failure = edited ? QStringLiteral("Erreur API lors de la modification de la transaction.")
                                    : QStringLiteral("Erreur API lors de l ajout de la transaction.");
     const std::function<void()> onFailure = [this, failure] {

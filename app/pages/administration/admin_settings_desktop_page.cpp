@@ -253,14 +253,13 @@ detail::AdminComboField* settingsDropdown(const QStringList& entries, QWidget* p
 
 AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString contactEmail, QString activeSeason,
                                                    QString updateManifestUrl, QByteArray logoBytes,
-                                                   SaveCallback onSave, QWidget* parent)
+                                                   QWidget* parent)
     : QWidget(parent)
     , m_clubName(std::move(clubName))
     , m_contactEmail(std::move(contactEmail))
     , m_activeSeason(std::move(activeSeason))
     , m_updateManifestUrl(std::move(updateManifestUrl))
     , m_logoBytesIn(std::move(logoBytes))
-    , m_onSave(std::move(onSave))
     , m_logoBytes(m_logoBytesIn)
     , m_selectedSeason(detail::seasonOrDefault(m_activeSeason))
 {
@@ -670,42 +669,43 @@ QCoro::Task<> AdminSettingsDesktopPage::pickLogo()
     self->showLogo();
 }
 
-QCoro::Task<> AdminSettingsDesktopPage::saveBranding()
+void AdminSettingsDesktopPage::saveBranding()
 {
     if (m_saving) {
-        co_return;
+        return;
     }
     const QString manifest = m_manifestField->text();
     const QString address = manifest.trimmed();
     // The update address is fetched by every desktop: only a web address is kept.
     if (!address.isEmpty() && !detail::isWebAddress(QUrl(address))) {
         SnackBarHost::show(QStringLiteral("Lien de mise a jour invalide."));
-        co_return;
+        return;
     }
-    QPointer<AdminSettingsDesktopPage> self(this);
-    m_saving = true;
-    refresh();
-    const SaveCallback onSave = m_onSave;
     // As typed: the storing side trims them and supplies the defaults.
-    const QString season = m_selectedSeason;
-    const QString name = m_nameField->text();
-    const QString email = m_emailField->text();
-    const QByteArray logo = m_logoBytes;
-    bool failed = false;
-    try {
-        if (onSave) {
-            co_await onSave(season, name, email, logo, manifest);
-        }
-    } catch (...) {
-        failed = true;
+    save(m_selectedSeason, m_nameField->text(), m_emailField->text(), m_logoBytes, manifest);
+}
+
+void AdminSettingsDesktopPage::save(const QString& activeSeason, const QString& clubName,
+                                    const QString& contactEmail, const QByteArray& logoBytes,
+                                    const QString& updateManifestUrl)
+{
+    if (m_saving) {
+        return;
     }
-    if (!self) {
-        co_return;
-    }
-    SnackBarHost::show(failed ? QStringLiteral("Erreur lors de la sauvegarde du branding.")
-                              : QStringLiteral("Logo et nom du club mis a jour."));
-    self->m_saving = false;
-    self->refresh();
+    Q_EMIT saveRequested(activeSeason, clubName, contactEmail, logoBytes, updateManifestUrl);
+}
+
+void AdminSettingsDesktopPage::setBusy(bool busy)
+{
+    m_saving = busy;
+    refresh();
+}
+
+void AdminSettingsDesktopPage::applySaveResult(const std::optional<QString>& failure)
+{
+    m_lastSaveError = failure;
+    SnackBarHost::show(failure ? QStringLiteral("Erreur lors de la sauvegarde du branding.")
+                               : QStringLiteral("Logo et nom du club mis a jour."));
 }
 
 void AdminSettingsDesktopPage::resetBrandingDraft()

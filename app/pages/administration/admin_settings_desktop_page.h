@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class QGridLayout;
@@ -72,19 +71,15 @@ private:
 
 // The club settings section of the desktop frame: the season of the sidebar, the maintenance
 // panel, the club's logo, name, contact and update address, the roles panel and the important
-// links. Only the branding values are saved, through the frame's branding save; the other panels
-// keep their values on screen while the section lives.
+// links. Only the branding values are saved: the screen asks its owner (saveRequested), which
+// answers through the slots: setBusy(true) while it takes the request (inside the emit),
+// applySaveResult() with the failure's text, or none when the branding was saved, then
+// setBusy(false). The other panels keep their values on screen while the section lives.
 class AdminSettingsDesktopPage : public QWidget {
     Q_OBJECT
 public:
-    // The frame's branding save; fails when the save fails.
-    using SaveCallback =
-        std::function<QCoro::Task<>(QString activeSeason, QString clubName, QString contactEmail,
-                                    QByteArray logoBytes, QString updateManifestUrl)>;
-
     AdminSettingsDesktopPage(QString clubName, QString contactEmail, QString activeSeason,
-                             QString updateManifestUrl, QByteArray logoBytes, SaveCallback onSave,
-                             QWidget* parent = nullptr);
+                             QString updateManifestUrl, QByteArray logoBytes, QWidget* parent = nullptr);
 
     // The frame hands its current branding at each rebuild: each value that changed (the logo by
     // content) replaces its edited value; the others keep what the administrator typed.
@@ -97,12 +92,13 @@ public:
     const QString& activeSeason() const { return m_activeSeason; }
     const QString& updateManifestUrl() const { return m_updateManifestUrl; }
     const QByteArray& logoBytes() const { return m_logoBytesIn; }
-    const SaveCallback& onSave() const { return m_onSave; }
 
     // The edited values.
     const QString& selectedSeason() const { return m_selectedSeason; }
     const QByteArray& editedLogoBytes() const { return m_logoBytes; }
-    bool isSaving() const { return m_saving; }
+    bool isBusy() const { return m_saving; }
+    // The failure of the last save answered (none when it saved the branding).
+    const std::optional<QString>& lastSaveError() const { return m_lastSaveError; }
     const QString& appVersion() const { return m_appVersion; }
     bool maintenanceEnabled() const { return m_maintenanceEnabled; }
     const QString& maintenancePage() const { return m_maintenancePage; }
@@ -133,8 +129,19 @@ public:
     // modifications", "Annuler").
     QCoro::Task<> pickSeasonYear();
     QCoro::Task<> pickLogo();
-    QCoro::Task<> saveBranding();
+    void saveBranding();
     void resetBrandingDraft();
+    // Asks the owner to store these values, unless a save is running.
+    void save(const QString& activeSeason, const QString& clubName, const QString& contactEmail,
+              const QByteArray& logoBytes, const QString& updateManifestUrl);
+
+public Q_SLOTS:
+    void setBusy(bool busy);
+    void applySaveResult(const std::optional<QString>& failure);
+
+Q_SIGNALS:
+    void saveRequested(const QString& activeSeason, const QString& clubName, const QString& contactEmail,
+                       const QByteArray& logoBytes, const QString& updateManifestUrl);
 
 private:
     QWidget* buildSeasonPanel();
@@ -151,7 +158,7 @@ private:
     QString m_activeSeason;
     QString m_updateManifestUrl;
     QByteArray m_logoBytesIn;
-    SaveCallback m_onSave;
+    std::optional<QString> m_lastSaveError;
 
     QByteArray m_logoBytes;
     bool m_saving = false;

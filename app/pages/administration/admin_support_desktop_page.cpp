@@ -420,9 +420,8 @@ void SupportConversationDialog::close()
 // ---------------------------------------------------------------------------------------------
 // The section
 
-AdminSupportDesktopPage::AdminSupportDesktopPage(std::function<void()> onChanged, QWidget* parent)
+AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
     : QWidget(parent)
-    , m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("AdminSupportDesktopPage"));
     auto* outer = new QVBoxLayout(this);
@@ -556,9 +555,7 @@ void AdminSupportDesktopPage::refreshDialog()
 
 void AdminSupportDesktopPage::notifyChanged()
 {
-    if (m_onChanged) {
-        m_onChanged();
-    }
+    Q_EMIT changed();
 }
 
 QCoro::Task<> AdminSupportDesktopPage::loadConversations()

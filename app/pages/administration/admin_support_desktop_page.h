@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class InitialsAvatar;
 class PagedTableCard;
@@ -113,15 +112,13 @@ private:
 
 // The support section of the desktop frame: the members' conversations in a table of five per
 // page, the conversation dialog with its reply and its resolution, and the purge of a member's
-// messages. After each change (and after a conversation was first read) it calls `onChanged` so
+// messages. After each change (and after a conversation was first read) it signals `changed` so
 // that the frame refreshes its figures and notifications.
 class AdminSupportDesktopPage : public QWidget {
     Q_OBJECT
 public:
-    explicit AdminSupportDesktopPage(std::function<void()> onChanged, QWidget* parent = nullptr);
+    explicit AdminSupportDesktopPage(QWidget* parent = nullptr);
     ~AdminSupportDesktopPage() override;
-
-    const std::function<void()>& onChanged() const { return m_onChanged; }
 
     const QList<detail::SupportConversationSummary>& conversations() const { return m_conversations; }
     QList<detail::SupportConversationSummary> currentPageItems() const;
@@ -139,6 +136,8 @@ public:
 Q_SIGNALS:
     // A load of the conversations has ended and the table shows its result.
     void conversationsLoaded();
+    // A conversation was read for the first time, answered, resolved or purged.
+    void changed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -159,7 +158,6 @@ private:
     void refreshDialog();
     void notifyChanged();
 
-    std::function<void()> m_onChanged;
     ApiService m_api;
     bool m_loading = true;
     bool m_sendingReply = false;

@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_player_operations.h"
 
+#include "core/log.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "services/net/app_error.h"
 #include "ui/overlay_dialog.h"
@@ -318,6 +319,7 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         notify(kEdited);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -365,6 +367,7 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
         notify(notice);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -433,6 +436,7 @@ QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
             }
         }
     } catch (...) {
+        logFailure(lcApi(), "renewing the payments", std::current_exception());
         failed = true;
     }
     if (!self) {
@@ -485,6 +489,7 @@ QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlaye
         notify(kDeleted);
         co_return true;
     } catch (...) {
+        logFailure(lcApi(), "deleting a player", std::current_exception());
         if (self) {
             notify(kDeleteFailed);
         }

@@ -58,8 +58,6 @@ bool isValidEmail(const QString& text);
 TextEditValue formatPhoneInput(const TextEditValue& newValue);
 TextEditValue formatUppercaseInput(const TextEditValue& newValue);
 TextEditValue formatFirstNameInput(const TextEditValue& newValue);
-// Every word of a lower-cased name gets a capital after a blank or a hyphen.
-QString capitalizeNameWords(const QString& text);
 
 } // namespace detail
 

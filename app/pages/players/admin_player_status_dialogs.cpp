@@ -2,6 +2,9 @@
 
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "services/net/app_error.h"
+#include "ui/icons.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +122,7 @@ QCoro::Task<> AdminMedicalCertificateDialog::pickCertificateDate()
         self->refresh();
     } catch (...) {
         // A calendar that could not be shown leaves the field as it is.
+        logFailure(lcUi(), "showing the calendar", std::current_exception());
     }
 }
 
