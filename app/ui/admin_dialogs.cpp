@@ -386,7 +386,13 @@ AdminDialogSectionTitle::AdminDialogSectionTitle(const QString& text, QWidget* p
 
 AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
                                    QWidget* parent)
+    : AdminDialogFrame(iconGlyph, title, subtitle, Actions::Cancel, parent)
+{}
+
+AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
+                                   Actions actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(actions)
 {
     setFocusPolicy(Qt::ClickFocus);
     // The overlay paints the card: whatever the window's style sheet says, the containers and texts
@@ -421,7 +427,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_subtitle->setFont(subtitleFont);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogMutedText)));
     m_subtitle->setWordWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
+    m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addLayout(texts, 1);
@@ -448,6 +454,10 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_footer = new QVBoxLayout;
     m_footer->setSpacing(0);
     root->addLayout(m_footer);
+    if (actions == Actions::None) {
+        connect(m_close, &QToolButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
+        return;
+    }
     root->addSpacing(28);
 
     auto* separator = new QFrame(this);
@@ -492,7 +502,7 @@ QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
                 .arg(hex(kDialogText), hex(kDialogFieldOutline), hex(kDialogAccent)));
     }
     if (m_buttonsFillWidth) {
-        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        shareButtonWidth(button);
     }
     m_buttons->addWidget(button, m_buttonsFillWidth ? 1 : 0);
     return button;
@@ -500,21 +510,29 @@ QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
 
 void AdminDialogFrame::setButtonsFillWidth()
 {
-    if (m_buttonsFillWidth) {
+    if (m_buttonsFillWidth || m_buttons == nullptr) {
         return;
     }
     m_buttonsFillWidth = true;
     // Drop the stretch that keeps the buttons at the right; each button then takes an equal share.
     for (int i = m_buttons->count() - 1; i >= 0; --i) {
         QLayoutItem* item = m_buttons->itemAt(i);
-        if (QWidget* button = item->widget()) {
-            // Equal shares whatever the labels' lengths.
-            button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        if (auto* button = qobject_cast<QPushButton*>(item->widget())) {
+            shareButtonWidth(button);
             m_buttons->setStretch(i, 1);
         } else if (item->spacerItem() != nullptr) {
             delete m_buttons->takeAt(i);
         }
     }
+}
+
+void AdminDialogFrame::shareButtonWidth(QPushButton* button)
+{
+    // Equal shares whatever the labels' lengths; the label is centred, so a long one needs little
+    // side padding to fit its share.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+    button->setStyleSheet(button->styleSheet().replace(QStringLiteral("padding: 0 26px"), QStringLiteral("padding: 0 8px"))
+                              .replace(QStringLiteral("padding: 0 22px"), QStringLiteral("padding: 0 8px")));
 }
 
 int AdminDialogFrame::contentWidth() const

@@ -7,18 +7,20 @@
 class QLabel;
 class QPushButton;
 
-// The confirmation of a destructive action: a title, a sentence and the buttons "Annuler" and a
-// filled confirm button ("Supprimer" by default), over the window in the shared overlay frame.
-// A click outside, Escape and "Annuler" answer no.
+// The confirmation of a destructive action: a small card with a title, a sentence, "Annuler" and
+// a filled club-red button ("Supprimer" by default). Awaited, never exec()'d:
 //
-//   if (!co_await ConfirmDialog::ask(this, "Supprimer la transaction", text)) co_return;
+//   if (!co_await ConfirmDialog::ask(this, QStringLiteral("Supprimer cette equipe ?"), sentence)) {
+//       co_return;                          // "Annuler", the backdrop, Escape or the window gone
+//   }
+//   if (!self) co_return;                   // the caller may have gone meanwhile
 class ConfirmDialog : public QWidget {
     Q_OBJECT
 public:
     ConfirmDialog(const QString& title, const QString& text, const QString& confirmLabel,
                   QWidget* parent = nullptr);
 
-    // Shows the dialog over the window of `host`; true only for the confirm button.
+    // Yields true only when the confirm button was pressed.
     static QCoro::Task<bool> ask(QWidget* host, QString title, QString text,
                                  QString confirmLabel = QStringLiteral("Supprimer"));
 

@@ -1,63 +1,41 @@
 #include "ui/metric_tile.h"
 
-#include "ui/icons.h"
+#include "ui/labels.h"
 #include "ui/theme.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-MetricTile::MetricTile(const Look& look, QWidget* parent)
-    : SurfaceCard(parent)
+MetricTile::MetricTile(const QString& caption, Size size, QWidget* parent)
+    : QWidget(parent)
+    , m_caption(caption)
 {
-    setAccentColor(look.accentColor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(look.accentColor.isValid() ? 26 : 22, 20, 18, 20);
-    column->setSpacing(6);
-
-    auto* top = new QHBoxLayout;
-    top->setSpacing(8);
-    auto* tile = new QLabel(this);
-    tile->setObjectName(QStringLiteral("metricTileIcon"));
-    tile->setFixedSize(46, 46);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(QStringLiteral("#metricTileIcon { background: %1; border-radius: 14px; }")
-                            .arg(look.iconTileColor.name(QColor::HexArgb)));
-    tile->setPixmap(icons::pixmap(look.icon, look.iconColor, 24, devicePixelRatioF()));
-    top->addWidget(tile);
-    top->addStretch(1);
-    if (!look.actionIcon.isEmpty()) {
-        m_action = new QToolButton(this);
-        m_action->setObjectName(QStringLiteral("metricTileAction"));
-        m_action->setIcon(icons::icon(look.actionIcon, theme::mutedText, 20));
-        m_action->setIconSize(QSize(20, 20));
-        m_action->setToolTip(look.actionToolTip);
-        m_action->setCursor(Qt::PointingHandCursor);
-        m_action->setAutoRaise(true);
-        m_action->setFixedSize(34, 34);
-        m_action->setStyleSheet(QStringLiteral("#metricTileAction { border: none; border-radius: 17px; }"
-                                               "#metricTileAction:hover { background: %1; }")
-                                    .arg(theme::softFill.name()));
-        connect(m_action, &QToolButton::clicked, this, &MetricTile::actionTriggered);
-        top->addWidget(m_action, 0, Qt::AlignTop);
-    }
-    column->addLayout(top);
-    column->addSpacing(6);
-
-    m_title = new QLabel(look.title, this);
-    m_title->setObjectName(QStringLiteral("metricTileTitle"));
-    m_title->setStyleSheet(QStringLiteral("#metricTileTitle { color: %1; font-size: 13px; font-weight: 600; }")
-                               .arg(theme::mutedText.name()));
-    column->addWidget(m_title);
-
-    m_value = new QLabel(this);
-    m_value->setObjectName(QStringLiteral("metricTileValue"));
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(size == Size::Large ? 2 : 0);
+    m_value = new QLabel(QStringLiteral("0"), this);
     m_value->setTextFormat(Qt::PlainText);
-    m_value->setStyleSheet(QStringLiteral("#metricTileValue { color: %1; font-size: 24px; font-weight: 800; }")
-                               .arg(theme::pageText.name()));
+    m_value->setObjectName(QStringLiteral("metricValue"));
+    m_captionLabel = new QLabel(caption, this);
+    m_captionLabel->setTextFormat(Qt::PlainText);
+    m_captionLabel->setObjectName(QStringLiteral("metricCaption"));
+    if (size == Size::Large) {
+        labels::style(m_value, 44, QFont::ExtraBold, theme::textDark);
+        labels::style(m_captionLabel, 12, QFont::Bold, theme::textMuted);
+        QFont spaced = m_captionLabel->font();
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+        m_captionLabel->setFont(spaced);
+    } else {
+        labels::style(m_value, 22, QFont::Bold, theme::textDark);
+        labels::style(m_captionLabel, 12, QFont::DemiBold, theme::textMuted);
+    }
     column->addWidget(m_value);
+    column->addWidget(m_captionLabel);
+}
+
+void MetricTile::setValue(int value)
+{
+    setValue(QString::number(value));
 }
 
 void MetricTile::setValue(const QString& value)
@@ -65,12 +43,19 @@ void MetricTile::setValue(const QString& value)
     m_value->setText(value);
 }
 
-QString MetricTile::title() const
-{
-    return m_title->text();
-}
-
 QString MetricTile::value() const
 {
     return m_value->text();
+}
+
+void MetricTile::setCaptionUppercase(bool uppercase)
+{
+    m_captionLabel->setText(uppercase ? m_caption.toUpper() : m_caption);
+}
+
+void MetricTile::setValueColor(const QColor& color)
+{
+    QPalette p = m_value->palette();
+    p.setColor(QPalette::WindowText, color);
+    m_value->setPalette(p);
 }

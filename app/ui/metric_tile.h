@@ -1,46 +1,37 @@
 #pragma once
 
-#include "ui/surface_card.h"
-
 #include <QColor>
 #include <QString>
+#include <QWidget>
 
 class QLabel;
-class QToolButton;
 
-// A figure of a dashboard-like screen: an icon in a tinted square, a title and a large value, on a
-// card with an optional accent bar along its left edge and an optional action icon in its top
-// right corner (which emits actionTriggered()).
+// A figure with its caption under it: the large head-count of a summary card or the small
+// figures beside it (players, teams, coaches, amounts).
 //
-//   auto* tile = new MetricTile({.icon = "payments", .iconColor = theme::success,
-//                                .iconTileColor = tinted, .title = "Recettes (Mois)"});
-//   tile->setValue(QStringLiteral("1.234,50 €"));
-class MetricTile : public SurfaceCard {
+//   auto* players = new MetricTile(QStringLiteral("Licencies Actifs"), MetricTile::Size::Large);
+//   players->setCaptionUppercase(true);          // shows LICENCIES ACTIFS
+//   players->setValue(128);
+class MetricTile : public QWidget {
     Q_OBJECT
 public:
-    struct Look {
-        QString icon; // ligature of the icon font
-        QColor iconColor;
-        QColor iconTileColor;
-        QString title;
-        QColor accentColor;  // invalid: no accent bar
-        QString actionIcon;  // empty: no action
-        QString actionToolTip;
-    };
+    enum class Size { Large, Small };
 
-    explicit MetricTile(const Look& look, QWidget* parent = nullptr);
+    MetricTile(const QString& caption, Size size, QWidget* parent = nullptr);
 
+    void setValue(int value);
     void setValue(const QString& value);
-    QString title() const;
     QString value() const;
-    // Null when the tile has no action.
-    QToolButton* actionButton() const { return m_action; }
+    // The caption as given (captionLabel() shows it, in capitals when asked).
+    QString caption() const { return m_caption; }
+    void setCaptionUppercase(bool uppercase);
+    void setValueColor(const QColor& color);
 
-Q_SIGNALS:
-    void actionTriggered();
+    QLabel* valueLabel() const { return m_value; }
+    QLabel* captionLabel() const { return m_captionLabel; }
 
 private:
-    QLabel* m_title = nullptr;
+    QString m_caption;
     QLabel* m_value = nullptr;
-    QToolButton* m_action = nullptr;
+    QLabel* m_captionLabel = nullptr;
 };

@@ -1,64 +1,90 @@
 #pragma once
 
-#include "ui/surface_card.h"
+#include "core/paging.h"
 
 #include <QList>
 #include <QString>
+#include <QWidget>
 
+class CardFrame;
 class QHBoxLayout;
 class QLabel;
-class QStackedLayout;
+class QScrollArea;
 class QVBoxLayout;
 class Pager;
-class ProgressRing;
 
-// One column of a table card: its heading, its share of the width and the alignment of its cells.
-struct TableColumn {
-    QString title;
-    int stretch = 1;
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-
-// A card holding one page of a table: a heading row, the rows of the page separated by thin
-// lines (or a progress ring while loading, or an empty state), and a footer with a text on the left
-// and the pager on the right. The owner pages the data, builds the row widgets and lays their
-// cells out with layOutCells() so that they line up with the headings.
-class PagedTableCard : public SurfaceCard {
+// A white table card with a band of column captions, a body of lines, and a footer holding the
+// range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons. The columns share the
+// width in fixed proportions; below a minimum width the whole card scrolls horizontally. The body
+// shows placeholder lines while loading, a sentence when there is nothing, or the lines of the
+// current page, with a divider between lines.
+//
+//   auto* table = new PagedTableCard({{"Nom", 25}, {"Categorie", 15}, {"Actions", 22, Qt::AlignRight}});
+//   table->setMinimumTableWidth(1100);
+//   table->setRows({{nameCell, categoryPill, actionsCell}, ...});   // the card takes the cells
+//   table->setFooter(paging::slice(rows.size(), 5, page), QStringLiteral("equipes"));
+//   connect(table, &PagedTableCard::pageRequested, this, [this](int index) { ... });
+class PagedTableCard : public QWidget {
     Q_OBJECT
 public:
-    explicit PagedTableCard(QList<TableColumn> columns, QWidget* parent = nullptr);
+    struct Column {
+        QString caption;
+        int stretch = 1;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    enum class BodyState { Placeholder, Empty, Rows };
 
-    // Puts `cells` (one per column) into `row` with the columns' widths and alignments.
+    explicit PagedTableCard(const QList<Column>& columns, QWidget* parent = nullptr);
+
+    // Narrower than this, the card keeps this width and scrolls horizontally (0: never scrolls).
+    void setMinimumTableWidth(int width);
+    int minimumTableWidth() const { return m_minimumTableWidth; }
+    void setRowHeight(int height) { m_rowHeight = height; }
+
+    // `count` grey placeholder lines.
+    void showPlaceholderRows(int count);
+    // One sentence in place of the lines.
+    void showEmptyText(const QString& text);
+    // One line per entry, one cell per column in column order; missing cells stay empty.
+    void setRows(const QList<QList<QWidget*>>& rows);
+    // Lines that the owner built (a line that reacts to clicks as a whole, say), each laying its
+    // cells out with layOutCells(); the card takes them.
+    void setRowLines(const QList<QWidget*>& lines);
+    const QList<QWidget*>& rowLines() const { return m_lines; }
+    // Puts `cells` (one per column) into `row` with the columns' shares and alignments.
     void layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const;
+    // A whole block (an icon and a few sentences, say) in place of the lines; the card takes it.
+    void showEmptyState(QWidget* content);
 
-    void setLoading(bool loading);
-    bool isLoading() const { return m_loading; }
-    // Shown in the body when there is no row and nothing loads. The card takes it.
-    void setEmptyState(QWidget* widget);
-    // The rows of the page, top to bottom. The card takes them and deletes the previous ones.
-    void setRows(const QList<QWidget*>& rows);
-    const QList<QWidget*>& rows() const { return m_rows; }
-    void setFooterText(const QString& text);
-    QString footerText() const;
+    BodyState bodyState() const { return m_state; }
+    int rowCount() const { return static_cast<int>(m_cells.size()); }
+    QWidget* cell(int row, int column) const;
+    QString emptyText() const;
+    QStringList captions() const;
 
+    // The range text for `slice` and the page buttons.
+    void setFooter(const paging::Slice& slice, const QString& noun);
+    QLabel* footerLabel() const { return m_footerLabel; }
     Pager* pager() const { return m_pager; }
-    const QList<QLabel*>& headerLabels() const { return m_headers; }
-    QWidget* emptyState() const { return m_empty; }
-    ProgressRing* progressRing() const { return m_ring; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+Q_SIGNALS:
+    void pageRequested(int index);
 
 private:
-    void refreshBody();
+    void clearBody();
+    QWidget* makeLine(const QList<QWidget*>& cells, bool header);
 
-    QList<TableColumn> m_columns;
-    QList<QLabel*> m_headers;
-    QVBoxLayout* m_rowsLayout = nullptr;
-    QWidget* m_rowsBox = nullptr;
-    QWidget* m_loadingBox = nullptr;
-    ProgressRing* m_ring = nullptr;
-    QWidget* m_empty = nullptr;
-    QVBoxLayout* m_bodyLayout = nullptr;
-    QList<QWidget*> m_rows;
-    QLabel* m_footer = nullptr;
+    QList<Column> m_columns;
+    int m_minimumTableWidth = 0;
+    int m_rowHeight = 72;
+    QScrollArea* m_scroll = nullptr;
+    CardFrame* m_card = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QLabel* m_footerLabel = nullptr;
     Pager* m_pager = nullptr;
-    bool m_loading = false;
+    QLabel* m_empty = nullptr;
+    QList<QList<QWidget*>> m_cells;
+    QList<QWidget*> m_lines;
+    BodyState m_state = BodyState::Placeholder;
 };

@@ -1,93 +1,138 @@
 #include "ui/pager.h"
 
+#include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
 
-Pager::Pager(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("pager"));
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(6);
-    m_previous = makeButton(QStringLiteral("Precedent"));
-    m_next = makeButton(QStringLiteral("Suivant"));
-    m_row->addWidget(m_previous);
-    m_row->addWidget(m_next);
-    connect(m_previous, &QPushButton::clicked, this, [this] {
-        if (m_currentPage > 0) {
-            Q_EMIT pageRequested(m_currentPage - 1);
-        }
-    });
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        if (m_currentPage + 1 < m_pageCount) {
-            Q_EMIT pageRequested(m_currentPage + 1);
-        }
-    });
-    setPages(0, 0);
-}
+namespace {
 
-QPushButton* Pager::makeButton(const QString& text)
+constexpr int kButtonSide = 34;
+
+QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* parent)
 {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QStringLiteral("pagerButton"));
+    auto* button = new QToolButton(parent);
+    QIcon both = icons::icon(icon, theme::textDark, 20);
+    // The disabled arrow is drawn in the faint colour.
+    both.addPixmap(icons::pixmap(icon, theme::textFaint, 20, 1.0), QIcon::Disabled);
+    both.addPixmap(icons::pixmap(icon, theme::textFaint, 20, 2.0), QIcon::Disabled);
+    button->setIcon(both);
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(32);
+    button->setFixedSize(kButtonSide, kButtonSide);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; }"
+                                         "QToolButton:hover { background: %3; }"
+                                         "QToolButton:disabled { background: %4; border-color: %4; }")
+                              .arg(theme::cardBorder.name(), theme::cardBackground.name(),
+                                   theme::accentTint.name(), theme::fieldFill.name()));
     return button;
 }
 
-void Pager::setPages(int pageCount, int currentPage)
+QString pageStyle(bool current, const QColor& currentColor)
 {
-    m_pageCount = std::max(0, pageCount);
-    m_currentPage = clampPage(currentPage, m_pageCount);
-    for (QPushButton* button : std::as_const(m_pages)) {
-        m_row->removeWidget(button);
-        button->hide();
-        button->deleteLater();
+    if (current) {
+        return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
+                              "font-size: 13px; font-weight: 700; }")
+            .arg(currentColor.name(), theme::onPrimary.name());
     }
-    m_pages.clear();
-    for (int page = 0; page < m_pageCount; ++page) {
-        QPushButton* button = makeButton(QString::number(page + 1));
-        button->setProperty("selected", page == m_currentPage);
-        button->setMinimumWidth(32);
-        connect(button, &QPushButton::clicked, this, [this, page] { Q_EMIT pageRequested(page); });
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
+                          "font-size: 13px; font-weight: 600; }"
+                          "QPushButton:hover { background: %4; }")
+        .arg(theme::cardBackground.name(), theme::textDark.name(), theme::cardBorder.name(),
+             theme::accentTint.name());
+}
+
+} // namespace
+
+Pager::Pager(QWidget* parent)
+    : QWidget(parent)
+    , m_currentColor(theme::clubDarkRed)
+{
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(6);
+    m_previous = makeArrow(QStringLiteral("chevron_left"), QStringLiteral("Page precedente"), this);
+    m_next = makeArrow(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), this);
+    m_row->addWidget(m_previous);
+    m_row->addWidget(m_next);
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        if (m_current > 0) {
+            Q_EMIT pageRequested(m_current - 1);
+        }
+    });
+    connect(m_next, &QToolButton::clicked, this, [this] {
+        if (m_current + 1 < pageCount()) {
+            Q_EMIT pageRequested(m_current + 1);
+        }
+    });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPages(1, 0);
+}
+
+void Pager::setPages(int count, int current)
+{
+    count = std::max(1, count);
+    while (m_pages.size() > count) {
+        delete m_pages.takeLast();
+    }
+    while (m_pages.size() < count) {
+        const int index = static_cast<int>(m_pages.size());
+        auto* button = new QPushButton(QString::number(index + 1), this);
+        button->setObjectName(QStringLiteral("pageButton"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setAutoDefault(false);
+        button->setFixedSize(kButtonSide, kButtonSide);
+        connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT pageRequested(index); });
+        // Between the previous arrow and the next one.
         m_row->insertWidget(m_row->count() - 1, button);
         m_pages.append(button);
+        button->setProperty("current", false);
+        button->setStyleSheet(pageStyle(false, m_currentColor));
     }
-    m_previous->setEnabled(m_currentPage > 0);
-    m_next->setEnabled(m_currentPage + 1 < m_pageCount);
-    setVisible(m_pageCount > 0);
-    const QString base = QStringLiteral(
-        "#pagerButton { border: 1px solid %1; border-radius: 10px; background: white; color: %2; padding: 0 12px;"
-        " font-weight: 700; }"
-        "#pagerButton:hover { background: %3; }"
-        "#pagerButton:disabled { color: %4; background: white; }"
-        "#pagerButton[selected=\"true\"] { background: %5; border-color: %5; color: white; }");
-    setStyleSheet(base.arg(theme::hairline.name(), theme::pageText.name(), theme::softFill.name(),
-                           theme::faintText.name(), theme::clubRed.name()));
+    m_current = std::clamp(current, 0, count - 1);
+    for (int i = 0; i < count; ++i) {
+        const bool isCurrent = i == m_current;
+        if (m_pages.at(i)->property("current").toBool() != isCurrent) {
+            m_pages.at(i)->setProperty("current", isCurrent);
+            m_pages.at(i)->setStyleSheet(pageStyle(isCurrent, m_currentColor));
+        }
+    }
+    m_previous->setEnabled(m_current > 0);
+    m_next->setEnabled(m_current + 1 < count);
 }
 
-int Pager::pageCountFor(int count, int pageSize)
+QPushButton* Pager::pageButton(int index) const
 {
-    if (count <= 0 || pageSize <= 0) {
-        return 0;
-    }
-    return (count - 1) / pageSize + 1;
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
 }
 
-int Pager::clampPage(int page, int pageCount)
+void Pager::setArrowTexts(const QString& previous, const QString& next)
 {
-    if (pageCount <= 0) {
-        return 0;
+    for (auto [button, text] : {std::pair{m_previous, previous}, std::pair{m_next, next}}) {
+        button->setIcon(QIcon());
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setFixedHeight(kButtonSide);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; color: %3;"
+                           " font-size: 13px; font-weight: 600; padding: 0 12px; }"
+                           "QToolButton:hover { background: %4; }"
+                           "QToolButton:disabled { background: %5; border-color: %5; color: %6; }")
+                .arg(theme::cardBorder.name(), theme::cardBackground.name(), theme::textDark.name(),
+                     theme::accentTint.name(), theme::fieldFill.name(), theme::textFaint.name()));
     }
-    return std::clamp(page, 0, pageCount - 1);
 }
 
-QString Pager::rangeText(int page, int pageSize, int rowsOnPage, int total, const QString& noun)
+void Pager::setCurrentPageColor(const QColor& color)
 {
-    const int first = page * pageSize + 1;
-    const int last = page * pageSize + rowsOnPage;
-    return QStringLiteral("Affichage de %1-%2 sur %3 %4").arg(first).arg(last).arg(total).arg(noun);
+    m_currentColor = color;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        m_pages.at(i)->setStyleSheet(pageStyle(i == m_current, m_currentColor));
+    }
 }

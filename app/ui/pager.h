@@ -1,46 +1,48 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
-#include <QString>
 #include <QWidget>
 
 class QHBoxLayout;
 class QPushButton;
+class QToolButton;
 
-// The page buttons under a paged list: "Precedent", one button per page (1, 2, ...; the current
-// one filled in the club red) and "Suivant". Previous and next are enabled only when such a page
-// exists; a disabled button shows grey text and does not react. A click asks for a page through
-// pageRequested(); the owner moves and calls setPages() again. With no page the bar is empty.
+// Page buttons of a paged list: a previous arrow, one square button per page (1 to the page
+// count, every page shown, the current one highlighted) and a next arrow. A disabled arrow is
+// greyed and does nothing. A press only reports the page asked for; the owner shows it and calls
+// setPages again. Usually placed by PagedTableCard; the row range text is paging::rangeText.
+//
+//   pager->setPages(slice.pageCount, slice.pageIndex);
+//   connect(pager, &Pager::pageRequested, this, [this](int index) { m_pageIndex = index; rebuild(); });
 class Pager : public QWidget {
     Q_OBJECT
 public:
     explicit Pager(QWidget* parent = nullptr);
 
-    void setPages(int pageCount, int currentPage);
-    int pageCount() const { return m_pageCount; }
-    int currentPage() const { return m_currentPage; }
+    // `count` pages (at least 1), `current` zero-based.
+    void setPages(int count, int current);
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    int currentPage() const { return m_current; }
 
-    QPushButton* previousButton() const { return m_previous; }
-    QPushButton* nextButton() const { return m_next; }
-    const QList<QPushButton*>& pageButtons() const { return m_pages; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    // The button of page `index` (zero-based), or null.
+    QPushButton* pageButton(int index) const;
 
-    // How many pages `count` items fill, `pageSize` per page (0 for none).
-    static int pageCountFor(int count, int pageSize);
-    // `page` brought into 0 .. pageCount - 1 (0 when there is no page).
-    static int clampPage(int page, int pageCount);
-    // "Affichage de 11-12 sur 12 demandes": the first and last positions shown on `page`.
-    static QString rangeText(int page, int pageSize, int rowsOnPage, int total, const QString& noun);
+    // Words in place of the two arrows ("Precedent", "Suivant").
+    void setArrowTexts(const QString& previous, const QString& next);
+    // The fill of the current page's button (the dark club red by default).
+    void setCurrentPageColor(const QColor& color);
 
 Q_SIGNALS:
-    void pageRequested(int page);
+    void pageRequested(int index);
 
 private:
-    QPushButton* makeButton(const QString& text);
-
-    int m_pageCount = 0;
-    int m_currentPage = 0;
     QHBoxLayout* m_row = nullptr;
-    QPushButton* m_previous = nullptr;
-    QPushButton* m_next = nullptr;
+    QToolButton* m_previous = nullptr;
+    QToolButton* m_next = nullptr;
     QList<QPushButton*> m_pages;
+    int m_current = 0;
+    QColor m_currentColor;
 };

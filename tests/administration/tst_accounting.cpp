@@ -14,7 +14,6 @@
 #include "support/sim_fixture.h"
 #include "ui/confirm_dialog.h"
 #include "ui/linear_progress_bar.h"
-#include "ui/metric_tile.h"
 #include "ui/overlay_dialog.h"
 #include "ui/responsive_row.h"
 #include "ui/snack_bar_host.h"
@@ -376,7 +375,7 @@ private Q_SLOTS:
         QCOMPARE(host.page->shownMessage().value_or(QString()), message);
         QCOMPARE(host.page->messageLabel()->isVisible(), !message.isEmpty());
         QCOMPARE(host.page->messageLabel()->text(), message);
-        const QList<MetricTile*>& tiles = host.page->metricTiles();
+        const QList<detail::AccountingMetricCard*>& tiles = host.page->metricTiles();
         QCOMPARE(tiles.at(0)->title(), QStringLiteral("Solde Total"));
         QCOMPARE(tiles.at(0)->value(), balance);
         QCOMPARE(tiles.at(3)->title(), QStringLiteral("Licences Impayees"));

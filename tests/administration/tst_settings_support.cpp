@@ -26,7 +26,7 @@
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
-#include "ui/status_chip.h"
+#include "ui/pill.h"
 #include "ui/toggle_switch.h"
 
 #include <QCoroTimer>
@@ -368,13 +368,13 @@ private Q_SLOTS:
         // The screen-only values.
         QVERIFY(!page->maintenanceEnabled());
         QTest::mouseClick(page->maintenanceSwitch(), Qt::LeftButton);
-        QVERIFY(page->maintenanceEnabled() && page->maintenanceSwitch()->isOn());
+        QVERIFY(page->maintenanceEnabled() && page->maintenanceSwitch()->isChecked());
         QCOMPARE(page->maintenancePage(), QStringLiteral("Tableau de bord"));
         QCOMPARE(page->maintenancePageField()->comboBox()->count(), 6);
         page->maintenancePageField()->comboBox()->setCurrentIndex(4);
         Q_EMIT page->maintenancePageField()->comboBox()->activated(4);
         QCOMPARE(page->maintenancePage(), QStringLiteral("Comptabilite"));
-        QVERIFY(!page->maintenancePageSwitch()->isOn());
+        QVERIFY(!page->maintenancePageSwitch()->isChecked());
         QTest::mouseClick(page->maintenancePageSwitch(), Qt::LeftButton);
         QVERIFY(page->maintenancePageFlag(QStringLiteral("Comptabilite")));
         QVERIFY(!page->maintenancePageFlag(QStringLiteral("Effectif")));
@@ -653,7 +653,7 @@ private Q_SLOTS:
             sim()->setFault("GET", kMessages, failing);
         }
         SupportHost host;
-        QVERIFY(host.page->table()->progressRing()->isVisible() || !host.page->isLoading());
+        QVERIFY(host.page->table()->bodyState() == PagedTableCard::BodyState::Placeholder || !host.page->isLoading());
         QVERIFY(host.waitLoaded());
         QStringList asked;
         for (const auto& request : sim()->requests("GET", kMessages)) {
@@ -662,10 +662,12 @@ private Q_SLOTS:
         QCOMPARE(asked, statuses);
         QCOMPARE(host.page->conversations().size(), conversations);
         QVERIFY(SnackBarHost::shownTexts().isEmpty());
-        QVERIFY(!host.page->table()->progressRing()->isVisible());
+        QVERIFY(host.page->table()->bodyState() != PagedTableCard::BodyState::Placeholder);
         if (conversations == 0) {
-            QVERIFY(host.page->table()->emptyState()->isVisible());
-            QCOMPARE(host.page->table()->footerText(), QStringLiteral("Aucune demande support."));
+            QCOMPARE(host.page->table()->bodyState(), PagedTableCard::BodyState::Empty);
+            QVERIFY(host.page->table()->findChild<QWidget*>(QStringLiteral("supportEmptyState")) != nullptr);
+            QVERIFY(!host.page->table()->pager()->isVisible());
+            QCOMPARE(host.page->table()->footerLabel()->text(), QStringLiteral("Aucune demande support."));
         }
 
         // An empty first answer ends the search.
@@ -683,20 +685,16 @@ private Q_SLOTS:
         // The table's columns, rows and chips.
         SupportHost host;
         QVERIFY(host.waitLoaded());
-        QStringList headings;
-        for (QLabel* label : host.page->table()->headerLabels()) {
-            headings.append(label->text());
-        }
-        QCOMPARE(headings, (QStringList{"UTILISATEUR", "SUJET DU MESSAGE", "STATUT", "DATE", "ACTIONS"}));
+        QCOMPARE(host.page->table()->captions(), (QStringList{"UTILISATEUR", "SUJET DU MESSAGE", "STATUT", "DATE", "ACTIONS"}));
         QCOMPARE(rowNames(*host.page), (QStringList{"Karine Riviere", "Marc Dupuis", "Utilisateur inconnu"}));
         auto* karine = host.row(QStringLiteral("Karine Riviere"));
         QCOMPARE(karine->subjectLabel()->text(), QStringLiteral("Certificat medical"));
         QCOMPARE(karine->chip()->text(), QStringLiteral("NON LU"));
-        QCOMPARE(karine->chip()->fillColor(), theme::chipUnreadFill);
+        QCOMPARE(karine->chip()->background(), theme::chipUnreadFill);
         QCOMPARE(karine->ageLabel()->text(), QStringLiteral("Il y a 30 min"));
         QCOMPARE(karine->emailLabel()->text(), QStringLiteral("karine@club.fr"));
         QCOMPARE(host.row(QStringLiteral("Utilisateur inconnu"))->emailLabel()->text(), QStringLiteral("Support club"));
-        QCOMPARE(host.page->table()->footerText(), QStringLiteral("Affichage de 1-3 sur 3 demandes"));
+        QCOMPARE(host.page->table()->footerLabel()->text(), QStringLiteral("Affichage de 1-3 sur 3 demandes"));
         QCOMPARE(detail::supportChipLook(detail::SupportConversationState::resolved, true).text,
                  QStringLiteral("RESOLU"));
         QCOMPARE(detail::supportChipLook(detail::SupportConversationState::open, true).textColor, theme::chipReadText);
@@ -712,19 +710,19 @@ private Q_SLOTS:
         SupportHost paged;
         QVERIFY(paged.waitLoaded());
         Pager* pager = paged.page->table()->pager();
-        QCOMPARE(pager->pageButtons().size(), 3);
+        QCOMPARE(pager->pageCount(), 3);
         QVERIFY(!pager->previousButton()->isEnabled() && pager->nextButton()->isEnabled());
         QCOMPARE(paged.page->rows().size(), 5);
-        QTest::mouseClick(pager->pageButtons().at(2), Qt::LeftButton);
+        QTest::mouseClick(pager->pageButton(2), Qt::LeftButton);
         QCOMPARE(paged.page->currentPage(), 2);
-        QCOMPARE(paged.page->table()->footerText(), QStringLiteral("Affichage de 11-12 sur 12 demandes"));
-        QVERIFY(paged.page->table()->pager()->pageButtons().at(2)->property("selected").toBool());
+        QCOMPARE(paged.page->table()->footerLabel()->text(), QStringLiteral("Affichage de 11-12 sur 12 demandes"));
+        QVERIFY(paged.page->table()->pager()->pageButton(2)->property("current").toBool());
         QVERIFY(paged.page->table()->pager()->previousButton()->isEnabled());
         QVERIFY(!paged.page->table()->pager()->nextButton()->isEnabled());
         QCOMPARE(rowNames(*paged.page), (QStringList{"Membre 2", "Membre 1"}));
         QTest::mouseClick(paged.page->table()->pager()->previousButton(), Qt::LeftButton);
         QCOMPARE(paged.page->currentPage(), 1);
-        QTest::mouseClick(paged.page->table()->pager()->pageButtons().at(2), Qt::LeftButton);
+        QTest::mouseClick(paged.page->table()->pager()->pageButton(2), Qt::LeftButton);
 
         // A purge that leaves ten conversations moves to the last page that exists.
         auto* last = paged.page->rows().at(0);
@@ -739,7 +737,7 @@ private Q_SLOTS:
         QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE(paged.page->conversations().size(), 10);
         QCOMPARE(paged.page->currentPage(), 1);
-        QCOMPARE(paged.page->table()->footerText(), QStringLiteral("Affichage de 6-10 sur 10 demandes"));
+        QCOMPARE(paged.page->table()->footerLabel()->text(), QStringLiteral("Affichage de 6-10 sur 10 demandes"));
 
         // Five conversations: one page, both moves disabled.
         sim()->withStore([&](Json& store) {
@@ -751,7 +749,7 @@ private Q_SLOTS:
         });
         SupportHost one;
         QVERIFY(one.waitLoaded());
-        QCOMPARE(one.page->table()->pager()->pageButtons().size(), 1);
+        QCOMPARE(one.page->table()->pager()->pageCount(), 1);
         QVERIFY(!one.page->table()->pager()->previousButton()->isEnabled());
         QVERIFY(!one.page->table()->pager()->nextButton()->isEnabled());
     }

@@ -1,8 +1,9 @@
 #include "pages/administration/admin_accounting_cards.h"
 
-#include "pages/desktop/admin_desktop_sections.h"
+#include "ui/elided_label.h"
 
 #include "ui/icons.h"
+#include "ui/labels.h"
 #include "ui/ratio_bar.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -23,6 +24,13 @@
 namespace detail {
 
 namespace {
+
+// The look the accounting cards share: white, corners of radius 24, a soft shadow.
+void decorateAccountingCard(CardFrame* card)
+{
+    card->setCornerRadius(24);
+    card->setShadow(true);
+}
 
 QString accountingCss(const QColor& color)
 {
@@ -73,6 +81,69 @@ QColor lerpFlowColor(const QColor& from, const QColor& to, qreal t)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Metric card
+
+AccountingMetricCard::AccountingMetricCard(const Look& look, QWidget* parent)
+    : CardFrame(parent)
+{
+    decorateAccountingCard(this);
+    setAccentColor(look.accentColor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(look.accentColor.isValid() ? 26 : 22, 20, 18, 20);
+    column->setSpacing(6);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    auto* tile = new QLabel(this);
+    tile->setObjectName(QStringLiteral("metricCardIcon"));
+    tile->setFixedSize(46, 46);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setStyleSheet(QStringLiteral("#metricCardIcon { background: %1; border-radius: 14px; }")
+                            .arg(look.iconTileColor.name(QColor::HexArgb)));
+    tile->setPixmap(icons::pixmap(look.icon, look.iconColor, 24, devicePixelRatioF()));
+    top->addWidget(tile);
+    top->addStretch(1);
+    if (!look.actionIcon.isEmpty()) {
+        m_action = new QToolButton(this);
+        m_action->setObjectName(QStringLiteral("metricCardAction"));
+        m_action->setIcon(icons::icon(look.actionIcon, theme::mutedText, 20));
+        m_action->setIconSize(QSize(20, 20));
+        m_action->setToolTip(look.actionToolTip);
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setAutoRaise(true);
+        m_action->setFixedSize(34, 34);
+        m_action->setStyleSheet(QStringLiteral("#metricCardAction { border: none; border-radius: 17px; }"
+                                               "#metricCardAction:hover { background: %1; }")
+                                    .arg(theme::softFill.name()));
+        connect(m_action, &QToolButton::clicked, this, &AccountingMetricCard::actionTriggered);
+        top->addWidget(m_action, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+    column->addSpacing(6);
+
+    m_title = labels::text(look.title, 13, QFont::DemiBold, theme::mutedText, this);
+    column->addWidget(m_title);
+    m_value = labels::text(QString(), 24, QFont::ExtraBold, theme::pageText, this);
+    column->addWidget(m_value);
+}
+
+void AccountingMetricCard::setValue(const QString& value)
+{
+    m_value->setText(value);
+}
+
+QString AccountingMetricCard::title() const
+{
+    return m_title->text();
+}
+
+QString AccountingMetricCard::value() const
+{
+    return m_value->text();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Formats
@@ -181,7 +252,7 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     const QString text = QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::pageText));
     m_date = accountingLabel(formatAccountingLongDate(transaction.date().date()), QStringLiteral("transactionDate"),
                        QStringLiteral("color: %1; font-size: 13px;").arg(accountingCss(theme::mutedText)), this);
-    m_description = new ElidedLabel(transaction.description, this);
+    m_description = new ::ElidedLabel(transaction.description, this);
     m_description->setObjectName(QStringLiteral("transactionDescription"));
     m_description->setStyleSheet(QStringLiteral("#transactionDescription { %1 font-weight: 600; }").arg(text));
     m_description->setToolTip(transaction.description);
@@ -237,8 +308,9 @@ void TransactionRow::paintEvent(QPaintEvent*)
 // Recent transactions
 
 RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
-    : SurfaceCard(parent)
+    : CardFrame(parent)
 {
+    decorateAccountingCard(this);
     setObjectName(QStringLiteral("recentTransactionsCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
@@ -382,8 +454,9 @@ void MonthlyFlowChart::paintEvent(QPaintEvent*)
 }
 
 MonthlyFlowCard::MonthlyFlowCard(QWidget* parent)
-    : SurfaceCard(parent)
+    : CardFrame(parent)
 {
+    decorateAccountingCard(this);
     setObjectName(QStringLiteral("monthlyFlowCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
@@ -403,9 +476,10 @@ void MonthlyFlowCard::setFlows(const QList<AdminAccountingMonthlyFlow>& flows)
 // Category breakdowns
 
 CategoryBreakdownCard::CategoryBreakdownCard(Kind kind, QWidget* parent)
-    : SurfaceCard(parent)
+    : CardFrame(parent)
     , m_kind(kind)
 {
+    decorateAccountingCard(this);
     setObjectName(kind == Kind::revenue ? QStringLiteral("revenueBreakdownCard")
                                         : QStringLiteral("budgetDistributionCard"));
     auto* column = new QVBoxLayout(this);
@@ -504,11 +578,11 @@ void CategoryBreakdownCard::setCategories(const QList<AdminAccountingCategoryAmo
 // Annual audit
 
 AuditAnnualCard::AuditAnnualCard(QWidget* parent)
-    : SurfaceCard(parent)
+    : CardFrame(parent)
 {
+    decorateAccountingCard(this);
     setObjectName(QStringLiteral("auditAnnualCard"));
-    setFillColor(theme::clubRed);
-    setBorderColor(QColor());
+    setColors(theme::clubRed, QColor());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);

@@ -2,7 +2,7 @@
 
 #include "pages/desktop/admin_accounting_overview.h"
 #include "services/api/accounting_entry.h"
-#include "ui/surface_card.h"
+#include "ui/card_frame.h"
 
 #include <QColor>
 #include <QDate>
@@ -16,7 +16,6 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-class MetricTile;
 class RatioBar;
 class ResponsiveRow;
 
@@ -55,6 +54,38 @@ inline constexpr int kFlowColumnGap = 10;
 // The columns of the chart from the six monthly flows, oldest first. The net flow (income minus
 // expenses) of the largest month fills 180 pixels; a zero month is 10 pixels high.
 QList<AccountingFlowBar> buildAccountingFlowBars(const QList<AdminAccountingMonthlyFlow>& flows);
+
+// One figure of the metrics row: an icon in a tinted square, a title and a large value, with an
+// optional accent bar along the left edge and an optional action icon in the top right corner
+// (which emits actionTriggered()).
+class AccountingMetricCard : public CardFrame {
+    Q_OBJECT
+public:
+    struct Look {
+        QString icon; // ligature of the icon font
+        QColor iconColor;
+        QColor iconTileColor;
+        QString title;
+        QColor accentColor; // invalid: no accent bar
+        QString actionIcon; // empty: no action
+        QString actionToolTip;
+    };
+    explicit AccountingMetricCard(const Look& look, QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    QString title() const;
+    QString value() const;
+    // Null when the card has no action.
+    QToolButton* actionButton() const { return m_action; }
+
+Q_SIGNALS:
+    void actionTriggered();
+
+private:
+    QLabel* m_title = nullptr;
+    QLabel* m_value = nullptr;
+    QToolButton* m_action = nullptr;
+};
 
 // The most rows the recent transactions card lists.
 inline constexpr int kRecentTransactionRows = 8;
@@ -99,7 +130,7 @@ private:
 };
 
 // "Transactions Recentes": the newest eight transactions and the button "Nouveau".
-class RecentTransactionsCard : public SurfaceCard {
+class RecentTransactionsCard : public CardFrame {
     Q_OBJECT
 public:
     explicit RecentTransactionsCard(QWidget* parent = nullptr);
@@ -147,7 +178,7 @@ private:
 };
 
 // "Evolution des Flux": the flows of the last six months.
-class MonthlyFlowCard : public SurfaceCard {
+class MonthlyFlowCard : public CardFrame {
     Q_OBJECT
 public:
     explicit MonthlyFlowCard(QWidget* parent = nullptr);
@@ -172,7 +203,7 @@ struct CategoryLine {
 // A card of categories with their share of a total: the revenue breakdown ("Repartition des
 // Recettes", every category, bars 10 pixels high) or the budget distribution ("Distribution
 // Budgetaire", the four largest, bars 12 pixels high).
-class CategoryBreakdownCard : public SurfaceCard {
+class CategoryBreakdownCard : public CardFrame {
     Q_OBJECT
 public:
     enum class Kind { revenue, budget };
@@ -199,7 +230,7 @@ private:
 };
 
 // "Audit Annuel": a brand-red card whose button only announces the report.
-class AuditAnnualCard : public SurfaceCard {
+class AuditAnnualCard : public CardFrame {
     Q_OBJECT
 public:
     explicit AuditAnnualCard(QWidget* parent = nullptr);

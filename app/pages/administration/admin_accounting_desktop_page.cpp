@@ -6,7 +6,6 @@
 #include "pages/administration/admin_accounting_dialogs.h"
 #include "ui/confirm_dialog.h"
 #include "ui/linear_progress_bar.h"
-#include "ui/metric_tile.h"
 #include "ui/responsive_row.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -128,7 +127,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     // The four figures.
     m_metricsRow = new ResponsiveRow(detail::kAccountingMetricsRowWidth, 24, content);
     m_metricsRow->setObjectName(QStringLiteral("accountingMetricsRow"));
-    const QList<MetricTile::Look> looks = {
+    const QList<detail::AccountingMetricCard::Look> looks = {
         {QStringLiteral("account_balance"), theme::clubRed, tintedAccountingColor(theme::clubRed, 0.10), QStringLiteral("Solde Total"),
          theme::clubRed, QStringLiteral("settings"), QStringLiteral("Solde de l annee d avant")},
         {QStringLiteral("payments"), theme::success, tintedAccountingColor(theme::success, 0.12), QStringLiteral("Recettes (Mois)"),
@@ -138,12 +137,12 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
         {QStringLiteral("warning"), theme::warning, tintedAccountingColor(theme::warning, 0.12), QStringLiteral("Licences Impayees"),
          QColor(), QString(), QString()},
     };
-    for (const MetricTile::Look& look : looks) {
-        auto* tile = new MetricTile(look, m_metricsRow);
+    for (const detail::AccountingMetricCard::Look& look : looks) {
+        auto* tile = new detail::AccountingMetricCard(look, m_metricsRow);
         m_metrics.append(tile);
         m_metricsRow->addWidget(tile, 1);
     }
-    connect(m_metrics.first(), &MetricTile::actionTriggered, this,
+    connect(m_metrics.first(), &detail::AccountingMetricCard::actionTriggered, this,
             [this] { runAccountingAction(openOpeningBalanceDialog(m_data.overview.openingBalance)); });
     column->addWidget(m_metricsRow);
 

@@ -10,12 +10,12 @@
 #include <optional>
 
 class LinearProgressBar;
-class MetricTile;
 class QLabel;
 class QScrollArea;
 class ResponsiveRow;
 
 namespace detail {
+class AccountingMetricCard;
 class AuditAnnualCard;
 class CategoryBreakdownCard;
 class MonthlyFlowCard;
@@ -68,7 +68,7 @@ public:
 
     LinearProgressBar* progressBar() const { return m_progress; }
     QLabel* messageLabel() const { return m_message; }
-    const QList<MetricTile*>& metricTiles() const { return m_metrics; }
+    const QList<detail::AccountingMetricCard*>& metricTiles() const { return m_metrics; }
     ResponsiveRow* metricsRow() const { return m_metricsRow; }
     ResponsiveRow* columnsRow() const { return m_columnsRow; }
     detail::RecentTransactionsCard* transactionsCard() const { return m_transactions; }
@@ -108,7 +108,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     LinearProgressBar* m_progress = nullptr;
     QLabel* m_message = nullptr;
-    QList<MetricTile*> m_metrics;
+    QList<detail::AccountingMetricCard*> m_metrics;
     ResponsiveRow* m_metricsRow = nullptr;
     ResponsiveRow* m_columnsRow = nullptr;
     detail::RecentTransactionsCard* m_transactions = nullptr;

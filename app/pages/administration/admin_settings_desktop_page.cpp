@@ -8,7 +8,7 @@
 #include "ui/assets.h"
 #include "ui/icons.h"
 #include "ui/snack_bar_host.h"
-#include "ui/surface_card.h"
+#include "ui/card_frame.h"
 #include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
@@ -191,10 +191,11 @@ const QString kPermissionSettings = QStringLiteral("Acces aux parametres");
 
 // A white panel with its heading: a small square icon badge and a title. Its content goes into
 // the returned layout.
-QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QString& title, SurfaceCard** card)
+QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QString& title, CardFrame** card)
 {
-    auto* panel = new SurfaceCard(parent);
-    panel->setRadius(20);
+    auto* panel = new CardFrame(parent);
+    panel->setCornerRadius(20);
+    panel->setShadow(true);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 20, 22, 22);
     column->setSpacing(14);
@@ -236,6 +237,15 @@ QLabel* settingsCaption(const QString& text, QWidget* parent)
     label->setStyleSheet(QStringLiteral("#settingsCaption { color: %1; font-size: 12px; font-weight: 700; }")
                              .arg(theme::mutedText.name()));
     return label;
+}
+
+// A switch of the panels: a click flips it and reports the new value (clicked), which the
+// section stores; a redraw shows the stored value without reporting it.
+ToggleSwitch* makeSettingsToggle(bool on, QWidget* parent)
+{
+    auto* toggle = new ToggleSwitch(parent);
+    toggle->setChecked(on);
+    return toggle;
 }
 
 // A drop-down list of the panels: the entries are their own values.
@@ -346,7 +356,7 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
 
 QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
 {
-    SurfaceCard* panel = nullptr;
+    CardFrame* panel = nullptr;
     QVBoxLayout* column =
         makeSettingsPanel(this, QStringLiteral("event"), QStringLiteral("Configuration de la Saison"), &panel);
     column->addWidget(settingsCaption(QStringLiteral("Selectionner la saison active de la barre laterale"), panel));
@@ -382,15 +392,15 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
 
 QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
 {
-    SurfaceCard* panel = nullptr;
+    CardFrame* panel = nullptr;
     QVBoxLayout* column =
         makeSettingsPanel(this, QStringLiteral("construction"), QStringLiteral("Mode Maintenance"), &panel);
     auto* row = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Activer le mode maintenance"), panel);
     caption->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(theme::pageText.name()));
     row->addWidget(caption, 1);
-    m_maintenanceSwitch = new ToggleSwitch(m_maintenanceEnabled, panel);
-    connect(m_maintenanceSwitch, &ToggleSwitch::toggleRequested, this, [this](bool on) {
+    m_maintenanceSwitch = makeSettingsToggle(m_maintenanceEnabled, panel);
+    connect(m_maintenanceSwitch, &ToggleSwitch::clicked, this, [this](bool on) {
         m_maintenanceEnabled = on;
         refresh();
     });
@@ -411,8 +421,8 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
         refresh();
     });
     selectorRow->addWidget(m_maintenancePageField, 1);
-    m_maintenancePageSwitch = new ToggleSwitch(false, selector);
-    connect(m_maintenancePageSwitch, &ToggleSwitch::toggleRequested, this, [this](bool on) {
+    m_maintenancePageSwitch = makeSettingsToggle(false, selector);
+    connect(m_maintenancePageSwitch, &ToggleSwitch::clicked, this, [this](bool on) {
         m_maintenancePages[m_maintenancePage] = on;
         refresh();
     });
@@ -423,8 +433,9 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
 
 QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
 {
-    auto* panel = new SurfaceCard(this);
-    panel->setRadius(20);
+    auto* panel = new CardFrame(this);
+    panel->setCornerRadius(20);
+    panel->setShadow(true);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(8);
@@ -485,7 +496,7 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
 
 QWidget* AdminSettingsDesktopPage::buildRolesPanel()
 {
-    SurfaceCard* panel = nullptr;
+    CardFrame* panel = nullptr;
     QVBoxLayout* column = makeSettingsPanel(this, QStringLiteral("admin_panel_settings"),
                                             QStringLiteral("Roles & Permissions"), &panel);
     column->addWidget(settingsCaption(QStringLiteral("Selectionner un role"), panel));
@@ -515,9 +526,9 @@ QWidget* AdminSettingsDesktopPage::buildRolesPanel()
         texts->addWidget(name);
         texts->addWidget(about);
         row->addLayout(texts, 1);
-        auto* toggle = new ToggleSwitch(m_permissions.value(title, false), panel);
+        auto* toggle = makeSettingsToggle(m_permissions.value(title, false), panel);
         const QString key = title;
-        connect(toggle, &ToggleSwitch::toggleRequested, this, [this, key](bool on) {
+        connect(toggle, &ToggleSwitch::clicked, this, [this, key](bool on) {
             m_permissions[key] = on;
             refresh();
         });
@@ -531,7 +542,7 @@ QWidget* AdminSettingsDesktopPage::buildRolesPanel()
 
 QWidget* AdminSettingsDesktopPage::buildLinksPanel()
 {
-    SurfaceCard* panel = nullptr;
+    CardFrame* panel = nullptr;
     QVBoxLayout* column = makeSettingsPanel(this, QStringLiteral("link"), QStringLiteral("Liens Importants"), &panel);
     auto* grid = new QGridLayout;
     grid->setSpacing(12);
@@ -598,12 +609,12 @@ void AdminSettingsDesktopPage::refresh()
     m_version->setText(QStringLiteral("Version actuelle : ") + m_appVersion);
     m_save->setEnabled(!m_saving);
     m_save->setText(m_saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer les modifications"));
-    m_maintenanceSwitch->setOn(m_maintenanceEnabled);
+    m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
     m_maintenancePageField->showValue(m_maintenancePage);
-    m_maintenancePageSwitch->setOn(m_maintenancePages.value(m_maintenancePage, false));
+    m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
     m_roleField->showValue(m_selectedRole);
     for (qsizetype i = 0; i < m_permissionSwitches.size(); ++i) {
-        m_permissionSwitches.at(i)->setOn(m_permissions.value(m_permissionOrder.at(i), false));
+        m_permissionSwitches.at(i)->setChecked(m_permissions.value(m_permissionOrder.at(i), false));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
-#include "pages/desktop/admin_desktop_sections.h"
+#include "ui/elided_label.h"
 #include "services/auth_service.h"
 #include "ui/confirm_dialog.h"
 #include "ui/icons.h"
@@ -10,9 +10,10 @@
 #include "ui/overlay_dialog.h"
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
+#include "core/paging.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
-#include "ui/status_chip.h"
+#include "ui/pill.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,17 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The status chip: a short bold text on its colour.
+Pill* makeSupportChip(const detail::SupportChipLook& look, QWidget* parent)
+{
+    auto* chip = new Pill(look.text, look.textColor, look.fillColor, parent);
+    chip->setObjectName(QStringLiteral("supportStatusChip"));
+    chip->setFontPixelSize(11);
+    chip->setBold(true);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return chip;
+}
 
 // Logs a failure that no screen shows. Kept out of the coroutines, whose frames must not hold the
 // category's local state.
@@ -47,6 +59,30 @@ QLabel* supportText(const QString& text, const QString& objectName, const QStrin
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(objectName, style));
     return label;
+}
+
+// The body of the table when there is no conversation.
+QWidget* makeSupportEmptyState()
+{
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("supportEmptyState"));
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->setContentsMargins(24, 48, 24, 48);
+    emptyColumn->setSpacing(8);
+    auto* icon = new QLabel(empty);
+    icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::faintText, 44, empty->devicePixelRatioF()));
+    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* emptyTitle = supportText(QStringLiteral("Aucune demande support pour le moment."),
+                                   QStringLiteral("supportEmptyTitle"),
+                                   QStringLiteral("color: %1; font-size: 15px; font-weight: 800;")
+                                       .arg(theme::pageText.name()),
+                                   empty);
+    auto* emptyText = supportText(QStringLiteral("Les nouveaux messages apparaitront ici automatiquement."),
+                                  QStringLiteral("supportEmptyText"),
+                                  QStringLiteral("color: %1; font-size: 13px;").arg(theme::mutedText.name()), empty);
+    emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
+    return empty;
 }
 
 QToolButton* supportIconButton(const QString& icon, const QString& toolTip, const QColor& color, QWidget* parent)
@@ -107,6 +143,14 @@ QCoro::Task<> runSupportAction(QCoro::Task<> task)
 
 namespace detail {
 
+QString supportRangeText(const paging::Slice& slice)
+{
+    return QStringLiteral("Affichage de %1-%2 sur %3 demandes")
+        .arg(slice.firstShown())
+        .arg(slice.lastShown())
+        .arg(slice.total);
+}
+
 SupportChipLook supportChipLook(SupportConversationState state, bool isRead)
 {
     if (state == SupportConversationState::resolved) {
@@ -140,11 +184,11 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     whoRow->addWidget(new InitialsAvatar(summary.initials(), 52, who));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    m_name = new ElidedLabel(summary.name, who);
+    m_name = new ::ElidedLabel(summary.name, who);
     m_name->setObjectName(QStringLiteral("supportRowName"));
     m_name->setStyleSheet(QStringLiteral("#supportRowName { color: %1; font-size: 14px; font-weight: 800; }")
                               .arg(theme::pageText.name()));
-    m_email = new ElidedLabel(summary.email.isEmpty() ? kSupportClub : summary.email, who);
+    m_email = new ::ElidedLabel(summary.email.isEmpty() ? kSupportClub : summary.email, who);
     m_email->setObjectName(QStringLiteral("supportRowEmail"));
     m_email->setStyleSheet(
         QStringLiteral("#supportRowEmail { color: %1; font-size: 12px; }").arg(theme::mutedText.name()));
@@ -152,7 +196,7 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     names->addWidget(m_email);
     whoRow->addLayout(names, 1);
 
-    m_subject = new ElidedLabel(summary.subject(), this);
+    m_subject = new ::ElidedLabel(summary.subject(), this);
     m_subject->setObjectName(QStringLiteral("supportRowSubject"));
     m_subject->setStyleSheet(QStringLiteral("#supportRowSubject { color: %1; font-size: 14px; font-weight: 600; }")
                                  .arg(theme::pageText.name()));
@@ -161,7 +205,7 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     auto* statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
     const SupportChipLook look = supportChipLook(summary.state, summary.isRead);
-    m_chip = new StatusChip(look.text, look.textColor, look.fillColor, status);
+    m_chip = makeSupportChip(look, status);
     statusRow->addWidget(m_chip);
     statusRow->addStretch(1);
 
@@ -252,7 +296,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     member->addWidget(new InitialsAvatar(summary.initials(), 54, middle));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = new ElidedLabel(summary.name, middle);
+    auto* name = new ::ElidedLabel(summary.name, middle);
     name->setObjectName(QStringLiteral("supportDialogName"));
     name->setStyleSheet(QStringLiteral("#supportDialogName { color: %1; font-size: 16px; font-weight: 800; }")
                             .arg(theme::pageText.name()));
@@ -264,7 +308,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     auto* statusColumn = new QVBoxLayout;
     statusColumn->setSpacing(4);
     const SupportChipLook look = supportChipLook(summary.state, summary.isRead);
-    m_chip = new StatusChip(look.text, look.textColor, look.fillColor, middle);
+    m_chip = makeSupportChip(look, middle);
     statusColumn->addWidget(m_chip, 0, Qt::AlignRight);
     auto* age = supportText(formatSupportRelativeDate(summary.latest.createdAt, now),
                             QStringLiteral("supportDialogAge"),
@@ -454,25 +498,9 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
                                   {QStringLiteral("DATE"), 2},
                                   {QStringLiteral("ACTIONS"), 1, Qt::AlignRight}},
                                  content);
-    auto* empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(empty);
-    emptyColumn->setContentsMargins(24, 48, 24, 48);
-    emptyColumn->setSpacing(8);
-    auto* icon = new QLabel(empty);
-    icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::faintText, 44, devicePixelRatioF()));
-    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* emptyTitle = supportText(QStringLiteral("Aucune demande support pour le moment."),
-                                   QStringLiteral("supportEmptyTitle"),
-                                   QStringLiteral("color: %1; font-size: 15px; font-weight: 800;")
-                                       .arg(theme::pageText.name()),
-                                   empty);
-    auto* emptyText = supportText(QStringLiteral("Les nouveaux messages apparaitront ici automatiquement."),
-                                  QStringLiteral("supportEmptyText"),
-                                  QStringLiteral("color: %1; font-size: 13px;").arg(theme::mutedText.name()), empty);
-    emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
-    m_table->setEmptyState(empty);
-    connect(m_table->pager(), &Pager::pageRequested, this, &AdminSupportDesktopPage::goToPage);
+    m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
+    m_table->pager()->setCurrentPageColor(theme::clubRed);
+    connect(m_table, &PagedTableCard::pageRequested, this, &AdminSupportDesktopPage::goToPage);
     column->addWidget(m_table);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -504,7 +532,7 @@ QList<detail::SupportConversationSummary> AdminSupportDesktopPage::currentPageIt
 QList<detail::SupportConversationRow*> AdminSupportDesktopPage::rows() const
 {
     QList<detail::SupportConversationRow*> out;
-    for (QWidget* row : m_table->rows()) {
+    for (QWidget* row : m_table->rowLines()) {
         if (auto* conversation = qobject_cast<detail::SupportConversationRow*>(row)) {
             out.append(conversation);
         }
@@ -514,8 +542,9 @@ QList<detail::SupportConversationRow*> AdminSupportDesktopPage::rows() const
 
 void AdminSupportDesktopPage::goToPage(int page)
 {
-    const int pages = Pager::pageCountFor(static_cast<int>(m_conversations.size()), detail::kSupportPageSize);
-    if (page < 0 || page >= pages || page == m_currentPage) {
+    const int total = static_cast<int>(m_conversations.size());
+    if (total == 0 || page < 0 || page >= paging::slice(total, detail::kSupportPageSize, 0).pageCount ||
+        page == m_currentPage) {
         return;
     }
     m_currentPage = page;
@@ -537,13 +566,20 @@ void AdminSupportDesktopPage::rebuild()
                 [this, summary] { runSupportAction(confirmDeleteConversation(summary)); });
         rows.append(row);
     }
-    m_table->setLoading(m_loading);
-    m_table->setRows(rows);
-    m_table->setFooterText(total == 0 ? QStringLiteral("Aucune demande support.")
-                                      : Pager::rangeText(m_currentPage, detail::kSupportPageSize,
-                                                         static_cast<int>(items.size()), total,
-                                                         QStringLiteral("demandes")));
-    m_table->pager()->setPages(Pager::pageCountFor(total, detail::kSupportPageSize), m_currentPage);
+    if (m_loading) {
+        qDeleteAll(rows);
+        m_table->showPlaceholderRows(detail::kSupportPageSize);
+    } else if (total == 0) {
+        m_table->showEmptyState(makeSupportEmptyState());
+    } else {
+        m_table->setRowLines(rows);
+    }
+    const paging::Slice slice = paging::slice(total, detail::kSupportPageSize, m_currentPage);
+    m_table->footerLabel()->setText(total == 0 ? QStringLiteral("Aucune demande support.")
+                                               : detail::supportRangeText(slice));
+    m_table->pager()->setPages(slice.pageCount, slice.pageIndex);
+    // No page buttons without a page.
+    m_table->pager()->setVisible(total > 0);
 }
 
 void AdminSupportDesktopPage::refreshDialog()
@@ -577,10 +613,10 @@ QCoro::Task<> AdminSupportDesktopPage::loadConversations()
         co_return;
     }
     self->m_conversations = std::move(conversations);
-    const int pages = Pager::pageCountFor(static_cast<int>(self->m_conversations.size()), detail::kSupportPageSize);
-    if (self->m_currentPage >= pages) {
-        self->m_currentPage = std::max(0, pages - 1);
-    }
+    // A shorter list keeps the page when it still exists, else shows the last one.
+    self->m_currentPage =
+        paging::slice(static_cast<int>(self->m_conversations.size()), detail::kSupportPageSize, self->m_currentPage)
+            .pageIndex;
     self->m_loading = false;
     self->rebuild();
     Q_EMIT self->conversationsLoaded();

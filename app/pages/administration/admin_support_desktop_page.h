@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/administration/admin_support_conversations.h"
+#include "core/paging.h"
 #include "services/api/api_service.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class StatusChip;
+class Pill;
 
 namespace detail {
 
@@ -31,6 +32,9 @@ struct SupportChipLook {
 };
 SupportChipLook supportChipLook(SupportConversationState state, bool isRead);
 
+// "Affichage de 6-10 sur 12 demandes".
+QString supportRangeText(const paging::Slice& slice);
+
 // One row of the support table: the member, the subject, the status, the age of the newest
 // message and the buttons "Voir" and "Supprimer". A click anywhere else on the row opens it too.
 class SupportConversationRow : public QWidget {
@@ -43,7 +47,7 @@ public:
     QLabel* nameLabel() const { return m_name; }
     QLabel* emailLabel() const { return m_email; }
     QLabel* subjectLabel() const { return m_subject; }
-    StatusChip* chip() const { return m_chip; }
+    Pill* chip() const { return m_chip; }
     QLabel* ageLabel() const { return m_age; }
     QToolButton* viewButton() const { return m_view; }
     QToolButton* deleteButton() const { return m_delete; }
@@ -61,7 +65,7 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_email = nullptr;
     QLabel* m_subject = nullptr;
-    StatusChip* m_chip = nullptr;
+    Pill* m_chip = nullptr;
     QLabel* m_age = nullptr;
     QToolButton* m_view = nullptr;
     QToolButton* m_delete = nullptr;
@@ -80,7 +84,7 @@ public:
     QString replyText() const;
     void setBusy(bool sendingReply, bool resolving);
 
-    StatusChip* chip() const { return m_chip; }
+    Pill* chip() const { return m_chip; }
     QPlainTextEdit* replyField() const { return m_reply; }
     QPushButton* replyButton() const { return m_send; }
     QPushButton* footerCloseButton() const { return m_footerClose; }
@@ -97,7 +101,7 @@ private:
     void close();
 
     SupportConversationSummary m_summary;
-    StatusChip* m_chip = nullptr;
+    Pill* m_chip = nullptr;
     QPlainTextEdit* m_reply = nullptr;
     QPushButton* m_send = nullptr;
     QWidget* m_sendProgress = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/surface_card.h"
+#include "ui/card_frame.h"
 
 #include "ui/theme.h"
 
@@ -6,39 +6,34 @@
 #include <QPainter>
 #include <QPainterPath>
 
-SurfaceCard::SurfaceCard(QWidget* parent)
-    : QWidget(parent)
-    , m_fill(Qt::white)
-    , m_border(theme::hairline)
+CardFrame::CardFrame(QWidget* parent)
+    : QFrame(parent)
+    , m_background(theme::cardBackground)
+    , m_border(theme::cardBorder)
 {
-    setShadowEnabled(true);
+    setFrameShape(QFrame::NoFrame);
 }
 
-void SurfaceCard::setRadius(int radius)
+void CardFrame::setCornerRadius(int radius)
 {
-    m_radius = std::max(0, radius);
+    m_radius = radius;
     update();
 }
 
-void SurfaceCard::setFillColor(const QColor& color)
+void CardFrame::setColors(const QColor& background, const QColor& border)
 {
-    m_fill = color;
+    m_background = background;
+    m_border = border;
     update();
 }
 
-void SurfaceCard::setBorderColor(const QColor& color)
-{
-    m_border = color;
-    update();
-}
-
-void SurfaceCard::setAccentColor(const QColor& color)
+void CardFrame::setAccentColor(const QColor& color)
 {
     m_accent = color;
     update();
 }
 
-void SurfaceCard::setShadowEnabled(bool enabled)
+void CardFrame::setShadow(bool enabled)
 {
     if (!enabled) {
         setGraphicsEffect(nullptr);
@@ -53,13 +48,13 @@ void SurfaceCard::setShadowEnabled(bool enabled)
     setGraphicsEffect(shadow);
 }
 
-void SurfaceCard::paintEvent(QPaintEvent*)
+void CardFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    painter.fillPath(path, m_fill);
+    painter.fillPath(path, m_background);
     if (m_accent.isValid()) {
         // The bar follows the card's rounded left edge.
         painter.save();
