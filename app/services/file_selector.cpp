@@ -6,19 +6,12 @@
 
 #include <QFile>
 
-namespace {
-
-// Logs a failure that no screen shows. Kept out of the coroutines, whose frames must not hold the
-// category's local state.
-void fileSelectorLog(QtMsgType type, const char* text)
+FileSelector::TypeGroup FileSelector::imageTypes()
 {
-    if (type == QtWarningMsg) {
-        qCWarning(lcUi, "%s", text);
-    } else {
-        qCInfo(lcUi, "%s", text);
-    }
+    return {QStringLiteral("Images"),
+            {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+             QStringLiteral("webp"), QStringLiteral("bmp")}};
 }
-} // namespace
 
 QCoro::Task<std::optional<QString>> FileSelector::openFile(QList<TypeGroup> acceptedTypeGroups) const
 {
@@ -30,44 +23,44 @@ QCoro::Task<std::optional<QString>> FileSelector::openFile(QList<TypeGroup> acce
         for (const QString& extension : group.extensions) {
             extensions.push_back(extension.toStdString());
         }
-        groups.push_back({{"label", group.label.toStdString()}, {"extensions", extensions}});
+        groups.push_back({{"label", group.label.toStdString()}, {"extensions", std::move(extensions)}});
     }
     channel_codec::Json args = channel_codec::Json::object();
     if (!groups.empty()) {
-        args["acceptedTypeGroups"] = groups;
+        args["acceptedTypeGroups"] = std::move(groups);
     }
-    std::string method = "openFile";
-    const channel_codec::Json result = co_await channel.invoke(std::move(method), std::move(args));
+    const channel_codec::Json result = co_await channel.invoke("openFile", std::move(args));
     if (!result.is_string()) {
         co_return std::nullopt;
     }
-    const QString path = QString::fromStdString(result.get<std::string>());
-    if (path.isEmpty()) {
-        co_return std::nullopt;
-    }
-    co_return path;
+    co_return QString::fromStdString(result.get<std::string>());
 }
 
-QCoro::Task<std::optional<FileSelector::PickedFile>> FileSelector::pickFile(QList<TypeGroup> acceptedTypeGroups) const
+namespace {
+
+// The bytes of a chosen file; nothing when it cannot be read or is too large to keep in memory.
+QByteArray readChosenFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcUi) << "Chosen file could not be opened:" << file.errorString();
+        return {};
+    }
+    if (file.size() > FileSelector::kMaxBytes) {
+        qCWarning(lcUi) << "Chosen file is too large to be read:" << file.size() << "bytes";
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<FileSelector::PickedFile>>
+FileSelector::pickFileWithBytes(QList<TypeGroup> acceptedTypeGroups) const
 {
     const std::optional<QString> path = co_await openFile(std::move(acceptedTypeGroups));
     if (!path) {
         co_return std::nullopt;
     }
-    PickedFile picked;
-    picked.path = *path;
-    QFile file(*path);
-    if (file.open(QIODevice::ReadOnly)) {
-        picked.bytes = file.readAll();
-    } else {
-        fileSelectorLog(QtWarningMsg, "The chosen file could not be read");
-    }
-    co_return picked;
-}
-
-QList<FileSelector::TypeGroup> FileSelector::imageTypes()
-{
-    return {{QStringLiteral("Images"),
-             {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
-              QStringLiteral("bmp"), QStringLiteral("webp")}}};
+    co_return PickedFile{*path, readChosenFile(*path)};
 }

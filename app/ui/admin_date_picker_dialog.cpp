@@ -9,6 +9,9 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+
+namespace detail {
 
 namespace {
 
@@ -24,8 +27,6 @@ QIcon glyphIcon(char16_t glyph, QColor color)
 }
 
 } // namespace
-
-namespace detail {
 
 AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString& helpText, QDate initialDate,
                                              QDate firstDate, QDate lastDate, QWidget* parent)

@@ -68,11 +68,6 @@ inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
 // Club administration: accounting, settings and support.
-inline const QColor pageText{0x1F, 0x24, 0x30};      // dark text of the administration cards
-inline const QColor mutedText{0x6B, 0x72, 0x80};     // secondary text
-inline const QColor faintText{0xA0, 0xA6, 0xB1};     // captions, disabled text
-inline const QColor hairline{0xEC, 0xEE, 0xF1};      // card borders and row separators
-inline const QColor softFill{0xF4, 0xF5, 0xF7};      // light grey fills (pills, tracks, boxes)
 inline const QColor success{0x16, 0xA3, 0x4A};       // income, positive amounts
 inline const QColor danger{0xDC, 0x26, 0x26};        // expenses, negative amounts
 inline const QColor warning{0xD9, 0x77, 0x06};       // amber warnings
@@ -100,7 +95,21 @@ inline const QColor chipReadFill{0xE9, 0xEE, 0xF5};
 inline const QColor chipUnreadText{0x9A, 0x4B, 0x00};
 inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
 // Off state of a switch.
-inline const QColor switchOffTrack{0xD1, 0xD5, 0xDB};
+
+// Administration forms and dialogs (with fieldFill and the texts above).
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
 // Palette of the scheme above, for the root screen.
 QPalette palette();

@@ -49,7 +49,7 @@ QLabel* accountingLabel(const QString& text, const QString& objectName, const QS
 QLabel* accountingCardTitle(const QString& text, QWidget* parent)
 {
     return accountingLabel(text, QStringLiteral("accountingCardTitle"),
-                     QStringLiteral("color: %1; font-size: 18px; font-weight: 800;").arg(accountingCss(theme::pageText)),
+                     QStringLiteral("color: %1; font-size: 18px; font-weight: 800;").arg(accountingCss(theme::textDark)),
                      parent);
 }
 
@@ -109,7 +109,7 @@ AccountingMetricCard::AccountingMetricCard(const Look& look, QWidget* parent)
     if (!look.actionIcon.isEmpty()) {
         m_action = new QToolButton(this);
         m_action->setObjectName(QStringLiteral("metricCardAction"));
-        m_action->setIcon(icons::icon(look.actionIcon, theme::mutedText, 20));
+        m_action->setIcon(icons::icon(look.actionIcon, theme::textMuted, 20));
         m_action->setIconSize(QSize(20, 20));
         m_action->setToolTip(look.actionToolTip);
         m_action->setCursor(Qt::PointingHandCursor);
@@ -117,16 +117,16 @@ AccountingMetricCard::AccountingMetricCard(const Look& look, QWidget* parent)
         m_action->setFixedSize(34, 34);
         m_action->setStyleSheet(QStringLiteral("#metricCardAction { border: none; border-radius: 17px; }"
                                                "#metricCardAction:hover { background: %1; }")
-                                    .arg(theme::softFill.name()));
+                                    .arg(theme::fieldFill.name()));
         connect(m_action, &QToolButton::clicked, this, &AccountingMetricCard::actionTriggered);
         top->addWidget(m_action, 0, Qt::AlignTop);
     }
     column->addLayout(top);
     column->addSpacing(6);
 
-    m_title = labels::text(look.title, 13, QFont::DemiBold, theme::mutedText, this);
+    m_title = labels::text(look.title, 13, QFont::DemiBold, theme::textMuted, this);
     column->addWidget(m_title);
-    m_value = labels::text(QString(), 24, QFont::ExtraBold, theme::pageText, this);
+    m_value = labels::text(QString(), 24, QFont::ExtraBold, theme::textDark, this);
     column->addWidget(m_value);
 }
 
@@ -249,9 +249,9 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
     row->setSpacing(12);
-    const QString text = QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::pageText));
+    const QString text = QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::textDark));
     m_date = accountingLabel(formatAccountingLongDate(transaction.date().date()), QStringLiteral("transactionDate"),
-                       QStringLiteral("color: %1; font-size: 13px;").arg(accountingCss(theme::mutedText)), this);
+                       QStringLiteral("color: %1; font-size: 13px;").arg(accountingCss(theme::textMuted)), this);
     m_description = new ::ElidedLabel(transaction.description, this);
     m_description->setObjectName(QStringLiteral("transactionDescription"));
     m_description->setStyleSheet(QStringLiteral("#transactionDescription { %1 font-weight: 600; }").arg(text));
@@ -273,7 +273,7 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     m_menuButton = new QToolButton(this);
     m_menuButton->setObjectName(QStringLiteral("transactionMenuButton"));
     m_menuButton->setToolTip(QStringLiteral("Actions"));
-    m_menuButton->setIcon(icons::icon(QStringLiteral("more_vert"), theme::mutedText, 20));
+    m_menuButton->setIcon(icons::icon(QStringLiteral("more_vert"), theme::textMuted, 20));
     m_menuButton->setIconSize(QSize(20, 20));
     m_menuButton->setFixedSize(32, 32);
     m_menuButton->setAutoRaise(true);
@@ -282,9 +282,9 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     m_menuButton->setStyleSheet(QStringLiteral("#transactionMenuButton { border: none; border-radius: 16px; }"
                                                "#transactionMenuButton::menu-indicator { image: none; }"
                                                "#transactionMenuButton:hover { background: %1; }")
-                                    .arg(accountingCss(theme::softFill)));
+                                    .arg(accountingCss(theme::fieldFill)));
     m_menu = new QMenu(m_menuButton);
-    m_edit = m_menu->addAction(icons::icon(QStringLiteral("edit"), theme::pageText, 18), QStringLiteral("Modifier"));
+    m_edit = m_menu->addAction(icons::icon(QStringLiteral("edit"), theme::textDark, 18), QStringLiteral("Modifier"));
     m_edit->setData(QStringLiteral("edit"));
     m_delete =
         m_menu->addAction(icons::icon(QStringLiteral("delete"), theme::clubRed, 18), QStringLiteral("Supprimer"));
@@ -301,7 +301,7 @@ void TransactionRow::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), theme::hairline);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), theme::cardBorder);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,7 +333,7 @@ RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
     auto* titles = new QHBoxLayout;
     titles->setSpacing(12);
     const QString caption = QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                                .arg(accountingCss(theme::faintText));
+                                .arg(accountingCss(theme::textFaint));
     auto* dateTitle = accountingLabel(QStringLiteral("Date"), QStringLiteral("transactionColumnTitle"), caption, this);
     auto* descriptionTitle =
         accountingLabel(QStringLiteral("Description"), QStringLiteral("transactionColumnTitle"), caption, this);
@@ -350,7 +350,7 @@ RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
 
     m_empty = accountingLabel(QStringLiteral("Aucune transaction enregistree pour le moment."),
                         QStringLiteral("transactionsEmpty"),
-                        QStringLiteral("color: %1; font-size: 14px; padding: 18px 0;").arg(accountingCss(theme::mutedText)),
+                        QStringLiteral("color: %1; font-size: 14px; padding: 18px 0;").arg(accountingCss(theme::textMuted)),
                         this);
     column->addWidget(m_empty);
     m_rowsLayout = new QVBoxLayout;
@@ -447,7 +447,7 @@ void MonthlyFlowChart::paintEvent(QPaintEvent*)
                          QFontMetrics(amountFont).elidedText(bar.amountText, Qt::ElideRight,
                                                              static_cast<int>(columnWidth)));
         painter.setFont(labelFont);
-        painter.setPen(theme::mutedText);
+        painter.setPen(theme::textMuted);
         painter.drawText(QRectF(left, baseline + 4, columnWidth, labelHeight - 4), Qt::AlignHCenter | Qt::AlignTop,
                          bar.label);
     }
@@ -500,7 +500,7 @@ CategoryBreakdownCard::CategoryBreakdownCard(Kind kind, QWidget* parent)
     m_empty = accountingLabel(kind == Kind::revenue ? QStringLiteral("Aucune recette enregistree.")
                                               : QStringLiteral("Aucune depense enregistree."),
                         QStringLiteral("breakdownEmpty"),
-                        QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::mutedText)), this);
+                        QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::textMuted)), this);
     column->addWidget(m_empty);
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(14);
@@ -558,12 +558,12 @@ void CategoryBreakdownCard::setCategories(const QList<AdminAccountingCategoryAmo
         auto* texts = new QHBoxLayout;
         auto* label = accountingLabel(line.label, QStringLiteral("categoryLabel"),
                                 QStringLiteral("color: %1; font-size: 13px; font-weight: 600;")
-                                    .arg(accountingCss(theme::pageText)),
+                                    .arg(accountingCss(theme::textDark)),
                                 block);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* percent = accountingLabel(line.percent, QStringLiteral("categoryPercent"),
                                   QStringLiteral("color: %1; font-size: 13px; font-weight: 800;")
-                                      .arg(accountingCss(theme::pageText)),
+                                      .arg(accountingCss(theme::textDark)),
                                   block);
         texts->addWidget(label, 1);
         texts->addWidget(percent);
@@ -603,7 +603,7 @@ AuditAnnualCard::AuditAnnualCard(QWidget* parent)
     m_button->setStyleSheet(QStringLiteral("#auditReportButton { background: white; color: %1; border: none;"
                                            " border-radius: 12px; font-weight: 800; padding: 0 16px; }"
                                            "#auditReportButton:hover { background: %2; }")
-                                .arg(accountingCss(theme::clubRed), accountingCss(theme::softFill)));
+                                .arg(accountingCss(theme::clubRed), accountingCss(theme::fieldFill)));
     connect(m_button, &QPushButton::clicked, this,
             [] { SnackBarHost::show(QStringLiteral("Generation du rapport bientot disponible.")); });
     column->addWidget(m_button);

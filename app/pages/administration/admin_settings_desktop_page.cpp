@@ -99,7 +99,7 @@ SeasonYearDialog::SeasonYearDialog(int selectedYear, int currentYear, QWidget* p
     m_season = new QLabel(area);
     m_season->setObjectName(QStringLiteral("seasonYearLine"));
     m_season->setStyleSheet(QStringLiteral("#seasonYearLine { color: %1; font-size: 16px; font-weight: 800; }")
-                                .arg(theme::pageText.name()));
+                                .arg(theme::textDark.name()));
     column->addWidget(m_season);
 
     auto* scroll = new QScrollArea(area);
@@ -126,7 +126,7 @@ SeasonYearDialog::SeasonYearDialog(int selectedYear, int currentYear, QWidget* p
                        " border-radius: 10px; font-weight: 700; }"
                        "#seasonYearButton[current=\"true\"] { border-color: %3; color: %3; }"
                        "#seasonYearButton[selected=\"true\"] { background: %3; color: white; }")
-            .arg(theme::softFill.name(), theme::pageText.name(), theme::clubRed.name()));
+            .arg(theme::fieldFill.name(), theme::textDark.name(), theme::clubRed.name()));
     scroll->setWidget(grid);
     // The scroll area paints its widget's background; the page behind shows through instead.
     grid->setAutoFillBackground(false);
@@ -214,7 +214,7 @@ QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QStri
     auto* label = new QLabel(title, panel);
     label->setObjectName(QStringLiteral("settingsPanelTitle"));
     label->setStyleSheet(QStringLiteral("#settingsPanelTitle { color: %1; font-size: 16px; font-weight: 800; }")
-                             .arg(theme::pageText.name()));
+                             .arg(theme::textDark.name()));
     heading->addWidget(label, 1);
     column->addLayout(heading);
     *card = panel;
@@ -235,7 +235,7 @@ QLabel* settingsCaption(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("#settingsCaption { color: %1; font-size: 12px; font-weight: 700; }")
-                             .arg(theme::mutedText.name()));
+                             .arg(theme::textMuted.name()));
     return label;
 }
 
@@ -325,7 +325,7 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     m_cancel->setMinimumHeight(44);
     m_cancel->setStyleSheet(QStringLiteral("#settingsCancel { background: white; color: %1; border: 1px solid %2;"
                                            " border-radius: 12px; padding: 0 22px; font-weight: 700; }")
-                                .arg(theme::pageText.name(), theme::hairline.name()));
+                                .arg(theme::textDark.name(), theme::cardBorder.name()));
     m_save = new QPushButton(QStringLiteral("Enregistrer les modifications"), content);
     m_save->setObjectName(QStringLiteral("settingsSave"));
     m_save->setCursor(Qt::PointingHandCursor);
@@ -333,7 +333,7 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     m_save->setStyleSheet(QStringLiteral("#settingsSave { background: %1; color: white; border: none;"
                                          " border-radius: 12px; padding: 0 24px; font-weight: 800; }"
                                          "#settingsSave:disabled { background: %2; color: %3; }")
-                              .arg(theme::clubRed.name(), theme::softFill.name(), theme::faintText.name()));
+                              .arg(theme::clubRed.name(), theme::fieldFill.name(), theme::textFaint.name()));
     footer->addWidget(m_cancel);
     footer->addWidget(m_save);
     column->addLayout(footer);
@@ -367,7 +367,7 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
     m_seasonField->setStyleSheet(QStringLiteral("#settingsSeasonPicker { background: %1; border: 1px solid %2;"
                                                 " border-radius: 12px; text-align: left; }"
                                                 "#settingsSeasonPicker:hover { border-color: %3; }")
-                                     .arg(theme::softFill.name(), theme::hairline.name(), theme::clubRed.name()));
+                                     .arg(theme::fieldFill.name(), theme::cardBorder.name(), theme::clubRed.name()));
     auto* row = new QHBoxLayout(m_seasonField);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(10);
@@ -376,9 +376,9 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
     m_seasonText = new QLabel(m_seasonField);
     m_seasonText->setObjectName(QStringLiteral("settingsSeasonText"));
     m_seasonText->setStyleSheet(QStringLiteral("#settingsSeasonText { color: %1; font-size: 15px; font-weight: 700; }")
-                                    .arg(theme::pageText.name()));
+                                    .arg(theme::textDark.name()));
     auto* arrow = new QLabel(m_seasonField);
-    arrow->setPixmap(icons::pixmap(QStringLiteral("expand_more"), theme::mutedText, 20, devicePixelRatioF()));
+    arrow->setPixmap(icons::pixmap(QStringLiteral("expand_more"), theme::textMuted, 20, devicePixelRatioF()));
     for (QLabel* label : {calendar, m_seasonText, arrow}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -397,7 +397,7 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
         makeSettingsPanel(this, QStringLiteral("construction"), QStringLiteral("Mode Maintenance"), &panel);
     auto* row = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Activer le mode maintenance"), panel);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(theme::pageText.name()));
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(theme::textDark.name()));
     row->addWidget(caption, 1);
     m_maintenanceSwitch = makeSettingsToggle(m_maintenanceEnabled, panel);
     connect(m_maintenanceSwitch, &ToggleSwitch::clicked, this, [this](bool on) {
@@ -411,7 +411,7 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
     auto* selector = new QFrame(panel);
     selector->setObjectName(QStringLiteral("settingsMaintenanceSelector"));
     selector->setStyleSheet(QStringLiteral("#settingsMaintenanceSelector { background: %1; border-radius: 14px; }")
-                                .arg(theme::softFill.name()));
+                                .arg(theme::fieldFill.name()));
     auto* selectorRow = new QHBoxLayout(selector);
     selectorRow->setContentsMargins(12, 10, 14, 10);
     selectorRow->setSpacing(12);
@@ -450,17 +450,17 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
     m_logoName->setAlignment(Qt::AlignCenter);
     m_logoName->setWordWrap(true);
     m_logoName->setStyleSheet(QStringLiteral("#settingsLogoName { color: %1; font-size: 16px; font-weight: 800; }")
-                                  .arg(theme::pageText.name()));
+                                  .arg(theme::textDark.name()));
     column->addWidget(m_logoName);
     auto* caption = new QLabel(QStringLiteral("Logo Officiel du Club"), panel);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::mutedText.name()));
+    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()));
     column->addWidget(caption);
     m_version = new QLabel(panel);
     m_version->setObjectName(QStringLiteral("settingsVersion"));
     m_version->setAlignment(Qt::AlignCenter);
     m_version->setStyleSheet(QStringLiteral("#settingsVersion { color: %1; font-size: 12px; font-weight: 700; }")
-                                 .arg(theme::faintText.name()));
+                                 .arg(theme::textFaint.name()));
     column->addWidget(m_version);
     m_changeLogo = new QPushButton(QStringLiteral("Changer le logo"), panel);
     m_changeLogo->setObjectName(QStringLiteral("settingsChangeLogo"));
@@ -483,7 +483,7 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
         edit->setStyleSheet(QStringLiteral("#settingsLineField { border: none; border-bottom: 1px solid %1;"
                                            " background: transparent; color: %2; font-size: 14px; padding: 4px 0; }"
                                            "#settingsLineField:focus { border-bottom: 2px solid %3; }")
-                                .arg(theme::outlineVariant.name(), theme::pageText.name(), theme::clubRed.name()));
+                                .arg(theme::outlineVariant.name(), theme::textDark.name(), theme::clubRed.name()));
         column->addWidget(edit);
         *field = edit;
     };
@@ -519,10 +519,10 @@ QWidget* AdminSettingsDesktopPage::buildRolesPanel()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new QLabel(title, panel);
-        name->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(theme::pageText.name()));
+        name->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(theme::textDark.name()));
         auto* about = new QLabel(description, panel);
         about->setWordWrap(true);
-        about->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::mutedText.name()));
+        about->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()));
         texts->addWidget(name);
         texts->addWidget(about);
         row->addLayout(texts, 1);
@@ -559,7 +559,7 @@ QWidget* AdminSettingsDesktopPage::buildLinksPanel()
                                            " border-radius: 12px; font-size: 12px; font-weight: 800;"
                                            " letter-spacing: 0.5px; padding: 0 12px; }"
                                            "#settingsLinkTile:hover { border-color: %4; }")
-                                .arg(theme::softFill.name(), theme::pageText.name(), theme::hairline.name(),
+                                .arg(theme::fieldFill.name(), theme::textDark.name(), theme::cardBorder.name(),
                                      theme::clubRed.name()));
         connect(tile, &QPushButton::clicked, this, [label] {
             SnackBarHost::show(QStringLiteral("Ouverture de ") + label + QStringLiteral(" prochainement."));
@@ -663,7 +663,9 @@ QCoro::Task<> AdminSettingsDesktopPage::pickLogo()
     std::optional<FileSelector::PickedFile> file;
     try {
         const FileSelector selector;
-        file = co_await selector.pickFile(FileSelector::imageTypes());
+        QList<FileSelector::TypeGroup> types;
+        types.append(FileSelector::imageTypes());
+        file = co_await selector.pickFileWithBytes(std::move(types));
     } catch (...) {
         settingsLog(QtWarningMsg, "The file selector could not be reached");
         co_return;

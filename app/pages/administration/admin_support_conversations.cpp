@@ -1,7 +1,7 @@
 #include "pages/administration/admin_support_conversations.h"
 
+#include "core/date_read.h"
 #include "pages/desktop/admin_desktop_notifications.h"
-#include "services/api/home_slide_entry.h"
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
 
@@ -23,7 +23,7 @@ SupportConversationState supportConversationStateOf(const SupportMessageEntry& m
 std::optional<SupportMessageTime> parseSupportMessageTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    const std::optional<QDateTime> parsed = parseIsoDateTime(trimmed);
+    const std::optional<QDateTime> parsed = dates::readDateTime(trimmed, dates::kStrictIso);
     if (!parsed) {
         return std::nullopt;
     }

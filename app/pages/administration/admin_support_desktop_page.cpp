@@ -70,16 +70,16 @@ QWidget* makeSupportEmptyState()
     emptyColumn->setContentsMargins(24, 48, 24, 48);
     emptyColumn->setSpacing(8);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::faintText, 44, empty->devicePixelRatioF()));
+    icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::textFaint, 44, empty->devicePixelRatioF()));
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     auto* emptyTitle = supportText(QStringLiteral("Aucune demande support pour le moment."),
                                    QStringLiteral("supportEmptyTitle"),
                                    QStringLiteral("color: %1; font-size: 15px; font-weight: 800;")
-                                       .arg(theme::pageText.name()),
+                                       .arg(theme::textDark.name()),
                                    empty);
     auto* emptyText = supportText(QStringLiteral("Les nouveaux messages apparaitront ici automatiquement."),
                                   QStringLiteral("supportEmptyText"),
-                                  QStringLiteral("color: %1; font-size: 13px;").arg(theme::mutedText.name()), empty);
+                                  QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), empty);
     emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
     return empty;
@@ -98,7 +98,7 @@ QToolButton* supportIconButton(const QString& icon, const QString& toolTip, cons
     button->setStyleSheet(QStringLiteral("#supportIconButton { border: none; border-radius: 17px; }"
                                          "#supportIconButton:hover { background: %1; }"
                                          "#supportIconButton::menu-indicator { image: none; }")
-                              .arg(theme::softFill.name()));
+                              .arg(theme::fieldFill.name()));
     return button;
 }
 
@@ -109,7 +109,7 @@ QFrame* supportDialogBox(QWidget* parent)
     box->setObjectName(QStringLiteral("supportDialogBox"));
     box->setStyleSheet(QStringLiteral("#supportDialogBox { background: white; border: 1px solid %1;"
                                       " border-radius: 14px; }")
-                           .arg(theme::hairline.name()));
+                           .arg(theme::cardBorder.name()));
     return box;
 }
 
@@ -187,11 +187,11 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     m_name = new ::ElidedLabel(summary.name, who);
     m_name->setObjectName(QStringLiteral("supportRowName"));
     m_name->setStyleSheet(QStringLiteral("#supportRowName { color: %1; font-size: 14px; font-weight: 800; }")
-                              .arg(theme::pageText.name()));
+                              .arg(theme::textDark.name()));
     m_email = new ::ElidedLabel(summary.email.isEmpty() ? kSupportClub : summary.email, who);
     m_email->setObjectName(QStringLiteral("supportRowEmail"));
     m_email->setStyleSheet(
-        QStringLiteral("#supportRowEmail { color: %1; font-size: 12px; }").arg(theme::mutedText.name()));
+        QStringLiteral("#supportRowEmail { color: %1; font-size: 12px; }").arg(theme::textMuted.name()));
     names->addWidget(m_name);
     names->addWidget(m_email);
     whoRow->addLayout(names, 1);
@@ -199,7 +199,7 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     m_subject = new ::ElidedLabel(summary.subject(), this);
     m_subject->setObjectName(QStringLiteral("supportRowSubject"));
     m_subject->setStyleSheet(QStringLiteral("#supportRowSubject { color: %1; font-size: 14px; font-weight: 600; }")
-                                 .arg(theme::pageText.name()));
+                                 .arg(theme::textDark.name()));
 
     auto* status = new QWidget(this);
     auto* statusRow = new QHBoxLayout(status);
@@ -210,14 +210,14 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     statusRow->addStretch(1);
 
     m_age = supportText(age, QStringLiteral("supportRowAge"),
-                        QStringLiteral("color: %1; font-size: 13px;").arg(theme::mutedText.name()), this);
+                        QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), this);
 
     auto* actions = new QWidget(this);
     auto* actionsRow = new QHBoxLayout(actions);
     actionsRow->setContentsMargins(0, 0, 0, 0);
     actionsRow->setSpacing(2);
     actionsRow->addStretch(1);
-    m_view = supportIconButton(QStringLiteral("visibility"), QStringLiteral("Voir"), theme::pageText, actions);
+    m_view = supportIconButton(QStringLiteral("visibility"), QStringLiteral("Voir"), theme::textDark, actions);
     m_delete = supportIconButton(QStringLiteral("delete"), QStringLiteral("Supprimer"), theme::clubRed, actions);
     m_delete->setEnabled(!deleting);
     actionsRow->addWidget(m_view);
@@ -261,17 +261,17 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     auto* heading = new QHBoxLayout;
     heading->addWidget(supportText(QStringLiteral("Details du message"), QStringLiteral("supportDialogTitle"),
                                    QStringLiteral("color: %1; font-size: 20px; font-weight: 800;")
-                                       .arg(theme::pageText.name()),
+                                       .arg(theme::textDark.name()),
                                    this),
                        1);
-    m_menuButton = supportIconButton(QStringLiteral("more_vert"), QStringLiteral("Options"), theme::mutedText, this);
+    m_menuButton = supportIconButton(QStringLiteral("more_vert"), QStringLiteral("Options"), theme::textMuted, this);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menuButton);
     m_resolve = menu->addAction(QStringLiteral("Mettre en RESOLU"));
     m_resolve->setData(QStringLiteral("resolved"));
     m_menuButton->setMenu(menu);
     connect(m_resolve, &QAction::triggered, this, &SupportConversationDialog::resolveRequested);
-    m_close = supportIconButton(QStringLiteral("close"), QStringLiteral("Fermer"), theme::mutedText, this);
+    m_close = supportIconButton(QStringLiteral("close"), QStringLiteral("Fermer"), theme::textMuted, this);
     connect(m_close, &QToolButton::clicked, this, &SupportConversationDialog::close);
     heading->addWidget(m_menuButton);
     heading->addWidget(m_close);
@@ -299,11 +299,11 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     auto* name = new ::ElidedLabel(summary.name, middle);
     name->setObjectName(QStringLiteral("supportDialogName"));
     name->setStyleSheet(QStringLiteral("#supportDialogName { color: %1; font-size: 16px; font-weight: 800; }")
-                            .arg(theme::pageText.name()));
+                            .arg(theme::textDark.name()));
     names->addWidget(name);
     names->addWidget(supportText(summary.email.isEmpty() ? kSupportClub : summary.email,
                                  QStringLiteral("supportDialogEmail"),
-                                 QStringLiteral("color: %1; font-size: 13px;").arg(theme::mutedText.name()), middle));
+                                 QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), middle));
     member->addLayout(names, 1);
     auto* statusColumn = new QVBoxLayout;
     statusColumn->setSpacing(4);
@@ -312,13 +312,13 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     statusColumn->addWidget(m_chip, 0, Qt::AlignRight);
     auto* age = supportText(formatSupportRelativeDate(summary.latest.createdAt, now),
                             QStringLiteral("supportDialogAge"),
-                            QStringLiteral("color: %1; font-size: 12px;").arg(theme::mutedText.name()), middle);
+                            QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()), middle);
     statusColumn->addWidget(age, 0, Qt::AlignRight);
     member->addLayout(statusColumn);
     body->addLayout(member);
 
     const QString caption = QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                                .arg(theme::faintText.name());
+                                .arg(theme::textFaint.name());
     body->addSpacing(4);
     body->addWidget(supportText(QStringLiteral("CONVERSATION"), QStringLiteral("supportDialogCaption"), caption, middle));
     for (const SupportMessageEntry& message : summary.messages) {
@@ -334,17 +334,17 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
         auto* top = new QHBoxLayout;
         top->addWidget(supportText(summary.name, QStringLiteral("supportMessageAuthor"),
                                    QStringLiteral("color: %1; font-size: 13px; font-weight: 800;")
-                                       .arg(theme::pageText.name()),
+                                       .arg(theme::textDark.name()),
                                    box),
                        1);
         top->addWidget(supportText(formatSupportRelativeDate(message.createdAt, now),
                                    QStringLiteral("supportMessageAge"),
-                                   QStringLiteral("color: %1; font-size: 12px;").arg(theme::mutedText.name()), box));
+                                   QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()), box));
         boxColumn->addLayout(top);
         const QString text = message.body.trimmed();
         auto* bodyText = supportText(text.isEmpty() ? QStringLiteral("Aucun message.") : text,
                                      QStringLiteral("supportMessageBody"),
-                                     QStringLiteral("color: %1; font-size: 14px;").arg(theme::pageText.name()), box);
+                                     QStringLiteral("color: %1; font-size: 14px;").arg(theme::textDark.name()), box);
         bodyText->setWordWrap(true);
         boxColumn->addWidget(bodyText);
         cardColumn->addWidget(box);
@@ -352,7 +352,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
         if (!reply.isEmpty()) {
             QFrame* replyBox = supportDialogBox(card);
             replyBox->setStyleSheet(replyBox->styleSheet() +
-                                    QStringLiteral("#supportDialogBox { background: %1; }").arg(theme::softFill.name()));
+                                    QStringLiteral("#supportDialogBox { background: %1; }").arg(theme::fieldFill.name()));
             auto* replyColumn = new QVBoxLayout(replyBox);
             replyColumn->setContentsMargins(16, 12, 16, 14);
             replyColumn->setSpacing(6);
@@ -361,7 +361,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
                                                    .arg(theme::clubRed.name()),
                                                replyBox));
             auto* replyText = supportText(reply, QStringLiteral("supportReplyText"),
-                                          QStringLiteral("color: %1; font-size: 14px;").arg(theme::pageText.name()),
+                                          QStringLiteral("color: %1; font-size: 14px;").arg(theme::textDark.name()),
                                           replyBox);
             replyText->setWordWrap(true);
             replyColumn->addWidget(replyText);
@@ -382,7 +382,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     m_reply->setStyleSheet(QStringLiteral("#supportReplyField { background: %1; color: %2; border: 1px solid %3;"
                                           " border-radius: 12px; padding: 8px; font-size: 14px; }"
                                           "#supportReplyField:focus { border-color: %4; }")
-                               .arg(theme::softFill.name(), theme::pageText.name(), theme::hairline.name(),
+                               .arg(theme::fieldFill.name(), theme::textDark.name(), theme::cardBorder.name(),
                                     theme::clubRed.name()));
     // From three to twelve lines, following the text.
     const auto fitReply = [this] {
@@ -409,7 +409,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     m_footerClose->setStyleSheet(QStringLiteral("#supportDialogClose { background: white; color: %1;"
                                                 " border: 1px solid %2; border-radius: 12px; padding: 0 20px;"
                                                 " font-weight: 700; }")
-                                     .arg(theme::pageText.name(), theme::hairline.name()));
+                                     .arg(theme::textDark.name(), theme::cardBorder.name()));
     connect(m_footerClose, &QPushButton::clicked, this, &SupportConversationDialog::close);
     m_send = new QPushButton(QStringLiteral("Repondre"), this);
     m_send->setObjectName(QStringLiteral("supportDialogSend"));
@@ -485,11 +485,11 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
     column->setSpacing(6);
     column->addWidget(supportText(QStringLiteral("Support & Aide"), QStringLiteral("supportTitle"),
                                   QStringLiteral("color: %1; font-size: 24px; font-weight: 800;")
-                                      .arg(theme::pageText.name()),
+                                      .arg(theme::textDark.name()),
                                   content));
     column->addWidget(supportText(QStringLiteral("Gerez les demandes d assistance des membres et du staff technique."),
                                   QStringLiteral("supportSubtitle"),
-                                  QStringLiteral("color: %1; font-size: 14px;").arg(theme::mutedText.name()), content));
+                                  QStringLiteral("color: %1; font-size: 14px;").arg(theme::textMuted.name()), content));
     column->addSpacing(18);
 
     m_table = new PagedTableCard({{QStringLiteral("UTILISATEUR"), 3},
