@@ -27,6 +27,12 @@ void CardFrame::setColors(const QColor& background, const QColor& border)
     update();
 }
 
+void CardFrame::setBorderWidth(int width)
+{
+    m_borderWidth = width;
+    update();
+}
+
 void CardFrame::setAccentColor(const QColor& color)
 {
     m_accent = color;
@@ -52,8 +58,10 @@ void CardFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const bool outlined = m_border.isValid() && m_borderWidth > 0;
+    const qreal inset = outlined ? m_borderWidth / 2.0 : 0.5;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
     painter.fillPath(path, m_background);
     if (m_accent.isValid()) {
         // The bar follows the card's rounded left edge.
@@ -62,8 +70,8 @@ void CardFrame::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(0, 0, kAccentWidth, height()), m_accent);
         painter.restore();
     }
-    if (m_border.isValid()) {
-        painter.setPen(QPen(m_border, 1.0));
+    if (outlined) {
+        painter.setPen(QPen(m_border, m_borderWidth));
         painter.drawPath(path);
     }
 }

@@ -1,23 +1,42 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QString>
 #include <QWidget>
 
-// A round badge with a person's initials; the letters are 0.38 of the diameter high.
+// A round picture of a person: the initials in white on a dark disc, replaced by the photo at an
+// address once it has been fetched (through network_image: http or https only, capped in size; a
+// failed fetch keeps the initials). Photos are kept by address for the life of the process, so a list rebuilt page after
+// page fetches each photo once.
+//
+//   auto* avatar = new InitialsAvatar(48);
+//   avatar->setPerson(player.initials(), player.imageUrl());
 class InitialsAvatar : public QWidget {
     Q_OBJECT
 public:
-    InitialsAvatar(const QString& initials, int diameter, QWidget* parent = nullptr);
+    explicit InitialsAvatar(int diameter, QWidget* parent = nullptr);
 
-    const QString& initials() const { return m_initials; }
-    int diameter() const { return width(); }
-    void setColors(const QColor& text, const QColor& fill);
+    // Shows `initials`, then the photo at `imageUrl` when it is not empty and can be fetched.
+    void setPerson(const QString& initials, const QString& imageUrl);
+    void setDiscColor(const QColor& color);
+    // The colour of the initials (white by default).
+    void setTextColor(const QColor& color);
+
+    QString initials() const { return m_initials; }
+    QString imageUrl() const { return m_imageUrl; }
+    bool hasPhoto() const { return !m_photo.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showPhoto(const QString& address, const QImage& photo);
+
+    int m_diameter;
+    QColor m_disc;
+    QColor m_text = Qt::white;
     QString m_initials;
-    QColor m_text;
-    QColor m_fill;
+    QString m_imageUrl;
+    QImage m_photo;
 };

@@ -860,6 +860,10 @@ private Q_SLOTS:
         QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(shownDialog<ConfirmDialog>(host.host.window) == nullptr);
         QCOMPARE(sim()->countRequests("DELETE", kMessages), size_t(0));
+        // A slow purge, so that its busy state can be seen.
+        clubsim::Fault slow;
+        slow.delayMs = 400;
+        sim()->setFault("DELETE", kMessages + "/purge", slow);
         QTest::mouseClick(host.row(QStringLiteral("Karine Riviere"))->deleteButton(), Qt::LeftButton);
         confirm = visibleDialog<ConfirmDialog>(host.host.window);
         QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);

@@ -28,6 +28,16 @@
 
 namespace {
 
+// The member's initials on a pale club-red disc.
+InitialsAvatar* makeSupportAvatar(const QString& initials, int diameter, QWidget* parent)
+{
+    auto* avatar = new InitialsAvatar(diameter, parent);
+    avatar->setPerson(initials, QString());
+    avatar->setDiscColor(theme::accentTint);
+    avatar->setTextColor(theme::clubRed);
+    return avatar;
+}
+
 // The status chip: a short bold text on its colour.
 Pill* makeSupportChip(const detail::SupportChipLook& look, QWidget* parent)
 {
@@ -181,7 +191,7 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(12);
-    whoRow->addWidget(new InitialsAvatar(summary.initials(), 52, who));
+    whoRow->addWidget(makeSupportAvatar(summary.initials(), 52, who));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     m_name = new ::ElidedLabel(summary.name, who);
@@ -293,7 +303,7 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     // The member.
     auto* member = new QHBoxLayout;
     member->setSpacing(14);
-    member->addWidget(new InitialsAvatar(summary.initials(), 54, middle));
+    member->addWidget(makeSupportAvatar(summary.initials(), 54, middle));
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* name = new ::ElidedLabel(summary.name, middle);
