@@ -10,6 +10,7 @@
 #include "ui/snack_bar_host.h"
 #include "ui/card_frame.h"
 #include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
 #include "ui/toggle_switch.h"
 
 #include <QBuffer>
@@ -285,12 +286,7 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = makeTransparentScrollArea(this);
     outer->addWidget(scroll);
 
     auto* content = new QWidget;

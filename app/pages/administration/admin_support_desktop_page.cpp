@@ -15,6 +15,7 @@
 #include "ui/snack_bar_host.h"
 #include "ui/pill.h"
 #include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -480,12 +481,7 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
     setObjectName(QStringLiteral("AdminSupportDesktopPage"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = makeTransparentScrollArea(this);
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
