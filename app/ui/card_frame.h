@@ -21,6 +21,14 @@ public:
     // Width of the outline (1 by default).
     void setBorderWidth(int width);
     int borderWidth() const { return m_borderWidth; }
+    // A bar of `kAccentWidth` pixels along the rounded left edge; an invalid colour (the default)
+    // draws none.
+    void setAccentColor(const QColor& color);
+    QColor accentColor() const { return m_accent; }
+    // A soft shadow under the card (a graphics effect: for the few large cards of a screen).
+    void setShadow(bool enabled);
+
+    static constexpr int kAccentWidth = 4;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,4 +38,5 @@ private:
     QColor m_background;
     QColor m_border;
     int m_borderWidth = 1;
+    QColor m_accent;
 };

@@ -91,6 +91,12 @@ void InitialsAvatar::setDiscColor(const QColor& color)
     update();
 }
 
+void InitialsAvatar::setTextColor(const QColor& color)
+{
+    m_text = color;
+    update();
+}
+
 void InitialsAvatar::showPhoto(const QString& address, const QImage& photo)
 {
     if (address == m_imageUrl) {
@@ -116,11 +122,11 @@ void InitialsAvatar::paintEvent(QPaintEvent*)
         return;
     }
     painter.setFont(font());
-    paintInitials(painter, disc, m_initials, m_disc);
+    paintInitials(painter, disc, m_initials, m_disc, QColor(), m_text);
 }
 
 void InitialsAvatar::paintInitials(QPainter& painter, const QRectF& box, const QString& initials,
-                                   const QColor& disc, const QColor& ring)
+                                   const QColor& disc, const QColor& ring, const QColor& text)
 {
     constexpr qreal kRingWidth = 2.0;
     painter.save();
@@ -141,7 +147,7 @@ void InitialsAvatar::paintInitials(QPainter& painter, const QRectF& box, const Q
     f.setPixelSize(std::max(10, qRound(inner.height() * 3 / 8)));
     f.setWeight(QFont::Bold);
     painter.setFont(f);
-    painter.setPen(Qt::white);
+    painter.setPen(text);
     painter.drawText(inner, Qt::AlignCenter, initials);
     painter.restore();
 }

@@ -22,15 +22,18 @@ public:
     // Shows `initials`, then the photo at `imageUrl` when it is not empty and can be fetched.
     void setPerson(const QString& initials, const QString& imageUrl);
     void setDiscColor(const QColor& color);
+    // The colour of the initials (white by default).
+    void setTextColor(const QColor& color);
 
     QString initials() const { return m_initials; }
     QString imageUrl() const { return m_imageUrl; }
     bool hasPhoto() const { return !m_photo.isNull(); }
 
-    // Paints initials in white on a `disc` coloured disc filling `box`, inside a ring of `ring` when
-    // it is valid (an administrator's avatar). Also for lists drawn by item delegates.
+    // Paints initials in `text` (white by default) on a `disc` coloured disc filling `box`, inside a
+    // ring of `ring` when it is valid (an administrator's avatar). Also for lists drawn by item
+    // delegates.
     static void paintInitials(QPainter& painter, const QRectF& box, const QString& initials, const QColor& disc,
-                              const QColor& ring = QColor());
+                              const QColor& ring = QColor(), const QColor& text = QColor(Qt::white));
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,7 @@ private:
 
     int m_diameter;
     QColor m_disc;
+    QColor m_text = Qt::white;
     QString m_initials;
     QString m_imageUrl;
     QImage m_photo;

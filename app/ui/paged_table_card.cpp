@@ -162,10 +162,24 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
     line->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(24, 0, 24, 0);
+    layOutCells(row, cells);
+    line->setFixedHeight(header ? 44 : m_rowHeight);
+    if (header) {
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, theme::tableHeader);
+        line->setPalette(p);
+    }
+    return line;
+}
+
+void PagedTableCard::layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const
+{
     row->setSpacing(16);
+    QWidget* owner = row->parentWidget();
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         // Each cell sits in a box whose width comes from the column's share alone.
-        auto* box = new QWidget(line);
+        auto* box = new QWidget(owner);
         box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* inner = new QHBoxLayout(box);
         inner->setContentsMargins(0, 0, 0, 0);
@@ -204,20 +218,13 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
             row->addWidget(box, m_columns.at(i).stretch);
         }
     }
-    line->setFixedHeight(header ? 44 : m_rowHeight);
-    if (header) {
-        line->setAutoFillBackground(true);
-        QPalette p = line->palette();
-        p.setColor(QPalette::Window, theme::tableHeader);
-        line->setPalette(p);
-    }
-    return line;
 }
 
 void PagedTableCard::clearBody()
 {
     labels::clearLayout(m_body);
     m_cells.clear();
+    m_lines.clear();
     m_empty = nullptr;
 }
 
@@ -262,6 +269,26 @@ void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
         m_body->addWidget(makeLine(rows.at(r), false));
         m_cells.append(rows.at(r));
     }
+}
+
+void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
+{
+    clearBody();
+    m_state = BodyState::Rows;
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+        }
+        m_body->addWidget(lines.at(r));
+    }
+    m_lines = lines;
+}
+
+void PagedTableCard::showEmptyState(QWidget* content)
+{
+    clearBody();
+    m_state = BodyState::Empty;
+    m_body->addWidget(content);
 }
 
 QWidget* PagedTableCard::cell(int row, int column) const

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardFrame;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -47,6 +48,14 @@ public:
     void showEmptyText(const QString& text);
     // One line per entry, one cell per column in column order; missing cells stay empty.
     void setRows(const QList<QList<QWidget*>>& rows);
+    // Lines that the owner built (a line that reacts to clicks as a whole, say), each laying its
+    // cells out with layOutCells(); the card takes them.
+    void setRowLines(const QList<QWidget*>& lines);
+    const QList<QWidget*>& rowLines() const { return m_lines; }
+    // Puts `cells` (one per column) into `row` with the columns' shares and alignments.
+    void layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const;
+    // A whole block (an icon and a few sentences, say) in place of the lines; the card takes it.
+    void showEmptyState(QWidget* content);
 
     BodyState bodyState() const { return m_state; }
     int rowCount() const { return static_cast<int>(m_cells.size()); }
@@ -83,5 +92,6 @@ private:
     Pager* m_pager = nullptr;
     QLabel* m_empty = nullptr;
     QList<QList<QWidget*>> m_cells;
+    QList<QWidget*> m_lines;
     BodyState m_state = BodyState::Placeholder;
 };

@@ -34,12 +34,12 @@ QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* par
     return button;
 }
 
-QString pageStyle(bool current)
+QString pageStyle(bool current, const QColor& currentColor)
 {
     if (current) {
         return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
                               "font-size: 13px; font-weight: 700; }")
-            .arg(theme::clubDarkRed.name(), theme::onPrimary.name());
+            .arg(currentColor.name(), theme::onPrimary.name());
     }
     return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
                           "font-size: 13px; font-weight: 600; }"
@@ -52,6 +52,7 @@ QString pageStyle(bool current)
 
 Pager::Pager(QWidget* parent)
     : QWidget(parent)
+    , m_currentColor(theme::clubDarkRed)
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -72,11 +73,6 @@ Pager::Pager(QWidget* parent)
     });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setPages(1, 0);
-}
-
-void Pager::setButtonSpacing(int spacing)
-{
-    m_row->setSpacing(spacing);
 }
 
 void Pager::setPages(int count, int current)
@@ -132,7 +128,7 @@ void Pager::setPages(int count, int current)
             const bool isCurrent = button->property("pageIndex").toInt() == m_current;
             if (button->property("current").toBool() != isCurrent) {
                 button->setProperty("current", isCurrent);
-                button->setStyleSheet(pageStyle(isCurrent));
+                button->setStyleSheet(pageStyle(isCurrent, m_currentColor));
             }
         }
     }
@@ -163,7 +159,7 @@ QWidget* Pager::makeEntry(int page)
     button->setFixedSize(m_side, m_side);
     button->setProperty("pageIndex", page - 1);
     button->setProperty("current", false);
-    button->setStyleSheet(pageStyle(false));
+    button->setStyleSheet(pageStyle(false, m_currentColor));
     // The page is read at the click: a kept button shows another page after a move.
     connect(button, &QPushButton::clicked, this,
             [this, button] { Q_EMIT pageRequested(button->property("pageIndex").toInt()); });
@@ -187,8 +183,13 @@ void Pager::setWindowed(bool windowed)
 void Pager::setButtonSide(int side)
 {
     m_side = side;
-    m_previous->setFixedSize(side, side);
-    m_next->setFixedSize(side, side);
+    for (QToolButton* arrow : {m_previous, m_next}) {
+        if (arrow->text().isEmpty()) {
+            arrow->setFixedSize(side, side);
+        } else {
+            arrow->setFixedHeight(side); // a word keeps its own width
+        }
+    }
     for (QWidget* entry : std::as_const(m_entries)) {
         entry->setFixedSize(side, side);
     }
@@ -206,4 +207,33 @@ QStringList Pager::entryTexts() const
         texts.append(page == 0 ? QStringLiteral("...") : QString::number(page));
     }
     return texts;
+}
+
+void Pager::setArrowTexts(const QString& previous, const QString& next)
+{
+    for (auto [button, text] : {std::pair{m_previous, previous}, std::pair{m_next, next}}) {
+        button->setIcon(QIcon());
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setFixedHeight(m_side);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; color: %3;"
+                           " font-size: 13px; font-weight: 600; padding: 0 12px; }"
+                           "QToolButton:hover { background: %4; }"
+                           "QToolButton:disabled { background: %5; border-color: %5; color: %6; }")
+                .arg(theme::cardBorder.name(), theme::cardBackground.name(), theme::textDark.name(),
+                     theme::accentTint.name(), theme::fieldFill.name(), theme::textFaint.name()));
+    }
+}
+
+void Pager::setCurrentPageColor(const QColor& color)
+{
+    m_currentColor = color;
+    for (QWidget* entry : std::as_const(m_entries)) {
+        if (auto* button = qobject_cast<QPushButton*>(entry)) {
+            button->setStyleSheet(pageStyle(button->property("current").toBool(), m_currentColor));
+        }
+    }
 }

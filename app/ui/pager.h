@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -26,8 +27,6 @@ public:
     void setPages(int count, int current);
     int pageCount() const { return m_count; }
     int currentPage() const { return m_current; }
-    // Room between the buttons (6 by default).
-    void setButtonSpacing(int spacing);
 
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }
@@ -41,6 +40,10 @@ public:
     void setSpacing(int spacing);
     // The entries between the arrows as shown: page numbers, and "..." for a gap.
     QStringList entryTexts() const;
+    // Words in place of the two arrows ("Precedent", "Suivant").
+    void setArrowTexts(const QString& previous, const QString& next);
+    // The fill of the current page's button (the dark club red by default).
+    void setCurrentPageColor(const QColor& color);
 
 Q_SIGNALS:
     void pageRequested(int index);
@@ -60,4 +63,5 @@ private:
     int m_current = 0;
     int m_side = 34;
     bool m_windowed = false;
+    QColor m_currentColor;
 };

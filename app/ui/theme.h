@@ -117,6 +117,35 @@ inline const QColor statusInactiveBackground{0xFF, 0xE3, 0xE3};
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
+// Club administration: accounting, settings and support.
+inline const QColor success{0x16, 0xA3, 0x4A};       // income, positive amounts
+inline const QColor danger{0xDC, 0x26, 0x26};        // expenses, negative amounts
+inline const QColor warning{0xD9, 0x77, 0x06};       // amber warnings
+inline const QColor errorFill{0xFD, 0xEC, 0xEE};     // background of an error box
+inline const QColor errorText{0x8B, 0x00, 0x1A};     // bold dark red text of an error box
+inline const QColor ratioTrack{0xE8, 0xEA, 0xEE};    // grey track of the share bars
+inline const QColor flowPositiveLow{0xF1, 0xD8, 0xDD};  // flow bar of a small positive month
+inline const QColor flowPositiveHigh{0x8B, 0x00, 0x1A}; // flow bar of the largest positive month
+inline const QColor flowNegative{0xE7, 0xA9, 0xB3};     // flow bar of a negative month
+inline const QColor flowPositiveText{0x6B, 0x0D, 0x1B}; // amount above a positive flow bar
+inline const QColor flowNegativeText{0xB4, 0x23, 0x18}; // amount above a negative flow bar
+// Share bars of the revenue breakdown (first, second, others) and of the budget (by position).
+inline const QColor revenueShare1{0x8B, 0x00, 0x1A};
+inline const QColor revenueShare2{0xC7, 0x7F, 0x92};
+inline const QColor revenueShareOther{0xE0, 0xC9, 0xCF};
+inline const QColor budgetShare1{0x8B, 0x00, 0x1A};
+inline const QColor budgetShare2{0xFF, 0x6B, 0x0B};
+inline const QColor budgetShare3{0x3B, 0x82, 0xF6};
+inline const QColor budgetShare4{0xDC, 0x26, 0x26};
+// Status chips of the support conversations: text and background.
+inline const QColor chipResolvedText{0x35, 0x38, 0x3C};
+inline const QColor chipResolvedFill{0xE5, 0xE7, 0xEB};
+inline const QColor chipReadText{0x46, 0x50, 0x5A};
+inline const QColor chipReadFill{0xE9, 0xEE, 0xF5};
+inline const QColor chipUnreadText{0x9A, 0x4B, 0x00};
+inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
+// Off state of a switch.
+
 // Administration forms and dialogs (with fieldFill and the texts above).
 inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
 

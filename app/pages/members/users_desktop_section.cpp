@@ -360,7 +360,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
 
     m_table = new PagedTableCard(usersTableColumns(), content);
     m_table->setRowHeight(kUserRowHeight);
-    m_table->pager()->setButtonSpacing(10);
+    m_table->pager()->setSpacing(10);
     auto* side = new QWidget(content);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
