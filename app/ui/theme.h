@@ -37,6 +37,15 @@ inline const QColor clubRed{0xAA, 0x17, 0x2C};     // primary buttons, focused o
 inline const QColor clubDarkRed{0x98, 0x00, 0x1A}; // selected page buttons, figures
 inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, opponent indicators
 
+// Accents and greys of the full-screen pages.
+inline const QColor amber{0xFF, 0xC1, 0x07};        // main-sponsor star, unsaved changes
+inline const QColor paleClubRed{0xF9, 0xED, 0xEF};  // discs and tiles behind club-red icons
+inline const QColor cardSurface{0xF7, 0xF8, 0xFA};  // light cards over the page background
+inline const QColor fieldOutline{0xD0, 0xD4, 0xDA}; // resting outline of input fields
+inline const QColor darkText{0x1F, 0x24, 0x30};     // headings on light cards
+inline const QColor mutedText{0x6B, 0x72, 0x80};    // secondary lines on light cards
+inline const QColor placeholderGrey{0xEE, 0xEE, 0xEE}; // stands in for a picture that is missing
+
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};

@@ -1,0 +1,36 @@
+#include "ui/section_card.h"
+
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget* parent)
+    : QFrame(parent)
+    , m_title(new QLabel(title, this))
+    , m_body(new QVBoxLayout)
+{
+    setObjectName(QStringLiteral("sectionCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#sectionCard { background: %1; border-radius: 20px; }")
+                      .arg(theme::cardSurface.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(6);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: 800; background: transparent;")
+                               .arg(theme::darkText.name()));
+    column->addWidget(m_title);
+    if (!subtitle.isEmpty()) {
+        m_subtitle = new QLabel(subtitle, this);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        m_subtitle->setWordWrap(true);
+        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
+                                      .arg(theme::mutedText.name()));
+        column->addWidget(m_subtitle);
+    }
+    column->addSpacing(8);
+    m_body->setSpacing(12);
+    column->addLayout(m_body);
+}
