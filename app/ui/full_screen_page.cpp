@@ -1,7 +1,8 @@
 #include "ui/full_screen_page.h"
 
 #include "ui/assets.h"
-#include "ui/icons.h"
+#include "ui/icon_button.h"
+#include "ui/progress_ring.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,17 +33,7 @@ const QImage& coveringBackground(const QSize& size)
 
 QToolButton* makeBarButton(const QString& iconName, const QString& toolTip, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setIcon(icons::icon(iconName, Qt::white, 24));
-    button->setIconSize(QSize(24, 24));
-    button->setFixedSize(40, 40);
-    button->setToolTip(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-                                         "QToolButton:disabled { background: transparent; }"));
-    return button;
+    return makeRoundIconButton(iconName, toolTip, Qt::white, parent, 40, 24, QColor(255, 255, 255, 40));
 }
 } // namespace
 
@@ -143,4 +135,31 @@ void FullScreenPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintClubPageBackground(painter, rect());
+}
+
+QScrollArea* FullScreenPage::makeScrollingColumn(QVBoxLayout*& column, const QMargins& margins)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("scrollingColumn"));
+    holder->setStyleSheet(QStringLiteral("#scrollingColumn { background: transparent; }"));
+    column = new QVBoxLayout(holder);
+    column->setContentsMargins(margins);
+    column->setSpacing(16);
+    scroll->setWidget(holder);
+    return scroll;
+}
+
+QWidget* FullScreenPage::makeLoadingView()
+{
+    auto* view = new QWidget;
+    auto* layout = new QVBoxLayout(view);
+    auto* ring = new ProgressRing(view);
+    ring->setColor(Qt::white);
+    layout->addWidget(ring, 0, Qt::AlignCenter);
+    return view;
 }

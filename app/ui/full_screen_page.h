@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 #include <any>
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QPainter;
 class QToolButton;
 class QVBoxLayout;
@@ -48,6 +50,12 @@ public:
 
     // What the back arrow asks for. The default closes the page (no result).
     virtual void requestBack();
+
+    // A transparent vertical scroll area over the background holding one column; `column` is set
+    // to the column's layout (16 pixels between its items, `margins` around them).
+    static QScrollArea* makeScrollingColumn(QVBoxLayout*& column, const QMargins& margins = QMargins(16, 12, 16, 24));
+    // A white progress ring in the middle of the content area, for pages that are loading.
+    static QWidget* makeLoadingView();
 
 protected:
     // Closes the page through its navigator with `result`; false when it is not on one.

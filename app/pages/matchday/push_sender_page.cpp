@@ -66,17 +66,8 @@ PushSenderPage::PushSenderPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("PushSenderPage"));
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("pushColumn"));
-    column->setStyleSheet(QStringLiteral("#pushColumn { background: transparent; }"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 12, 16, 24);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(layout);
 
     auto* card = new SectionCard(QStringLiteral("Composer un message"),
                                  QStringLiteral("Choisis la cible, renseigne un titre et un message, puis envoie la "
@@ -95,7 +86,6 @@ PushSenderPage::PushSenderPage(QWidget* parent)
     m_send->setRingDiameter(18);
     layout->addWidget(m_send);
     layout->addStretch(1);
-    scroll->setWidget(column);
     setContent(scroll);
 
     connect(m_target, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -4,7 +4,6 @@
 #include "ui/busy_button.h"
 #include "ui/icons.h"
 #include "ui/outlined_field.h"
-#include "ui/progress_ring.h"
 #include "ui/section_card.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -90,24 +89,9 @@ ResultSwitchSettingsPage::ResultSwitchSettingsPage(QWidget* parent)
     setObjectName(QStringLiteral("ResultSwitchSettingsPage"));
     m_timeTile = makeSwitchTimeTile(m_timeLabel);
 
-    auto* loadingPage = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loadingPage);
-    auto* ring = new ProgressRing(loadingPage);
-    ring->setColor(Qt::white);
-    loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingPage);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("switchColumn"));
-    column->setStyleSheet(QStringLiteral("#switchColumn { background: transparent; }"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 12, 16, 24);
-    layout->setSpacing(16);
+    m_stack->addWidget(makeLoadingView());
+    QVBoxLayout* layout = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(layout);
     auto* card = new SectionCard(QStringLiteral("Reglage de la bascule"),
                                  QStringLiteral("Choisis le jour et l heure ou la home repasse automatiquement des "
                                                 "derniers scores aux prochains matchs."));
@@ -120,7 +104,6 @@ ResultSwitchSettingsPage::ResultSwitchSettingsPage(QWidget* parent)
     m_save->setRingDiameter(16);
     layout->addWidget(m_save);
     layout->addStretch(1);
-    scroll->setWidget(column);
     m_stack->addWidget(scroll);
     setContent(m_stack);
 

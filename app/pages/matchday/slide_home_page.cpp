@@ -5,6 +5,7 @@
 #include "services/net/app_error.h"
 #include "services/sponsors_store.h"
 #include "ui/assets.h"
+#include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/network_image.h"
@@ -47,21 +48,6 @@ int& autoSaveDelay()
 {
     static int milliseconds = 800;
     return milliseconds;
-}
-
-QToolButton* makeCardButton(const QString& iconName, const QString& toolTip, const QColor& color, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(icons::icon(iconName, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setFixedSize(38, 38);
-    button->setToolTip(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 19px; background: transparent; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(theme::paleClubRed.name()));
-    return button;
 }
 
 // The thumbnail of a sponsor option: the picture fitted in 32 by 32 pixels.
@@ -222,9 +208,10 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     if (visible) {
-        m_sponsor = makeCardButton(QStringLiteral("workspace_premium"), QStringLiteral("Choisir sponsor"),
+        m_sponsor = makeRoundIconButton(QStringLiteral("workspace_premium"), QStringLiteral("Choisir sponsor"),
                                    theme::clubRed, this);
-        m_hide = makeCardButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), theme::mutedText, this);
+        m_hide = makeRoundIconButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), theme::mutedText,
+                                     this);
         auto* handle = new QLabel(this);
         handle->setObjectName(QStringLiteral("dragHandle"));
         handle->setFixedSize(38, 38);
@@ -238,7 +225,7 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
         connect(m_sponsor, &QToolButton::clicked, this, &SlideTeamCard::sponsorRequested);
         connect(m_hide, &QToolButton::clicked, this, &SlideTeamCard::hideRequested);
     } else {
-        m_show = makeCardButton(QStringLiteral("visibility"), QStringLiteral("Rendre visible"), theme::clubRed, this);
+        m_show = makeRoundIconButton(QStringLiteral("visibility"), QStringLiteral("Rendre visible"), theme::clubRed, this);
         row->addWidget(m_show);
         connect(m_show, &QToolButton::clicked, this, &SlideTeamCard::showRequested);
     }
@@ -364,50 +351,25 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
 
     // Body: loading ring, "no team" sentence, or the two section cards.
     m_stack = new QStackedWidget;
-    auto* loadingPage = new QWidget;
-    auto* loadingLayout = new QVBoxLayout(loadingPage);
-    auto* ring = new ProgressRing(loadingPage);
-    ring->setColor(Qt::white);
-    loadingLayout->addWidget(ring, 0, Qt::AlignCenter);
-    m_stack->addWidget(loadingPage);
+    m_stack->addWidget(makeLoadingView());
 
     m_noTeams = new QLabel(QStringLiteral("Aucune equipe disponible."));
     m_noTeams->setAlignment(Qt::AlignCenter);
     m_noTeams->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
     m_stack->addWidget(m_noTeams);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("slidesColumn"));
-    column->setStyleSheet(QStringLiteral("#slidesColumn { background: transparent; }"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(16, 12, 16, 24);
-    layout->setSpacing(16);
+    QVBoxLayout* layout = nullptr;
+    QScrollArea* scroll = makeScrollingColumn(layout);
 
     auto* visibleCard = new SectionCard(QStringLiteral("Slides visibles"),
                                         QStringLiteral("Glisse les equipes pour modifier l ordre."));
-    m_visibleBox = new QScrollArea;
-    auto* visibleScroll = static_cast<QScrollArea*>(m_visibleBox);
-    visibleScroll->setWidgetResizable(true);
-    visibleScroll->setFrameShape(QFrame::NoFrame);
-    visibleScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    visibleScroll->viewport()->setAutoFillBackground(false);
+    // The visible cards scroll inside a box of their own.
+    QVBoxLayout* holderLayout = nullptr;
+    m_visibleBox = makeScrollingColumn(holderLayout, QMargins());
     m_visibleList = new ReorderableList;
-    m_visibleList->setObjectName(QStringLiteral("visibleSlides"));
-    m_visibleList->setStyleSheet(QStringLiteral("#visibleSlides { background: transparent; }"));
     m_visibleList->setSpacing(10);
-    auto* listHolder = new QWidget;
-    listHolder->setObjectName(QStringLiteral("visibleHolder"));
-    listHolder->setStyleSheet(QStringLiteral("#visibleHolder { background: transparent; }"));
-    auto* holderLayout = new QVBoxLayout(listHolder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(m_visibleList);
     holderLayout->addStretch(1);
-    visibleScroll->setWidget(listHolder);
     m_noVisible = new QLabel(QStringLiteral("Aucun slide visible."));
     m_noVisible->setAlignment(Qt::AlignCenter);
     m_noVisible->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 18px; background: transparent;")
@@ -427,7 +389,6 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     hiddenCard->body()->addWidget(m_noHidden);
     layout->addWidget(hiddenCard);
     layout->addStretch(1);
-    scroll->setWidget(column);
     m_stack->addWidget(scroll);
     setContent(m_stack);
 

@@ -4,6 +4,7 @@
 #include "services/file_selector.h"
 #include "ui/bottom_sheet.h"
 #include "ui/elided_label.h"
+#include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/image_box.h"
 #include "ui/outlined_field.h"
@@ -44,22 +45,6 @@ QString pickedImagesFolder()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zelk-picked-XXXXXX"));
     return folder.isValid() ? folder.path() : QString();
-}
-
-QToolButton* makeSponsorCardButton(const QString& iconName, const QString& toolTip, const QColor& color,
-                                   QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setIcon(icons::icon(iconName, color, 22));
-    button->setIconSize(QSize(22, 22));
-    button->setFixedSize(38, 38);
-    button->setToolTip(toolTip);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 19px; background: transparent; }"
-                                         "QToolButton:hover { background: %1; }")
-                              .arg(theme::paleClubRed.name()));
-    return button;
 }
 
 QPushButton* makeSheetButton(const QString& text, bool filled, QWidget* parent)
@@ -164,10 +149,10 @@ SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent
     , m_image(makeSponsorImage(sponsor.imageUrl, 56, this))
     , m_name(new ElidedLabel(sponsor.name, this))
     , m_kind(new QLabel(sponsor.isMain ? QStringLiteral("Sponsor principal") : QStringLiteral("Sponsor"), this))
-    , m_star(makeSponsorCardButton(sponsor.isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
+    , m_star(makeRoundIconButton(sponsor.isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
                                    QStringLiteral("Principal"), sponsor.isMain ? theme::amber : theme::mutedText, this))
-    , m_edit(makeSponsorCardButton(QStringLiteral("settings"), QStringLiteral("Parametres"), theme::darkText, this))
-    , m_delete(makeSponsorCardButton(QStringLiteral("delete"), QStringLiteral("Supprimer"), theme::clubRed, this))
+    , m_edit(makeRoundIconButton(QStringLiteral("settings"), QStringLiteral("Parametres"), theme::darkText, this))
+    , m_delete(makeRoundIconButton(QStringLiteral("delete"), QStringLiteral("Supprimer"), theme::clubRed, this))
 {
     setObjectName(QStringLiteral("sponsorCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -410,22 +395,9 @@ SponsorsPage::SponsorsPage(QWidget* parent)
     m_empty->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
     bodyLayout->addWidget(m_empty, 1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("sponsorsColumn"));
-    column->setStyleSheet(QStringLiteral("#sponsorsColumn { background: transparent; }"));
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(16, 12, 16, 96);
-    columnLayout->setSpacing(0);
-    m_list = new QVBoxLayout;
+    // Room at the end for the floating add button.
+    QScrollArea* scroll = makeScrollingColumn(m_list, QMargins(16, 12, 16, 96));
     m_list->setSpacing(12);
-    columnLayout->addLayout(m_list);
-    columnLayout->addStretch(1);
-    scroll->setWidget(column);
     m_listArea = scroll;
     bodyLayout->addWidget(scroll, 1);
     setContent(body);
@@ -483,6 +455,7 @@ void SponsorsPage::rebuild()
         connect(card, &detail::SponsorCard::deleteRequested, this, [this, i] { removeAt(i); });
         m_list->addWidget(card);
     }
+    m_list->addStretch(1);
     m_empty->setVisible(sponsors.isEmpty());
     m_listArea->setVisible(!sponsors.isEmpty());
     m_reload->setEnabled(!m_reloading);
@@ -515,15 +488,23 @@ QCoro::Task<> SponsorsPage::reload()
     }
 }
 
-QCoro::Task<> SponsorsPage::toggleMain(int index)
+QString SponsorsPage::claimSponsor(int index)
 {
     const QList<SponsorLocal> sponsors = m_store.sponsors();
     if (index < 0 || index >= sponsors.size() || m_busyIds.contains(sponsors[index].id)) {
+        return QString();
+    }
+    m_busyIds.insert(sponsors[index].id);
+    return sponsors[index].id;
+}
+
+QCoro::Task<> SponsorsPage::toggleMain(int index)
+{
+    const QString id = claimSponsor(index);
+    if (id.isEmpty()) {
         co_return;
     }
-    const QString id = sponsors[index].id;
     QPointer<SponsorsPage> self(this);
-    m_busyIds.insert(id);
     const bool accepted = co_await m_store.toggleMain(index);
     if (!self) {
         co_return;
@@ -537,13 +518,11 @@ QCoro::Task<> SponsorsPage::toggleMain(int index)
 
 QCoro::Task<> SponsorsPage::removeAt(int index)
 {
-    const QList<SponsorLocal> sponsors = m_store.sponsors();
-    if (index < 0 || index >= sponsors.size() || m_busyIds.contains(sponsors[index].id)) {
+    const QString id = claimSponsor(index);
+    if (id.isEmpty()) {
         co_return;
     }
-    const QString id = sponsors[index].id;
     QPointer<SponsorsPage> self(this);
-    m_busyIds.insert(id);
     rebuild();
     co_await runSponsorChange(m_store.removeAt(index));
     if (self) {

@@ -151,6 +151,8 @@ protected:
 private:
     void rebuild();
     void placeAddButton();
+    // The id of the sponsor at `index`, now marked busy; empty when there is none or it is busy.
+    QString claimSponsor(int index);
 
     SponsorsStore& m_store;
     QSet<QString> m_busyIds;
