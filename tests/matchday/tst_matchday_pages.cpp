@@ -289,7 +289,8 @@ private Q_SLOTS:
         page->titleField()->setText(QStringLiteral("Titre"));
         page->messageField()->setPlainText(QStringLiteral("Message"));
         int answered = 0;
-        QObject::connect(HttpClient::sharedManager(), &QNetworkAccessManager::finished, m_navigator.get(),
+        QObject listening;
+        QObject::connect(HttpClient::sharedManager(), &QNetworkAccessManager::finished, &listening,
                          [&answered] { ++answered; });
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return count(sim(), "POST", "/push-send") == 1; }));
@@ -590,12 +591,15 @@ private Q_SLOTS:
         m_sim = std::make_unique<SimFixture>(
             Json{{"custom_teams", Json::array({team(1, "A"), team(2, "B"), team(3, "C")})}});
         openNavigator();
-        std::optional<std::any> popped;
+        // What the editor closed with (shared: the wait may outlive a failed test function).
+        auto result = std::make_shared<std::optional<std::any>>();
+        std::optional<std::any>& popped = *result;
         const auto open = [&](SlideHomePage* page) {
             popped.reset();
-            [](Navigator* navigator, SlideHomePage* page, std::optional<std::any>* out) -> QCoro::Task<> {
+            [](Navigator* navigator, SlideHomePage* page,
+               std::shared_ptr<std::optional<std::any>> out) -> QCoro::Task<> {
                 *out = co_await navigator->pushForResult(page);
-            }(m_navigator.get(), page, &popped);
+            }(m_navigator.get(), page, result);
         };
         auto* page = new SlideHomePage({QStringLiteral("C"), QStringLiteral("A")});
         open(page);
