@@ -1,47 +1,29 @@
 #include "ui/elided_label.h"
 
-#include <QEvent>
+#include <QPainter>
 
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QLabel(parent)
+    : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
-    setWordWrap(false);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setFullText(text);
-}
-
-void ElidedLabel::setFullText(const QString& text)
-{
-    m_fullText = text;
-    setToolTip(text);
-    elide();
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return QSize(0, QLabel::minimumSizeHint().height());
+    return {fontMetrics().horizontalAdvance(QStringLiteral("M...")), QLabel::minimumSizeHint().height()};
 }
 
-void ElidedLabel::resizeEvent(QResizeEvent* event)
+bool ElidedLabel::isElided() const
 {
-    QLabel::resizeEvent(event);
-    elide();
+    return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
 }
 
-void ElidedLabel::changeEvent(QEvent* event)
+void ElidedLabel::paintEvent(QPaintEvent*)
 {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        elide();
-    }
-}
-
-void ElidedLabel::elide()
-{
-    const int room = contentsRect().width();
-    const QString shown = room > 0 ? fontMetrics().elidedText(m_fullText, Qt::ElideRight, room) : m_fullText;
-    if (shown != text()) {
-        QLabel::setText(shown);
-    }
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect box = contentsRect();
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+    painter.drawText(box, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
 }

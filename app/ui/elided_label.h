@@ -1,26 +1,18 @@
 #pragma once
 
 #include <QLabel>
-#include <QString>
 
-// A one-line label that cuts its text with an ellipsis when it is wider than the label.
-// fullText() is the whole text; text() is what is shown.
+// A one-line label that cuts its text with an ellipsis when it gets less room than the text
+// needs (names in table cells, titles in narrow cards). text() stays the whole text.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ElidedLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
-    void setFullText(const QString& text);
-    const QString& fullText() const { return m_fullText; }
-
     QSize minimumSizeHint() const override;
+    // Whether the text is cut at the present width.
+    bool isElided() const;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void elide();
-
-    QString m_fullText;
+    void paintEvent(QPaintEvent* event) override;
 };

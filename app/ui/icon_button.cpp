@@ -15,7 +15,7 @@ QToolButton* makeRoundIconButton(const QString& iconName, const QString& toolTip
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
-    const QColor hover = hoverColor.isValid() ? hoverColor : theme::paleClubRed;
+    const QColor hover = hoverColor.isValid() ? hoverColor : theme::accentTint;
     button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
                                          "QToolButton:hover { background: %2; }"
                                          "QToolButton:disabled { background: transparent; }")

@@ -20,7 +20,7 @@ OutlinedField::OutlinedField(const QString& label, QWidget* editor, QWidget* par
     column->setSpacing(2);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                               .arg(theme::mutedText.name()));
+                               .arg(theme::textMuted.name()));
     column->addWidget(m_label);
     if (editor != nullptr) {
         editor->setParent(this);
@@ -31,7 +31,7 @@ OutlinedField::OutlinedField(const QString& label, QWidget* editor, QWidget* par
                            "QComboBox { border: none; background: transparent; font-size: 15px; color: %1;"
                            " padding: 4px 0; }"
                            "QComboBox QAbstractItemView { background: white; color: %1; }")
-                .arg(theme::darkText.name()));
+                .arg(theme::textDark.name()));
         column->addWidget(editor);
         editor->installEventFilter(this);
         for (QWidget* child : editor->findChildren<QWidget*>()) {
@@ -65,7 +65,7 @@ void OutlinedField::updateFocus()
     if (focused != m_focused) {
         m_focused = focused;
         m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                   .arg((focused ? theme::clubRed : theme::mutedText).name()));
+                                   .arg((focused ? theme::clubRed : theme::textMuted).name()));
         update();
     }
 }
@@ -77,6 +77,6 @@ void OutlinedField::paintEvent(QPaintEvent*)
     const qreal stroke = m_focused ? 2.0 : 1.0;
     const QRectF box = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     painter.setPen(QPen(m_focused ? theme::clubRed : theme::fieldOutline, stroke));
-    painter.setBrush(isEnabled() ? QColor(Qt::white) : theme::cardSurface);
+    painter.setBrush(isEnabled() ? QColor(Qt::white) : theme::pageBackground);
     painter.drawRoundedRect(box, 12, 12);
 }

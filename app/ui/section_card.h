@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QFrame>
+#include "ui/card_frame.h"
+
 #include <QString>
 
 class QLabel;
 class QVBoxLayout;
 
-// A light rounded card over a dark page background: a bold heading, an optional sentence under it
+// A light rounded card (the shared card surface) over a dark page background: a bold heading, an optional sentence under it
 // and the card's own content below.
 //
 //   auto* card = new SectionCard(QStringLiteral("Composer un message"), QStringLiteral("Choisis ..."));
 //   card->body()->addWidget(field);
-class SectionCard : public QFrame {
+class SectionCard : public CardFrame {
     Q_OBJECT
 public:
     explicit SectionCard(const QString& title, const QString& subtitle = QString(), QWidget* parent = nullptr);

@@ -37,13 +37,35 @@ inline const QColor clubRed{0xAA, 0x17, 0x2C};     // primary buttons, focused o
 inline const QColor clubDarkRed{0x98, 0x00, 0x1A}; // selected page buttons, figures
 inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, opponent indicators
 
-// Accents and greys of the full-screen pages.
-inline const QColor amber{0xFF, 0xC1, 0x07};        // main-sponsor star, unsaved changes
-inline const QColor paleClubRed{0xF9, 0xED, 0xEF};  // discs and tiles behind club-red icons
-inline const QColor cardSurface{0xF7, 0xF8, 0xFA};  // light cards over the page background
-inline const QColor fieldOutline{0xD0, 0xD4, 0xDA}; // resting outline of input fields
-inline const QColor darkText{0x1F, 0x24, 0x30};     // headings on light cards
-inline const QColor mutedText{0x6B, 0x72, 0x80};    // secondary lines on light cards
+// Administration screens: page, cards and texts.
+inline const QColor pageBackground{0xF8, 0xF9, 0xFA}; // light grey behind the cards
+inline const QColor cardBackground{0xFF, 0xFF, 0xFF};
+inline const QColor cardBorder{0xE6, 0xE8, 0xEC};     // card outlines, separators
+inline const QColor rowDivider{0xEF, 0xF1, 0xF4};     // lines between table rows
+inline const QColor tableHeader{0xF9, 0xFA, 0xFB};    // band of the column captions
+inline const QColor textDark{0x1F, 0x24, 0x30};
+inline const QColor textMuted{0x6B, 0x72, 0x80};
+inline const QColor textFaint{0xA0, 0xA6, 0xB1};      // captions, disabled controls
+inline const QColor fieldFill{0xF4, 0xF5, 0xF7};      // inside the dialog fields, skeleton bars
+inline const QColor accentTint{0xFB, 0xEC, 0xEE};     // club red at about 8 % on white
+
+// Status colours.
+inline const QColor statusGreen{0x21, 0xA5, 0x5A}; // free, available
+inline const QColor statusGrey{0x63, 0x64, 0x67};  // nothing planned
+
+// Team badges: background and text of each kind.
+inline const QColor badgeFirstBackground{0xFF, 0xDA, 0xD9}; // first teams ("Senior A", "... A")
+inline const QColor badgeFirstText{0x92, 0x00, 0x1F};
+inline const QColor badgeSecondBackground{0xE2, 0xE2, 0xE5}; // second teams ("Senior B", "... B")
+inline const QColor badgeSecondText{0x45, 0x47, 0x49};
+inline const QColor badgeWomenBackground{0xE0, 0xE3, 0xE8}; // women's teams
+inline const QColor badgeWomenText{0x43, 0x47, 0x4B};
+inline const QColor badgeU15Background{0xF4, 0xD7, 0xDB};
+inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
+
+// Accents of the full-screen pages.
+inline const QColor amber{0xFF, 0xC1, 0x07};           // main-sponsor star, unsaved changes
+inline const QColor fieldOutline{0xD0, 0xD4, 0xDA};    // resting outline of input fields
 inline const QColor placeholderGrey{0xEE, 0xEE, 0xEE}; // stands in for a picture that is missing
 
 // The splash gradient, top to bottom.

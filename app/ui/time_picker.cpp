@@ -26,7 +26,7 @@ public:
         setStyleSheet(QStringLiteral("QSpinBox { font-size: 34px; font-weight: 700; color: %1; background: %2;"
                                      " border: 1px solid %3; border-radius: 12px; padding: 4px 8px; }"
                                      "QSpinBox:focus { border: 2px solid %4; }")
-                          .arg(theme::darkText.name(), theme::cardSurface.name(), theme::fieldOutline.name(),
+                          .arg(theme::textDark.name(), theme::pageBackground.name(), theme::fieldOutline.name(),
                                theme::clubRed.name()));
     }
 
@@ -49,7 +49,7 @@ TimePicker::TimePicker(QTime initial, QWidget* parent)
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Selectionner l heure"), this);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(theme::mutedText.name()));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;").arg(theme::textMuted.name()));
     column->addWidget(title);
 
     auto* row = new QHBoxLayout;
@@ -57,7 +57,7 @@ TimePicker::TimePicker(QTime initial, QWidget* parent)
     m_hour = new TwoDigitSpinBox(23, initial.hour(), this);
     m_minute = new TwoDigitSpinBox(59, initial.minute(), this);
     auto* colon = new QLabel(QStringLiteral(":"), this);
-    colon->setStyleSheet(QStringLiteral("color: %1; font-size: 34px; font-weight: 700;").arg(theme::darkText.name()));
+    colon->setStyleSheet(QStringLiteral("color: %1; font-size: 34px; font-weight: 700;").arg(theme::textDark.name()));
     row->addStretch(1);
     row->addWidget(m_hour);
     row->addWidget(colon);

@@ -5,6 +5,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -88,22 +89,9 @@ private:
     QTemporaryDir m_settingsDir;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_notifications"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
 
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearTestSettings(); }
 
     void twelvePendingRequestsAndThreeUnreadConversations()
     {

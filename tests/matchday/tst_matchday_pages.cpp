@@ -728,14 +728,14 @@ private Q_SLOTS:
         QTest::mouseClick(page->addButton(), Qt::LeftButton);
         auto* sheet = openCard<detail::SponsorFormSheet>(*m_navigator);
         QVERIFY(sheet != nullptr && !sheet->isEdit());
-        QCOMPARE(sheet->fileLabel()->fullText(), QStringLiteral("Aucune image selectionnee"));
+        QCOMPARE(sheet->fileLabel()->text(), QStringLiteral("Aucune image selectionnee"));
         QVERIFY(!sheet->preview()->isVisible());
         sheet->nameField()->setText(QStringLiteral("   "));
         m_pickedPaths = {big};
         QTest::mouseClick(sheet->galleryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return sheet->pickedImage().has_value(); }));
         QCOMPARE(m_selectorCalls, 1);
-        QCOMPARE(sheet->fileLabel()->fullText(), QStringLiteral("garage lenoir.png"));
+        QCOMPARE(sheet->fileLabel()->text(), QStringLiteral("garage lenoir.png"));
         QVERIFY(sheet->preview()->isVisible());
         QCOMPARE(QImage(sheet->pickedImage()->path).size(), QSize(1200, 600));
         QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
@@ -744,7 +744,7 @@ private Q_SLOTS:
         // A cancelled selector changes nothing.
         QTest::mouseClick(sheet->galleryButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return m_selectorCalls == 2; }));
-        QCOMPARE(sheet->fileLabel()->fullText(), QStringLiteral("garage lenoir.png"));
+        QCOMPARE(sheet->fileLabel()->text(), QStringLiteral("garage lenoir.png"));
 
         sheet->nameField()->setText(QStringLiteral("  Garage Lenoir "));
         QTest::mouseClick(sheet->mainRow(), Qt::LeftButton);
@@ -781,7 +781,7 @@ private Q_SLOTS:
         sheet = openCard<detail::SponsorFormSheet>(*m_navigator);
         QVERIFY(sheet != nullptr && sheet->isEdit());
         QCOMPARE(sheet->nameField()->text(), QStringLiteral("Boulangerie Martin"));
-        QCOMPARE(sheet->fileLabel()->fullText(), QStringLiteral("Garder limage actuelle"));
+        QCOMPARE(sheet->fileLabel()->text(), QStringLiteral("Garder limage actuelle"));
         QVERIFY(sheet->currentImage()->isVisible());
         sheet->nameField()->setText(QStringLiteral(" "));
         QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);

@@ -35,17 +35,6 @@ Json seedWithTeam()
     };
 }
 
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
 QString messageOf(std::exception_ptr error)
 {
     return error ? errorText(error) : QStringLiteral("<no failure>");

@@ -8,8 +8,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 long long displayOrder(const Json& row)
 {
     if (!row.is_object() || !row.contains("display_order")) {
@@ -25,7 +23,7 @@ long long displayOrder(const Json& row)
 void registerHomeSlidesRoutes(Server& server)
 {
     // The site answers the rows in display order (rows of equal order as they are kept).
-    server.route("GET", kBase + "/home-slides", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/home-slides", [&server](const Request& req) {
         Json rows = collection(server.store(), "home_slides");
         std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
             return displayOrder(a) < displayOrder(b);
@@ -42,7 +40,7 @@ void registerHomeSlidesRoutes(Server& server)
 
     // {"slides": [rows]}: each row replaces the kept row with the same team label, or is added at the
     // end; rows the list does not hold stay as they are.
-    server.route("POST", kBase + "/home-slides", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/home-slides", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || !body.contains("slides") || !body["slides"].is_array()) {
             return Response::error(400, "invalid_slides", "slides must be a list.");

@@ -2,6 +2,9 @@
 
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "services/net/app_error.h"
+#include "ui/clickable_box.h"
 #include "ui/icons.h"
 
 #include <QGridLayout>
@@ -99,24 +102,6 @@ private:
     bool m_today = false;
     bool m_shown = false;
     bool m_eventDay = false;
-};
-
-// A box that runs a callback when clicked anywhere inside.
-class ClickableBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
-            auto callback = onClick;
-            callback();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
 };
 
 QToolButton* makeChevron(const QString& icon, QWidget* parent)
@@ -291,6 +276,7 @@ QCoro::Task<QList<DashboardCalendarEventSummary>> loadDashboardCalendarEvents(Ap
         const EventsResponse response = co_await api.getEvents();
         co_return detail::dashboardCalendarEventsOf(response.events, Clock::now());
     } catch (...) {
+        logFailure(lcUi(), "reading the events for the calendar card", std::current_exception());
         co_return QList<DashboardCalendarEventSummary>();
     }
 }
@@ -354,7 +340,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     column->addWidget(m_heading);
 
     auto* box = new ClickableBox(this);
-    box->onClick = [this] { openCalendar(); };
+    connect(box, &ClickableBox::clicked, this, &AdminDashboardCalendarCard::openCalendar);
     box->setObjectName(QStringLiteral("calendarEventsBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setCursor(Qt::PointingHandCursor);
@@ -453,10 +439,7 @@ QAbstractButton* AdminDashboardCalendarCard::dayButton(int day) const
 
 void AdminDashboardCalendarCard::openCalendar()
 {
-    if (m_onOpenCalendar) {
-        auto callback = m_onOpenCalendar;
-        callback();
-    }
+    Q_EMIT openCalendarRequested();
 }
 
 void AdminDashboardCalendarCard::redraw()

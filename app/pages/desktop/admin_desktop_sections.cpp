@@ -175,10 +175,9 @@ void DesktopCard::paintEvent(QPaintEvent*)
 // ---- DesktopSectionBody ----
 
 DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminDesktopStats& stats,
-                                       std::function<void()> onOpen, QWidget* parent)
+                                       QWidget* parent)
     : QWidget(parent)
     , m_section(section)
-    , m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("desktopSectionBody"));
     auto* column = new QVBoxLayout(this);
@@ -222,11 +221,7 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
                                                " font-size: 14px; }"
                                                "QPushButton:hover { background: #C11F36; }")
                                     .arg(QColor(kDesktopAccent).name()));
-    connect(m_openButton, &QPushButton::clicked, this, [this] {
-        if (m_onOpen) {
-            m_onOpen();
-        }
-    });
+    connect(m_openButton, &QPushButton::clicked, this, &DesktopSectionBody::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
     column->addWidget(card);
 

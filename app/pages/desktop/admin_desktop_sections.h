@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QPushButton;
 class AdminMiniMetricCard;
@@ -78,12 +77,12 @@ private:
 };
 
 // The content of a section that opens as a full page: the section card (icon tile, title and
-// subtitle, "Ouvrir le module") and four figures of the statistics.
+// subtitle, "Ouvrir le module", which emits openRequested) and four figures of the statistics.
 class DesktopSectionBody : public QWidget {
     Q_OBJECT
 public:
     DesktopSectionBody(AdminDesktopSection section, const AdminDesktopStats& stats,
-                       std::function<void()> onOpen, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
 
     // The frame hands its current section and statistics at each rebuild.
     void setInputs(AdminDesktopSection section, const AdminDesktopStats& stats);
@@ -92,9 +91,11 @@ public:
     QPushButton* openButton() const { return m_openButton; }
     const QList<AdminMiniMetricCard*>& metricCards() const { return m_metrics; }
 
+Q_SIGNALS:
+    void openRequested();
+
 private:
     AdminDesktopSection m_section;
-    std::function<void()> m_onOpen;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_subtitle;

@@ -103,10 +103,9 @@ QString DesktopAdminTopBar::notificationBadgeText(int count)
     return detail::notificationBadgeText(count);
 }
 
-DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks, QWidget* parent)
+DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(inputs)
-    , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("desktopAdminTopBar"));
     auto* row = new QHBoxLayout(this);
@@ -150,11 +149,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     // 3. The bell and its count.
     m_bell = new AdminNotificationBell(this);
     m_bell->setFixedSize(46, 46);
-    connect(m_bell, &AdminNotificationBell::notificationChosen, this, [this](AdminDesktopSection section) {
-        if (m_callbacks.onNotificationChosen) {
-            m_callbacks.onNotificationChosen(section);
-        }
-    });
+    connect(m_bell, &AdminNotificationBell::notificationChosen, this,
+            &DesktopAdminTopBar::notificationChosen);
     row->addWidget(m_bell, 0, Qt::AlignVCenter);
 
     // 4. The open button of full-page sections.
@@ -166,11 +162,7 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
                                                " border-radius: 14px; padding: 0 22px; font-weight: 700; }"
                                                "QPushButton:hover { background: #C11F36; }")
                                     .arg(QColor(kDesktopAccent).name()));
-    connect(m_openButton, &QPushButton::clicked, this, [this] {
-        if (m_callbacks.onOpen) {
-            m_callbacks.onOpen();
-        }
-    });
+    connect(m_openButton, &QPushButton::clicked, this, &DesktopAdminTopBar::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
 
     // 5. A thin separator.
@@ -213,11 +205,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_signOutAction = m_profileMenu->addAction(
         icons::icon(QStringLiteral("logout"), QColor(kDesktopNavy), 20), QStringLiteral("Se deconnecter"));
     m_signOutAction->setData(kLogoutValue);
-    connect(m_profileMenu, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_callbacks.onProfileMenuChosen) {
-            m_callbacks.onProfileMenuChosen(action->data().toString());
-        }
-    });
+    connect(m_profileMenu, &QMenu::triggered, this,
+            [this](QAction* action) { Q_EMIT profileMenuChosen(action->data().toString()); });
     connect(profile, &QAbstractButton::clicked, this, [this] {
         const QPoint below = m_profileButton->mapToGlobal(QPoint(0, m_profileButton->height() + 6));
         m_profileMenu->popup(below);

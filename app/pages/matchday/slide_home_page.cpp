@@ -5,6 +5,7 @@
 #include "services/net/app_error.h"
 #include "services/sponsors_store.h"
 #include "ui/assets.h"
+#include "ui/buttons.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -54,7 +55,7 @@ int& autoSaveDelay()
 QIcon sponsorThumbIcon(const QImage& picture)
 {
     if (picture.isNull()) {
-        return icons::icon(QStringLiteral("image"), theme::mutedText, kThumbSize);
+        return icons::icon(QStringLiteral("image"), theme::textMuted, kThumbSize);
     }
     QPixmap canvas(kThumbSize, kThumbSize);
     canvas.fill(Qt::transparent);
@@ -182,14 +183,12 @@ QString slidesFingerprint(const SlidesConfig& config)
 // ---- team card ----
 
 SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool visible, QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(parent)
     , m_team(team)
     , m_subtitle(new QLabel(subtitle, this))
 {
     setObjectName(QStringLiteral("slideTeamCard"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#slideTeamCard { background: white; border: 1px solid %1; border-radius: 16px; }")
-                      .arg(theme::fieldOutline.name()));
+    setColors(theme::cardBackground, theme::fieldOutline);
     setMinimumHeight(70);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -200,23 +199,23 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
     auto* name = new QLabel(team, this);
     name->setTextFormat(Qt::PlainText);
     name->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
-                            .arg(theme::darkText.name()));
+                            .arg(theme::textDark.name()));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                  .arg(theme::mutedText.name()));
+                                  .arg(theme::textMuted.name()));
     texts->addWidget(name);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     if (visible) {
         m_sponsor = makeRoundIconButton(QStringLiteral("workspace_premium"), QStringLiteral("Choisir sponsor"),
                                    theme::clubRed, this);
-        m_hide = makeRoundIconButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), theme::mutedText,
+        m_hide = makeRoundIconButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), theme::textMuted,
                                      this);
         auto* handle = new QLabel(this);
         handle->setObjectName(QStringLiteral("dragHandle"));
         handle->setFixedSize(38, 38);
         handle->setAlignment(Qt::AlignCenter);
-        handle->setPixmap(icons::pixmap(QStringLiteral("drag_handle"), theme::mutedText, 24, devicePixelRatioF()));
+        handle->setPixmap(icons::pixmap(QStringLiteral("drag_handle"), theme::textMuted, 24, devicePixelRatioF()));
         handle->setToolTip(QStringLiteral("Glisser"));
         m_handle = handle;
         row->addWidget(m_sponsor);
@@ -243,8 +242,8 @@ SponsorPickerCard::SponsorPickerCard(const QString& team, const QList<SponsorCho
     : QWidget(parent)
     , m_choices(options)
     , m_options(new QComboBox)
-    , m_cancel(new QPushButton(QStringLiteral("Annuler"), this))
-    , m_confirm(new QPushButton(QStringLiteral("Valider"), this))
+    , m_cancel(buttons::make(QStringLiteral("Annuler"), QString(), buttons::Kind::Text, this))
+    , m_confirm(buttons::make(QStringLiteral("Valider"), QString(), buttons::Kind::Primary, this))
 {
     setObjectName(QStringLiteral("sponsorPicker"));
     auto* column = new QVBoxLayout(this);
@@ -253,7 +252,7 @@ SponsorPickerCard::SponsorPickerCard(const QString& team, const QList<SponsorCho
     auto* title = new QLabel(QStringLiteral("Sponsor pour ") + team, this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::darkText.name()));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::textDark.name()));
     column->addWidget(title);
 
     m_options->setIconSize(QSize(kThumbSize, kThumbSize));
@@ -277,14 +276,6 @@ SponsorPickerCard::SponsorPickerCard(const QString& team, const QList<SponsorCho
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                                           " font-weight: 700; padding: 10px 16px; }")
-                                .arg(theme::darkText.name()));
-    m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                            " border-radius: 12px; font-weight: 800; padding: 10px 18px; }")
-                                 .arg(theme::clubRed.name()));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);
@@ -373,7 +364,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     m_noVisible = new QLabel(QStringLiteral("Aucun slide visible."));
     m_noVisible->setAlignment(Qt::AlignCenter);
     m_noVisible->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 18px; background: transparent;")
-                                   .arg(theme::mutedText.name()));
+                                   .arg(theme::textMuted.name()));
     visibleCard->body()->addWidget(m_visibleBox);
     visibleCard->body()->addWidget(m_noVisible);
     layout->addWidget(visibleCard);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "services/api/api_service.h"
+#include "ui/card_frame.h"
 #include "ui/full_screen_page.h"
 
 #include <QCoroTask>
-#include <QFrame>
 #include <QHash>
 #include <QPointer>
 #include <QList>
@@ -59,7 +59,7 @@ QString slidesFingerprint(const SlidesConfig& config);
 
 // One team of the editor: its name, a line under it and its buttons (a visible team: sponsor,
 // hide and the drag handle; a hidden one: show).
-class SlideTeamCard : public QFrame {
+class SlideTeamCard : public CardFrame {
     Q_OBJECT
 public:
     SlideTeamCard(const QString& team, const QString& subtitle, bool visible, QWidget* parent = nullptr);

@@ -3,6 +3,8 @@
 #include "core/log.h"
 #include "services/file_selector.h"
 #include "ui/bottom_sheet.h"
+#include "ui/buttons.h"
+#include "ui/card_frame.h"
 #include "ui/elided_label.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
@@ -45,21 +47,6 @@ QString pickedImagesFolder()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zelk-picked-XXXXXX"));
     return folder.isValid() ? folder.path() : QString();
-}
-
-QPushButton* makeSheetButton(const QString& text, bool filled, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(46);
-    button->setStyleSheet(
-        filled ? QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 14px;"
-                                " font-size: 15px; font-weight: 700; }")
-                     .arg(theme::clubRed.name())
-               : QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %2; border-radius: 14px;"
-                                " font-size: 15px; font-weight: 700; }")
-                     .arg(theme::darkText.name(), theme::fieldOutline.name()));
-    return button;
 }
 
 // Runs a store change that nobody waits for; a failure is reported and the list is read again
@@ -136,7 +123,7 @@ ImageBox* makeSponsorImage(const QString& source, int size, QWidget* parent)
     image->setFixedSize(size, size);
     image->setFit(ImageBox::Fit::Cover);
     image->setCornerRadius(12);
-    image->setPlaceholder(theme::placeholderGrey, QStringLiteral("image_not_supported"), 20, theme::mutedText);
+    image->setPlaceholder(theme::placeholderGrey, QStringLiteral("image_not_supported"), 20, theme::textMuted);
     image->setNetworkSource(source);
     return image;
 }
@@ -144,20 +131,21 @@ ImageBox* makeSponsorImage(const QString& source, int size, QWidget* parent)
 // ---- card ----
 
 SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent)
-    : QFrame(parent)
+    : CardFrame(parent)
     , m_sponsor(sponsor)
     , m_image(makeSponsorImage(sponsor.imageUrl, 56, this))
     , m_name(new ElidedLabel(sponsor.name, this))
     , m_kind(new QLabel(sponsor.isMain ? QStringLiteral("Sponsor principal") : QStringLiteral("Sponsor"), this))
     , m_star(makeRoundIconButton(sponsor.isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
-                                   QStringLiteral("Principal"), sponsor.isMain ? theme::amber : theme::mutedText, this))
-    , m_edit(makeRoundIconButton(QStringLiteral("settings"), QStringLiteral("Parametres"), theme::darkText, this))
+                                   QStringLiteral("Principal"), sponsor.isMain ? theme::amber : theme::textMuted, this))
+    , m_edit(makeRoundIconButton(QStringLiteral("settings"), QStringLiteral("Parametres"), theme::textDark, this))
     , m_delete(makeRoundIconButton(QStringLiteral("delete"), QStringLiteral("Supprimer"), theme::clubRed, this))
 {
     setObjectName(QStringLiteral("sponsorCard"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#sponsorCard { background: %1; border-radius: 18px; }").arg(theme::cardSurface.name()));
+    setCornerRadius(18);
+    setColors(theme::pageBackground, QColor());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_name->setToolTip(sponsor.name);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 10, 12);
     row->setSpacing(14);
@@ -165,9 +153,9 @@ SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_name->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700; background: transparent;")
-                              .arg(theme::darkText.name()));
+                              .arg(theme::textDark.name()));
     m_kind->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;%2")
-                              .arg((sponsor.isMain ? theme::clubRed : theme::mutedText).name(),
+                              .arg((sponsor.isMain ? theme::clubRed : theme::textMuted).name(),
                                    sponsor.isMain ? QStringLiteral(" font-weight: 700;") : QString()));
     texts->addStretch(1);
     texts->addWidget(m_name);
@@ -186,7 +174,7 @@ SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent
 
 QString SponsorCard::nameText() const
 {
-    return m_name->fullText();
+    return m_name->text();
 }
 
 QString SponsorCard::kindText() const
@@ -202,26 +190,26 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     , m_isMain(m_current ? m_current->isMain : false)
     , m_name(new QLineEdit)
     , m_fileLabel(new ElidedLabel(QString(), this))
-    , m_gallery(new QPushButton(QStringLiteral("Galerie"), this))
+    , m_gallery(buttons::make(QStringLiteral("Galerie"), QStringLiteral("photo_library"), buttons::Kind::Secondary, this))
     , m_mainRow(new QWidget(this))
     , m_mainStar(new QLabel(m_mainRow))
     , m_preview(new ImageBox(this))
-    , m_cancel(makeSheetButton(QStringLiteral("Annuler"), false, this))
-    , m_submit(makeSheetButton(isEdit() ? QStringLiteral("Enregistrer") : QStringLiteral("Ajouter"), true, this))
+    , m_cancel(buttons::make(QStringLiteral("Annuler"), QString(), buttons::Kind::Secondary, this))
+    , m_submit(buttons::make(isEdit() ? QStringLiteral("Enregistrer") : QStringLiteral("Ajouter"), QString(),
+                             buttons::Kind::Primary, this))
 {
     setObjectName(QStringLiteral("sponsorFormSheet"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
     auto* title = new QLabel(isEdit() ? QStringLiteral("Modifier le sponsor") : QStringLiteral("Ajouter un sponsor"), this);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::darkText.name()));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::textDark.name()));
     column->addWidget(title);
 
-    auto* card = new QFrame(this);
+    auto* card = new CardFrame(this);
     card->setObjectName(QStringLiteral("sponsorFormCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#sponsorFormCard { background: %1; border-radius: 18px; }")
-                            .arg(theme::cardSurface.name()));
+    card->setCornerRadius(18);
+    card->setColors(theme::pageBackground, QColor());
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(14, 14, 14, 14);
     cardColumn->setSpacing(12);
@@ -233,12 +221,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     auto* fileRow = new QHBoxLayout;
     fileRow->setSpacing(10);
     m_fileLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;")
-                                   .arg(theme::mutedText.name()));
-    m_gallery->setCursor(Qt::PointingHandCursor);
-    m_gallery->setIcon(icons::icon(QStringLiteral("photo_library"), theme::clubRed, 20));
-    m_gallery->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %2;"
-                                            " border-radius: 12px; font-weight: 700; padding: 8px 14px; }")
-                                 .arg(theme::clubRed.name(), theme::fieldOutline.name()));
+                                   .arg(theme::textMuted.name()));
     fileRow->addWidget(m_fileLabel, 1);
     fileRow->addWidget(m_gallery);
     cardColumn->addLayout(fileRow);
@@ -251,7 +234,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     mainLayout->setSpacing(10);
     auto* mainText = new QLabel(QStringLiteral("Sponsor principal"), m_mainRow);
     mainText->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 600; background: transparent;")
-                                .arg(theme::darkText.name()));
+                                .arg(theme::textDark.name()));
     m_mainStar->setFixedSize(26, 26);
     mainLayout->addWidget(m_mainStar);
     mainLayout->addWidget(mainText, 1);
@@ -312,18 +295,19 @@ void SponsorFormSheet::setPickedImage(const PickedImage& image)
 void SponsorFormSheet::refresh()
 {
     if (m_picked) {
-        m_fileLabel->setFullText(m_picked->fileName);
+        m_fileLabel->setText(m_picked->fileName);
     } else {
-        m_fileLabel->setFullText(isEdit() ? QStringLiteral("Garder limage actuelle")
-                                          : QStringLiteral("Aucune image selectionnee"));
+        m_fileLabel->setText(isEdit() ? QStringLiteral("Garder limage actuelle")
+                                      : QStringLiteral("Aucune image selectionnee"));
     }
+    m_fileLabel->setToolTip(m_fileLabel->text());
     m_preview->setImage(m_picked ? m_picked->preview : QImage());
     m_preview->setVisible(m_picked.has_value());
     if (m_currentImage != nullptr) {
         m_currentImage->setVisible(!m_picked.has_value());
     }
     m_mainStar->setPixmap(icons::pixmap(m_isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
-                                        m_isMain ? theme::amber : theme::mutedText, 26, devicePixelRatioF()));
+                                        m_isMain ? theme::amber : theme::textMuted, 26, devicePixelRatioF()));
 }
 
 QCoro::Task<> SponsorFormSheet::pickImage()

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "services/sponsors_store.h"
+#include "ui/card_frame.h"
 #include "ui/full_screen_page.h"
 
 #include <QCoroTask>
-#include <QFrame>
 #include <QImage>
 #include <QList>
 #include <QSet>
@@ -40,7 +40,7 @@ ImageBox* makeSponsorImage(const QString& source, int size, QWidget* parent = nu
 
 // One sponsor of the list: picture, name, "Sponsor principal" or "Sponsor", and the star
 // ("Principal"), settings ("Parametres") and delete ("Supprimer") buttons.
-class SponsorCard : public QFrame {
+class SponsorCard : public CardFrame {
     Q_OBJECT
 public:
     SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent = nullptr);

@@ -1,6 +1,7 @@
 #include "pages/players/admin_player_profile_data.h"
 
 #include "core/clock.h"
+#include "core/text_case.h"
 #include "services/api/player_entry.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -140,7 +141,7 @@ QString AdminPlayerProfileData::displayName() const
 {
     QStringList parts;
     if (!firstName().isEmpty()) {
-        parts << detail::capitalize(firstName());
+        parts << text_case::capitalizeFirst(firstName());
     }
     if (!lastName().isEmpty()) {
         parts << lastName().toUpper();
@@ -165,7 +166,7 @@ QString AdminPlayerProfileData::genderLabel() const
         return QStringLiteral("Feminin");
     }
     if (!gender().isEmpty()) {
-        return detail::capitalize(gender());
+        return text_case::capitalizeFirst(gender());
     }
     return QStringLiteral("Non renseigne");
 }
@@ -447,16 +448,6 @@ QString formatPhoneNumber(const QString& text)
     return pairs.join(QLatin1Char(' '));
 }
 
-QString capitalize(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const QString lower = text.toLower();
-    const qsizetype head = firstCharLength(lower);
-    return lower.left(head).toUpper() + lower.mid(head);
-}
-
 QString formatProfileMediumDateLabel(const QString& text)
 {
     const auto parsed = tryParseFlexibleProfileDate(text);
@@ -494,9 +485,9 @@ QString formatPaymentMethod(const QString& text)
         return QStringLiteral("CB");
     }
     if (!canonical.isEmpty()) {
-        return capitalize(canonical);
+        return text_case::capitalizeFirst(canonical);
     }
-    return text.isEmpty() ? QStringLiteral("Non renseigne") : capitalize(text);
+    return text.isEmpty() ? QStringLiteral("Non renseigne") : text_case::capitalizeFirst(text);
 }
 
 QDate addYearsCarrying(QDate date, int years)

@@ -171,8 +171,6 @@ QString toIsoDate(QDate date);
 QString normalizePhoneDigits(const QString& text);
 // The digits of normalizePhoneDigits in groups of two from the left ("06 12 34 56 78").
 QString formatPhoneNumber(const QString& text);
-// Lower case with the first character in upper case ("mARIE-LOUISE" gives "Marie-louise").
-QString capitalize(const QString& text);
 // "10 Mars 2024" for any readable date; an unreadable text comes back unchanged.
 QString formatProfileMediumDateLabel(const QString& text);
 // The label of a stored payment method ("cheque" and "chèque" give "Cheque", "liquide" gives

@@ -2,6 +2,9 @@
 
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "services/net/app_error.h"
+#include "ui/icons.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -18,7 +21,7 @@ QIcon glyphIcon(char16_t glyph, QColor color)
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setFont(detail::materialIconFont(40));
+    painter.setFont(::icons::font(40));
     painter.setPen(color);
     painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(glyph)));
     return QIcon(pixmap);
@@ -235,6 +238,7 @@ QCoro::Task<> AdminMedicalCertificateDialog::pickCertificateDate()
         self->refresh();
     } catch (...) {
         // A calendar that could not be shown leaves the field as it is.
+        logFailure(lcUi(), "showing the calendar", std::current_exception());
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 
 #include <QCoroTask>
 #include <QDate>

@@ -1,8 +1,7 @@
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 
-#include "pages/players/admin_player_profile_data.h"
+#include "ui/icons.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,32 +30,10 @@ QString glyphText(char16_t glyph)
 
 } // namespace
 
-QFont materialIconFont(int pixelSize)
-{
-    static const QString family = [] {
-        const QString name = QStringLiteral("Material Icons");
-        if (!QFontDatabase::families().contains(name)) {
-            const int id =
-                QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-            if (id >= 0) {
-                const QStringList loaded = QFontDatabase::applicationFontFamilies(id);
-                if (!loaded.isEmpty()) {
-                    return loaded.first();
-                }
-            }
-        }
-        return name;
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent)
 {
     auto* label = new QLabel(glyphText(glyph), parent);
-    label->setFont(materialIconFont(pixelSize));
+    label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
@@ -188,7 +165,7 @@ QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& to
 {
     auto* button = new QToolButton(this);
     button->setText(glyphText(glyph));
-    button->setFont(materialIconFont(20));
+    button->setFont(::icons::font(20));
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -409,7 +386,13 @@ AdminDialogSectionTitle::AdminDialogSectionTitle(const QString& text, QWidget* p
 
 AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
                                    QWidget* parent)
+    : AdminDialogFrame(iconGlyph, title, subtitle, Actions::Cancel, parent)
+{}
+
+AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
+                                   Actions actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(actions)
 {
     setFocusPolicy(Qt::ClickFocus);
     // The overlay paints the card: whatever the window's style sheet says, the containers and texts
@@ -444,13 +427,14 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_subtitle->setFont(subtitleFont);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogMutedText)));
     m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addLayout(texts, 1);
 
     m_close = new QToolButton(this);
     m_close->setText(glyphText(icons::kClose));
-    m_close->setFont(materialIconFont(22));
+    m_close->setFont(::icons::font(22));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);
@@ -470,6 +454,10 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_footer = new QVBoxLayout;
     m_footer->setSpacing(0);
     root->addLayout(m_footer);
+    if (actions == Actions::None) {
+        connect(m_close, &QToolButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
+        return;
+    }
     root->addSpacing(28);
 
     auto* separator = new QFrame(this);
