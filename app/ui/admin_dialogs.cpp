@@ -404,13 +404,15 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
-    auto* badge = makeIconLabel(iconGlyph, 26, QColor::fromRgb(kDialogAccent), this);
-    badge->setFixedSize(52, 52);
-    badge->setObjectName(QStringLiteral("adminDialogBadge"));
-    badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: rgba(170, 23, 44, 0.10); "
-                                        "border-radius: 26px; }")
-                             .arg(hex(kDialogAccent)));
-    header->addWidget(badge, 0, Qt::AlignTop);
+    if (iconGlyph != 0) {
+        auto* badge = makeIconLabel(iconGlyph, 26, QColor::fromRgb(kDialogAccent), this);
+        badge->setFixedSize(52, 52);
+        badge->setObjectName(QStringLiteral("adminDialogBadge"));
+        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: rgba(170, 23, 44, 0.10); "
+                                            "border-radius: 26px; }")
+                                 .arg(hex(kDialogAccent)));
+        header->addWidget(badge, 0, Qt::AlignTop);
+    }
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

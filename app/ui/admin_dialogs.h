@@ -19,8 +19,8 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What the administration dialogs share (players, teams, ...): the frame (backdrop, card, header,
-// separator, buttons), the look of the fields, the section headings and the date typing rule.
+// What the administration dialogs share (players, teams, calendar, ...): the frame (backdrop, card,
+// header, separator, buttons), the look of the fields, the section headings and the date typing rule.
 namespace detail {
 
 // Colours of the administration dialogs.
@@ -48,6 +48,12 @@ inline constexpr char16_t kCalendarMonth = 0xEBCC;
 inline constexpr char16_t kCalendarToday = 0xE935;
 inline constexpr char16_t kClose = 0xE5CD;
 inline constexpr char16_t kArrowDropDown = 0xE5C5;
+inline constexpr char16_t kSchedule = 0xE8B5;
+inline constexpr char16_t kEvent = 0xE878;
+inline constexpr char16_t kFilterList = 0xE152;
+inline constexpr char16_t kChevronLeft = 0xE5CB;
+inline constexpr char16_t kChevronRight = 0xE5CC;
+inline constexpr char16_t kPlace = 0xE55F;
 inline constexpr char16_t kAdd = 0xE145;
 inline constexpr char16_t kGroups = 0xF233;
 inline constexpr char16_t kGroup = 0xE7EF;
@@ -186,10 +192,10 @@ public:
 };
 
 // The card of every administration dialog: inner margins 40 (left, top, right) and 28 (bottom); a
-// header with the circular icon badge, the title and subtitle (hidden when blank) and a close
-// cross; the body; a separator; the buttons at the right. "Annuler" and the cross close the
-// overlay without a result. A frame made with Actions::None has neither separator nor buttons (a
-// chooser whose body closes it).
+// header with the circular icon badge (none for the glyph 0), the title and subtitle (hidden when
+// blank) and a close cross; the body; a separator; the buttons at the right. "Annuler" and the
+// cross close the overlay without a result. A frame made with Actions::None has neither separator
+// nor buttons (a chooser whose body closes it).
 class AdminDialogFrame : public QWidget {
     Q_OBJECT
 public:

@@ -79,7 +79,7 @@ void BusyButton::changeEvent(QEvent* event)
 void BusyButton::restyle()
 {
     const QColor content = isEnabled() ? QColor(Qt::white) : kDisabledContent;
-    m_icon->setPixmap(icons::pixmap(m_iconName, content, 20, devicePixelRatioF()));
+    m_icon->setPixmap(::icons::pixmap(m_iconName, content, 20, devicePixelRatioF()));
     m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
                               .arg(content.name()));
     setStyleSheet(QStringLiteral("BusyButton { background: %1; border: none; border-radius: 14px; }"

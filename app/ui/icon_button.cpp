@@ -9,7 +9,7 @@ QToolButton* makeRoundIconButton(const QString& iconName, const QString& toolTip
                                  QWidget* parent, int diameter, int iconSize, const QColor& hoverColor)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(icons::icon(iconName, color, iconSize));
+    button->setIcon(::icons::icon(iconName, color, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setFixedSize(diameter, diameter);
     button->setToolTip(toolTip);

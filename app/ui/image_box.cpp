@@ -107,7 +107,7 @@ void ImageBox::paintEvent(QPaintEvent*)
             painter.fillRect(box, m_placeholderBackground);
         }
         if (!m_placeholderIcon.isEmpty()) {
-            const QPixmap icon = icons::pixmap(m_placeholderIcon, m_placeholderIconColor, m_placeholderIconSize,
+            const QPixmap icon = ::icons::pixmap(m_placeholderIcon, m_placeholderIconColor, m_placeholderIconSize,
                                                devicePixelRatioF());
             const QSizeF size = QSizeF(icon.size()) / icon.devicePixelRatio();
             painter.drawPixmap(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), icon);

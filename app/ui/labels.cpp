@@ -53,7 +53,9 @@ void clearLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the widget tree at once, so that lookups of children no longer find it.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         } else if (QLayout* inner = item->layout()) {
             clearLayout(inner);

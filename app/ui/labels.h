@@ -27,8 +27,8 @@ void style(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& col
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent = nullptr);
 // A horizontal line one pixel high.
 QFrame* divider(const QColor& color, QWidget* parent = nullptr);
-// Empties `layout`: its widgets are hidden at once and deleted later (a press being handled by
-// one of them may still finish), its nested layouts are deleted.
+// Empties `layout`: its widgets are hidden and taken out of the widget tree at once and deleted
+// later (a press being handled by one of them may still finish), its nested layouts are deleted.
 void clearLayout(QLayout* layout);
 
 } // namespace labels

@@ -65,12 +65,26 @@ inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
 
 // Accents of the full-screen pages.
 inline const QColor amber{0xFF, 0xC1, 0x07};           // main-sponsor star, unsaved changes
-inline const QColor fieldOutline{0xD0, 0xD4, 0xDA};    // resting outline of input fields
 inline const QColor placeholderGrey{0xEE, 0xEE, 0xEE}; // stands in for a picture that is missing
 
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
+
+// Administration forms and dialogs (with fieldFill and the texts above).
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
 // Palette of the scheme above, for the root screen.
 QPalette palette();

@@ -22,7 +22,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/reorderable_list.h"
 #include "ui/snack_bar_host.h"
-#include "ui/time_picker.h"
+#include "ui/admin_time_picker_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -362,16 +362,16 @@ private Q_SLOTS:
 
         // The time picker: 7:05 shows 07:05; a cancelled picker changes nothing.
         QTest::mouseClick(page->timeTile(), Qt::LeftButton);
-        TimePicker* picker = openCard<TimePicker>(*m_navigator);
+        auto* picker = openCard<detail::AdminTimePickerDialog>(*m_navigator);
         QVERIFY(picker != nullptr);
-        QCOMPARE(picker->time(), QTime(8, 0));
+        QCOMPARE(picker->selectedTime(), QTime(8, 0));
         picker->hourBox()->setValue(7);
         picker->minuteBox()->setValue(5);
-        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QTest::mouseClick(picker->validateButton(), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return page->timeText() == QStringLiteral("07:05"); }));
         QCOMPARE(page->timeLabel()->text(), QStringLiteral("07:05"));
         QTest::mouseClick(page->timeTile(), Qt::LeftButton);
-        picker = openCard<TimePicker>(*m_navigator);
+        picker = openCard<detail::AdminTimePickerDialog>(*m_navigator);
         QVERIFY(picker != nullptr);
         picker->hourBox()->setValue(0);
         QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);

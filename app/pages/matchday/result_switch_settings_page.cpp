@@ -1,13 +1,13 @@
 #include "pages/matchday/result_switch_settings_page.h"
 
 #include "services/net/app_error.h"
+#include "ui/admin_time_picker_dialog.h"
 #include "ui/busy_button.h"
 #include "ui/icons.h"
 #include "ui/outlined_field.h"
 #include "ui/section_card.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
-#include "ui/time_picker.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -54,7 +54,7 @@ QPushButton* makeSwitchTimeTile(QLabel*& timeLabel)
     auto* disc = new QLabel(tile);
     disc->setFixedSize(44, 44);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setPixmap(icons::pixmap(QStringLiteral("schedule"), theme::clubRed, 24, tile->devicePixelRatioF()));
+    disc->setPixmap(::icons::pixmap(QStringLiteral("schedule"), theme::clubRed, 24, tile->devicePixelRatioF()));
     disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;").arg(theme::accentTint.name()));
     row->addWidget(disc);
     auto* texts = new QVBoxLayout;
@@ -162,7 +162,8 @@ QCoro::Task<> ResultSwitchSettingsPage::pickTime()
     }
     QPointer<ResultSwitchSettingsPage> self(this);
     const std::optional<QTime> picked =
-        co_await TimePicker::pick(this, QTime(m_settings.hour, m_settings.minute));
+        co_await detail::AdminTimePickerDialog::open(this, QStringLiteral("Heure de bascule"), QString(),
+                                                     QTime(m_settings.hour, m_settings.minute));
     if (!self || !picked) {
         co_return;
     }

@@ -55,7 +55,7 @@ int& autoSaveDelay()
 QIcon sponsorThumbIcon(const QImage& picture)
 {
     if (picture.isNull()) {
-        return icons::icon(QStringLiteral("image"), theme::textMuted, kThumbSize);
+        return ::icons::icon(QStringLiteral("image"), theme::textMuted, kThumbSize);
     }
     QPixmap canvas(kThumbSize, kThumbSize);
     canvas.fill(Qt::transparent);
@@ -215,7 +215,7 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
         handle->setObjectName(QStringLiteral("dragHandle"));
         handle->setFixedSize(38, 38);
         handle->setAlignment(Qt::AlignCenter);
-        handle->setPixmap(icons::pixmap(QStringLiteral("drag_handle"), theme::textMuted, 24, devicePixelRatioF()));
+        handle->setPixmap(::icons::pixmap(QStringLiteral("drag_handle"), theme::textMuted, 24, devicePixelRatioF()));
         handle->setToolTip(QStringLiteral("Glisser"));
         m_handle = handle;
         row->addWidget(m_sponsor);
@@ -319,11 +319,11 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     m_statusIcon->setFixedSize(40, 40);
     auto* savedIcon = new QLabel(m_statusIcon);
     savedIcon->setAlignment(Qt::AlignCenter);
-    savedIcon->setPixmap(icons::pixmap(QStringLiteral("cloud_done"), Qt::white, 24, devicePixelRatioF()));
+    savedIcon->setPixmap(::icons::pixmap(QStringLiteral("cloud_done"), Qt::white, 24, devicePixelRatioF()));
     savedIcon->setToolTip(QStringLiteral("Enregistre"));
     auto* unsavedIcon = new QLabel(m_statusIcon);
     unsavedIcon->setAlignment(Qt::AlignCenter);
-    unsavedIcon->setPixmap(icons::pixmap(QStringLiteral("cloud_upload"), theme::amber, 24, devicePixelRatioF()));
+    unsavedIcon->setPixmap(::icons::pixmap(QStringLiteral("cloud_upload"), theme::amber, 24, devicePixelRatioF()));
     unsavedIcon->setToolTip(QStringLiteral("Modifications en attente"));
     auto* savingBox = new QWidget(m_statusIcon);
     auto* savingLayout = new QVBoxLayout(savingBox);

@@ -34,7 +34,7 @@ namespace {
 
 constexpr int kPickedMaxSide = 1200;
 constexpr int kPickedJpegQuality = 70;
-const QString kUpdateFailed = QStringLiteral("Erreur lors de la mise a jour.");
+const QString kSponsorUpdateFailed = QStringLiteral("Erreur lors de la mise a jour.");
 
 // Logged outside the coroutines: the logging macros do not belong in a coroutine frame.
 void logSponsorSheetIssue(const char* text)
@@ -60,7 +60,7 @@ QCoro::Task<> runSponsorChange(QCoro::Task<> change)
         failed = true;
     }
     if (failed) {
-        SnackBarHost::show(kUpdateFailed);
+        SnackBarHost::show(kSponsorUpdateFailed);
         co_await SponsorsStore::instance().refresh();
     }
 }
@@ -306,7 +306,7 @@ void SponsorFormSheet::refresh()
     if (m_currentImage != nullptr) {
         m_currentImage->setVisible(!m_picked.has_value());
     }
-    m_mainStar->setPixmap(icons::pixmap(m_isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
+    m_mainStar->setPixmap(::icons::pixmap(m_isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
                                         m_isMain ? theme::amber : theme::textMuted, 26, devicePixelRatioF()));
 }
 
@@ -391,7 +391,7 @@ SponsorsPage::SponsorsPage(QWidget* parent)
     m_add->setToolTip(QStringLiteral("Ajouter"));
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setFixedSize(56, 56);
-    m_add->setIcon(icons::icon(QStringLiteral("add"), Qt::white, 26));
+    m_add->setIcon(::icons::icon(QStringLiteral("add"), Qt::white, 26));
     m_add->setIconSize(QSize(26, 26));
     m_add->setStyleSheet(QStringLiteral("#addSponsorButton { background: %1; border: none; border-radius: 16px; }"
                                         "#addSponsorButton:hover { background: %2; }")
@@ -496,7 +496,7 @@ QCoro::Task<> SponsorsPage::toggleMain(int index)
     m_busyIds.remove(id);
     rebuild();
     if (!accepted) {
-        SnackBarHost::show(kUpdateFailed);
+        SnackBarHost::show(kSponsorUpdateFailed);
     }
 }
 
@@ -546,7 +546,7 @@ QCoro::Task<> SponsorsPage::openEditSponsor(int index)
     // The list may have changed while the sheet was open: the sponsor is found by its identifier.
     const int at = currentIndexOf(sponsor.id);
     if (at < 0) {
-        SnackBarHost::show(kUpdateFailed);
+        SnackBarHost::show(kSponsorUpdateFailed);
         co_return;
     }
     runSponsorChange(m_store.updateSponsor(form->imagePath.value_or(QString()), at, form->isMain, form->name));
