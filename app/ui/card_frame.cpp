@@ -25,11 +25,19 @@ void CardFrame::setColors(const QColor& background, const QColor& border)
     update();
 }
 
+void CardFrame::setBorderWidth(int width)
+{
+    m_borderWidth = width;
+    update();
+}
+
 void CardFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(m_border.isValid() ? QPen(m_border, 1.0) : QPen(Qt::NoPen));
+    const bool outlined = m_border.isValid() && m_borderWidth > 0;
+    painter.setPen(outlined ? QPen(m_border, m_borderWidth) : QPen(Qt::NoPen));
     painter.setBrush(m_background);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    const qreal inset = outlined ? m_borderWidth / 2.0 : 0.5;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
 }

@@ -17,6 +17,10 @@ public:
     int cornerRadius() const { return m_radius; }
     void setColors(const QColor& background, const QColor& border);
     QColor background() const { return m_background; }
+    QColor border() const { return m_border; }
+    // Width of the outline (1 by default).
+    void setBorderWidth(int width);
+    int borderWidth() const { return m_borderWidth; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,4 +29,5 @@ private:
     int m_radius = 16;
     QColor m_background;
     QColor m_border;
+    int m_borderWidth = 1;
 };

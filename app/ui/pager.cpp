@@ -1,9 +1,11 @@
 #include "ui/pager.h"
 
+#include "core/paging.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -75,29 +77,60 @@ Pager::Pager(QWidget* parent)
 void Pager::setPages(int count, int current)
 {
     count = std::max(1, count);
-    while (m_pages.size() > count) {
-        delete m_pages.takeLast();
-    }
-    while (m_pages.size() < count) {
-        const int index = static_cast<int>(m_pages.size());
-        auto* button = new QPushButton(QString::number(index + 1), this);
-        button->setObjectName(QStringLiteral("pageButton"));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAutoDefault(false);
-        button->setFixedSize(kButtonSide, kButtonSide);
-        connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT pageRequested(index); });
-        // Between the previous arrow and the next one.
-        m_row->insertWidget(m_row->count() - 1, button);
-        m_pages.append(button);
-        button->setProperty("current", false);
-        button->setStyleSheet(pageStyle(false));
-    }
+    m_count = count;
     m_current = std::clamp(current, 0, count - 1);
-    for (int i = 0; i < count; ++i) {
-        const bool isCurrent = i == m_current;
-        if (m_pages.at(i)->property("current").toBool() != isCurrent) {
-            m_pages.at(i)->setProperty("current", isCurrent);
-            m_pages.at(i)->setStyleSheet(pageStyle(isCurrent));
+    QList<int> wanted;
+    if (m_windowed) {
+        wanted = paging::visiblePages(count, m_current + 1);
+    } else {
+        for (int page = 1; page <= count; ++page) {
+            wanted.append(page);
+        }
+    }
+    if (wanted != m_shown) {
+        // Deleted later: the entries may be rebuilt from the click of one of them.
+        for (QWidget* entry : std::as_const(m_entries)) {
+            m_row->removeWidget(entry);
+            entry->hide();
+            entry->deleteLater();
+        }
+        m_entries.clear();
+        for (int page : wanted) {
+            QWidget* entry = nullptr;
+            if (page == 0) {
+                auto* gap = new QLabel(QStringLiteral("..."), this);
+                gap->setObjectName(QStringLiteral("pageGap"));
+                gap->setAlignment(Qt::AlignCenter);
+                gap->setFixedSize(m_side, m_side);
+                gap->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 700;")
+                                       .arg(theme::textMuted.name()));
+                entry = gap;
+            } else {
+                const int index = page - 1;
+                auto* button = new QPushButton(QString::number(page), this);
+                button->setObjectName(QStringLiteral("pageButton"));
+                button->setCursor(Qt::PointingHandCursor);
+                button->setAutoDefault(false);
+                button->setFixedSize(m_side, m_side);
+                button->setProperty("pageIndex", index);
+                button->setProperty("current", false);
+                button->setStyleSheet(pageStyle(false));
+                connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT pageRequested(index); });
+                entry = button;
+            }
+            // Between the previous arrow and the next one.
+            m_row->insertWidget(m_row->count() - 1, entry);
+            m_entries.append(entry);
+        }
+        m_shown = wanted;
+    }
+    for (QWidget* entry : std::as_const(m_entries)) {
+        if (auto* button = qobject_cast<QPushButton*>(entry)) {
+            const bool isCurrent = button->property("pageIndex").toInt() == m_current;
+            if (button->property("current").toBool() != isCurrent) {
+                button->setProperty("current", isCurrent);
+                button->setStyleSheet(pageStyle(isCurrent));
+            }
         }
     }
     m_previous->setEnabled(m_current > 0);
@@ -106,5 +139,38 @@ void Pager::setPages(int count, int current)
 
 QPushButton* Pager::pageButton(int index) const
 {
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+    const int at = static_cast<int>(m_shown.indexOf(index + 1));
+    return at >= 0 && index >= 0 ? qobject_cast<QPushButton*>(m_entries.at(at)) : nullptr;
+}
+
+void Pager::setWindowed(bool windowed)
+{
+    if (m_windowed != windowed) {
+        m_windowed = windowed;
+        setPages(m_count, m_current);
+    }
+}
+
+void Pager::setButtonSide(int side)
+{
+    m_side = side;
+    m_previous->setFixedSize(side, side);
+    m_next->setFixedSize(side, side);
+    for (QWidget* entry : std::as_const(m_entries)) {
+        entry->setFixedSize(side, side);
+    }
+}
+
+void Pager::setSpacing(int spacing)
+{
+    m_row->setSpacing(spacing);
+}
+
+QStringList Pager::entryTexts() const
+{
+    QStringList texts;
+    for (int page : m_shown) {
+        texts.append(page == 0 ? QStringLiteral("...") : QString::number(page));
+    }
+    return texts;
 }

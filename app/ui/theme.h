@@ -53,6 +53,23 @@ inline const QColor accentTint{0xFB, 0xEC, 0xEE};     // club red at about 8 % o
 inline const QColor statusGreen{0x21, 0xA5, 0x5A}; // free, available
 inline const QColor statusGrey{0x63, 0x64, 0x67};  // nothing planned
 
+// Player screens (roster cards, profile status lines, profile page).
+inline const QColor rosterCardBorder{0xE9, 0xEE, 0xF3};     // plain outline of a player card
+inline const QColor linkedBadgeBackground{0xFC, 0xEC, 0xEE}; // "Lie" pill (text: clubRed)
+inline const QColor unlinkedBadgeText{0x94, 0xA3, 0xB8};     // "Non lie" pill
+inline const QColor unlinkedBadgeBackground{0xF1, 0xF5, 0xF9};
+inline const QColor profileGreen{0x4C, 0xAF, 0x50};          // complete sheet, paid, valid certificate
+inline const QColor profilePink{0xFF, 0xDA, 0xD9};           // icon disc of a missing item
+inline const QColor profileGrey{0x5A, 0x40, 0x40};           // neutral accent of the status lines
+inline const QColor profileGreyDisc{0xE1, 0xE3, 0xE4};
+inline const QColor profileOrangeDisc{0xFF, 0xF1, 0xE6};     // expired certificate
+inline const QColor statusLineFill{0xF3, 0xF4, 0xF5};        // background of a status line
+inline const QColor navBadgeRed{0xBA, 0x1A, 0x1A};
+inline const QColor navItemText{0xC6, 0xC6, 0xC9};
+inline const QColor desktopIconBlue{0x5C, 0xAA, 0xE6};
+inline const QColor avatarGradientTop{0x46, 0x3C, 0x45};
+inline const QColor avatarGradientBottom{0x18, 0x14, 0x1A};
+
 // Team badges: background and text of each kind.
 inline const QColor badgeFirstBackground{0xFF, 0xDA, 0xD9}; // first teams ("Senior A", "... A")
 inline const QColor badgeFirstText{0x92, 0x00, 0x1F};
