@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QToolButton;
+
 // A round button showing one icon of the icon font (named by its ligature, see icons.h), with a
 // light circle behind it while the mouse is over it. A disabled button draws its icon pale grey.
 class IconButton : public QAbstractButton {
@@ -40,3 +42,11 @@ private:
     bool m_hovered = false;
     bool m_keyboardFocus = false; // focus reached with the keyboard shows a ring
 };
+
+// A round, flat button showing one icon of the icon font, with a tooltip and a tinted disc under
+// the pointer: the buttons of cards and top bars.
+//
+//   auto* hide = makeRoundIconButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), grey, card);
+QToolButton* makeRoundIconButton(const QString& iconName, const QString& toolTip, const QColor& color,
+                                 QWidget* parent = nullptr, int diameter = 38, int iconSize = 22,
+                                 const QColor& hoverColor = QColor());

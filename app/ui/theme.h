@@ -86,7 +86,7 @@ inline const QColor clubRedTint{0xF8, 0xE8, 0xEA};  // light tint behind red ico
 inline const QColor clubRedButton{0xB5, 0x16, 0x2B}; // filled buttons of the account dialogs
 inline const QColor success{0x2E, 0x7D, 0x32};      // restoring actions (unban), active status
 inline const QColor successTint{0xE4, 0xF7, 0xEC};  // light tint behind green icons
-inline const QColor amber{0xFF, 0xD5, 0x4F};        // ring of administrator avatars
+inline const QColor adminRing{0xFF, 0xD5, 0x4F};    // ring of administrator avatars
 
 // Role chips: text and background per role name.
 inline const QColor roleAdminText{0x35, 0x54, 0xD1};
@@ -112,6 +112,10 @@ inline const QColor statusActiveText{0x15, 0x80, 0x3D};
 inline const QColor statusActiveBackground{0xE4, 0xF7, 0xEC};
 inline const QColor statusInactiveText{0xB4, 0x23, 0x18};
 inline const QColor statusInactiveBackground{0xFF, 0xE3, 0xE3};
+
+// Accents of the full-screen pages.
+inline const QColor amber{0xFF, 0xC1, 0x07};           // main-sponsor star, unsaved changes
+inline const QColor placeholderGrey{0xEE, 0xEE, 0xEE}; // stands in for a picture that is missing
 
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};

@@ -1082,7 +1082,7 @@ private Q_SLOTS:
             [this] { return qobject_cast<SlideHomePage*>(m_navigator->currentPage()) != nullptr; }));
         auto* slides = qobject_cast<SlideHomePage*>(m_navigator->currentPage());
         QCOMPARE(slides->slideOrder(), QStringList{QStringLiteral("Seniors A")});
-        slides->closeWithOrder({});
+        m_navigator->pop(QStringList{});
         QVERIFY(waitUntil([&] { return finished; }));
         QCOMPARE(callbackCalls, 0);
         QCOMPARE(frame().slideOrder(), QStringList{QStringLiteral("Seniors A")});
@@ -1091,7 +1091,7 @@ private Q_SLOTS:
         QTest::mouseClick(topBar()->openButton(), Qt::LeftButton);
         QVERIFY(waitUntil(
             [this] { return qobject_cast<SlideHomePage*>(m_navigator->currentPage()) != nullptr; }));
-        qobject_cast<SlideHomePage*>(m_navigator->currentPage())->closeWithOrder({"U13", "Seniors A"});
+        m_navigator->pop(QStringList{"U13", "Seniors A"});
         QVERIFY(waitUntil([&] { return callbackCalls == 1; }));
         QCOMPARE(received, QStringList({"U13", "Seniors A"}));
         QCOMPARE(frame().slideOrder(), QStringList({"U13", "Seniors A"}));

@@ -143,7 +143,7 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRectF avatar(card.left() + 16, card.top() + (card.height() - kUserCardAvatar) / 2.0,
                         kUserCardAvatar, kUserCardAvatar);
     InitialsAvatar::paintInitials(*painter, avatar, displayInitials(identity), theme::navy,
-                                  admin ? theme::amber : QColor());
+                                  admin ? theme::adminRing : QColor());
 
     const int textLeft = static_cast<int>(avatar.right()) + 14;
     const int textRight = buttonRect(card, Button::Settings).left() - 10;
