@@ -277,6 +277,32 @@ private Q_SLOTS:
         QCOMPARE(logo.body, QByteArray("\x89PNG\r\n\x1a\n-bytes", 14));
     }
 
+    // The demo data has no logo yet: the backend's first logo update adds that collection to its
+    // store while it updates the event, and must still store and serve the logo.
+    void firstLogoUpdateOnTheDemoData()
+    {
+        SimFixture sim;
+        sim->loadSeedFile(ZELK_SOURCE_DIR "/tools/club-sim/seed/demo.json");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("crest.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("crest-bytes");
+        file.close();
+
+        ApiService api;
+        const EventEntry before = awaitTask(api.getEvents()).events.at(0);
+        awaitTask(api.updateEvent(before.id, sampleFields(), path));
+        const EventsResponse after = awaitTask(api.getEvents());
+        const auto updated = std::find_if(after.events.cbegin(), after.events.cend(),
+                                          [&before](const EventEntry& e) { return e.id == before.id; });
+        QVERIFY(updated != after.events.cend());
+        QCOMPARE(updated->matchOpponent, QStringLiteral("FC Lorme"));
+        HttpRequest get;
+        get.url = QUrl(updated->matchOpponentLogoUrl);
+        QCOMPARE(awaitTask(HttpClient().send(get)).body, QByteArray("crest-bytes"));
+    }
+
     void unreadableLogoFailsBeforeAnyRequest()
     {
         SimFixture sim(seed());
