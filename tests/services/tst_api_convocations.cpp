@@ -265,19 +265,15 @@ private Q_SLOTS:
         ApiService api;
         const QString a1 = QStringLiteral("5"), a2 = QStringLiteral("2|x");
         const QString b1 = QStringLiteral("5|2"), b2 = QStringLiteral("x");
-        awaitTask(api.getConvocation(a1, a2));
-        awaitTask(api.getConvocation(b1, b2));
         awaitTask(api.getConvocationDetails(a1, a2));
         awaitTask(api.getConvocationDetails(b1, b2));
-        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(4));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(2));
+        QVERIFY(cached(QStringLiteral("convocation_details:5%7C2|x|draft:false")));
         awaitTask(api.setConvocation(a1, a2, QString(), QString(), {}));
-        awaitTask(api.getConvocation(b1, b2));
         awaitTask(api.getConvocationDetails(b1, b2));
-        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(4));
-        awaitTask(api.getConvocation(a1, a2));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(2));
         awaitTask(api.getConvocationDetails(a1, a2));
-        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(6));
-        QVERIFY(cached(QStringLiteral("convocation_list:5%7C2|x|")));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(3));
     }
 
     void saveDropsThatMatchAndTeamOnly()

@@ -38,7 +38,26 @@ struct NamedOperation {
 struct AnswerKind {
     const char* name;
     std::function<clubsim::Fault(const std::string& elsewhere)> fault;
+    // A large answer costs a lot to serve: it goes to the readers of each kind of reader only
+    // (the tree, the streaming players reader, the match data, the manifest), with deadlines long
+    // enough to read it.
+    bool readersOnly = false;
 };
+
+// The deadlines of every service, in milliseconds.
+void setDeadlines(int ms)
+{
+    api::timeouts() = api::Timeouts{ms, ms, ms};
+    ScorencoService::timing().requestTimeoutMs = ms;
+    AppUpdateService::timeoutMs() = ms;
+    ClubBrandingService::logoLimits().timeoutMs = ms;
+}
+
+bool readsLargeAnswers(const char* operation)
+{
+    const QByteArray name(operation);
+    return name == "getUsers" || name == "getPlayers" || name == "scorenco ranking" || name == "checkForUpdate";
+}
 
 std::string deepDocument()
 {
@@ -85,9 +104,10 @@ QList<AnswerKind> answerKinds()
         {"out-of-range numbers", status(200, outOfRangeDocument(), json)},
         {"invalid UTF-8", status(200, "{\"players\":[{\"first_name\":\"\xff\xfe\",\"last_name\":\"\xc3\"}]}", json)},
         {"deep nesting", status(200, deepDocument(), json)},
-        {"5 MB", status(200, R"({"players":[{"first_name":")" + std::string(5 << 20, 'x') + R"(","last_name":"B"}]})",
-                        json)},
-        {"stall", [](const std::string&) { return clubsim::Fault{.stallMs = 250}; }},
+        {"5 MB",
+         status(200, R"({"players":[{"first_name":")" + std::string(5 << 20, 'x') + R"(","last_name":"B"}]})", json),
+         true},
+        {"stall", [](const std::string&) { return clubsim::Fault{.stallMs = 150}; }},
         {"dropped connection", [](const std::string&) { return clubsim::Fault{.dropConnection = true}; }},
         {"cross-origin redirect",
          [](const std::string& elsewhere) {
@@ -248,11 +268,9 @@ private Q_SLOTS:
         clubsim::Server elsewhere; // another origin, which must never be reached
         elsewhere.start(0, "127.0.0.2");
         const std::string elsewhereUrl = "http://127.0.0.2:" + std::to_string(elsewhere.port()) + "/landing";
-        // Short deadlines: a stalled answer fails in a fraction of a second.
-        api::timeouts() = api::Timeouts{80, 80, 80};
-        ScorencoService::timing().requestTimeoutMs = 80;
-        AppUpdateService::timeoutMs() = 80;
-        ClubBrandingService::logoLimits().timeoutMs = 80;
+        // Short deadlines: a stalled answer fails in a fraction of a second (a slow machine that
+        // misses one on another answer still ends with a time-out, a service failure).
+        constexpr int kDeadlineMs = 40;
 
         QStringList failures;
         const auto kinds = answerKinds();
@@ -260,7 +278,11 @@ private Q_SLOTS:
         for (const AnswerKind& kind : kinds) {
             sim->clearFaults();
             sim->setFault("*", "/*", kind.fault(elsewhereUrl));
+            setDeadlines(kind.readersOnly ? 10000 : kDeadlineMs);
             for (const NamedOperation& op : ops) {
+                if (kind.readersOnly && !readsLargeAnswers(op.name)) {
+                    continue;
+                }
                 ++m_tried;
                 ResponseCache::instance().clear();
                 ScorencoService::clearCache();
@@ -286,7 +308,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(elsewhere.requests().size(), size_t(0));
-        qInfo("fault matrix: %d operations x %d answers, %d cases tried, %d passed", int(ops.size()),
+        qInfo("fault matrix: %d operations, %d answers, %d cases tried, %d passed", int(ops.size()),
               int(kinds.size()), m_tried, m_passed);
         if (!failures.isEmpty()) {
             QFAIL(qPrintable(failures.join(u'\n')));

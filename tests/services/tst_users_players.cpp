@@ -37,8 +37,9 @@ std::string nested(int levels, const std::string& inner = "1")
 // A players answer whose one player holds `value` as its city.
 QByteArray playerWithCity(const std::string& value)
 {
-    return QByteArray::fromStdString(R"({"players":[{"first_name":"Lina","last_name":"Morel","city":)" + value +
-                                     R"(},{"first_name":"Hugo","last_name":"Bernard"}]})");
+    const std::string head = "{\"players\":[{\"first_name\":\"Lina\",\"last_name\":\"Morel\",\"city\":";
+    const std::string tail = "},{\"first_name\":\"Hugo\",\"last_name\":\"Bernard\"}]}";
+    return QByteArray::fromStdString(head + value + tail);
 }
 } // namespace
 
@@ -335,7 +336,7 @@ private Q_SLOTS:
         QTest::newRow("1e400") << playerWithCity("1e400") << false << QStringLiteral("1e400");
         QTest::newRow("-1E+400") << playerWithCity("-1E+400") << false << QStringLiteral("-1E+400");
         QTest::newRow("400 digits") << playerWithCity(std::string(400, '9')) << false
-                                    << QString(400, u'9');
+                                    << QString(400, QLatin1Char('9'));
         QTest::newRow("1e-400 reads as zero") << playerWithCity("1e-400") << false << QStringLiteral("0.0");
         QTest::newRow("nested 1e400") << playerWithCity("[1e400]") << false << QStringLiteral("[\"1e400\"]");
         QTest::newRow("1e400 as the list") << QByteArray(R"({"players":1e400})") << false << QString();
@@ -343,7 +344,7 @@ private Q_SLOTS:
                                                     << QString();
         QTest::newRow("brackets in strings do not count")
             << playerWithCity("\"" + std::string(6000, '[') + "\\\"{\"") << false
-            << QString(6000, u'[') + QStringLiteral("\"{");
+            << QString(6000, QLatin1Char('[')) + QStringLiteral("\"{");
     }
     void boundedAndLenientReading()
     {
@@ -376,9 +377,9 @@ private Q_SLOTS:
         QCOMPARE(read.users.size(), 2);
         QCOMPARE(read.users.at(0).coachTeamIds, (QStringList{"1e400", "3"}));
         QCOMPARE(read.users.at(1).roles, QStringList{"admin"});
-        QCOMPARE(user(R"({"coach_team_ids": "[1e400"})").coachTeamIds, QStringList{"[1e400"});
+        QCOMPARE(user("{\"coach_team_ids\": \"[1e400\"}").coachTeamIds, QStringList{"[1e400"});
         QCOMPARE(user(R"({"coach_team_ids": "[[[[[[[[[[[[1]]]]]]]]]]]]"})").coachTeamIds.size(), 1);
-        const std::string deep = R"({"coach_team_ids": ")" + nested(5000) + R"("})";
+        const std::string deep = "{\"coach_team_ids\": \"" + nested(5000) + "\"}";
         QCOMPARE(user(deep.c_str()).coachTeamIds, QStringList{QString::fromStdString(nested(5000))});
     }
 };
