@@ -1,5 +1,6 @@
 #include "ui/placeholder_screen.h"
 
+#include "ui/labels.h"
 #include "ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -12,17 +13,9 @@
 namespace {
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
+    QLabel* out = labels::text(text, pixelSize, weight, color, parent);
     out->setAlignment(Qt::AlignCenter);
     out->setWordWrap(true);
-    QFont font = out->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
     return out;
 }
 } // namespace

@@ -37,9 +37,50 @@ inline const QColor clubRed{0xAA, 0x17, 0x2C};     // primary buttons, focused o
 inline const QColor clubDarkRed{0x98, 0x00, 0x1A}; // selected page buttons, figures
 inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, opponent indicators
 
+// Administration screens: page, cards and texts.
+inline const QColor pageBackground{0xF8, 0xF9, 0xFA}; // light grey behind the cards
+inline const QColor cardBackground{0xFF, 0xFF, 0xFF};
+inline const QColor cardBorder{0xE6, 0xE8, 0xEC};     // card outlines, separators
+inline const QColor rowDivider{0xEF, 0xF1, 0xF4};     // lines between table rows
+inline const QColor tableHeader{0xF9, 0xFA, 0xFB};    // band of the column captions
+inline const QColor textDark{0x1F, 0x24, 0x30};
+inline const QColor textMuted{0x6B, 0x72, 0x80};
+inline const QColor textFaint{0xA0, 0xA6, 0xB1};      // captions, disabled controls
+inline const QColor fieldFill{0xF4, 0xF5, 0xF7};      // inside the dialog fields, skeleton bars
+inline const QColor accentTint{0xFB, 0xEC, 0xEE};     // club red at about 8 % on white
+
+// Status colours.
+inline const QColor statusGreen{0x21, 0xA5, 0x5A}; // free, available
+inline const QColor statusGrey{0x63, 0x64, 0x67};  // nothing planned
+
+// Team badges: background and text of each kind.
+inline const QColor badgeFirstBackground{0xFF, 0xDA, 0xD9}; // first teams ("Senior A", "... A")
+inline const QColor badgeFirstText{0x92, 0x00, 0x1F};
+inline const QColor badgeSecondBackground{0xE2, 0xE2, 0xE5}; // second teams ("Senior B", "... B")
+inline const QColor badgeSecondText{0x45, 0x47, 0x49};
+inline const QColor badgeWomenBackground{0xE0, 0xE3, 0xE8}; // women's teams
+inline const QColor badgeWomenText{0x43, 0x47, 0x4B};
+inline const QColor badgeU15Background{0xF4, 0xD7, 0xDB};
+inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
+
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
+
+// Administration forms and dialogs (with fieldFill and the texts above).
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
 // Palette of the scheme above, for the root screen.
 QPalette palette();

@@ -455,7 +455,7 @@ private Q_SLOTS:
         clickItem(Section::teams);
         QCOMPARE(topBar()->titleText(), QStringLiteral("EQUIPES"));
         auto* teams = content<AdminTeamsContent>();
-        QVERIFY(teams != nullptr && !teams->standalone() && !teams->onBack());
+        QVERIFY(teams != nullptr && !teams->standalone() && !teams->hasBackButton());
 
         clickItem(Section::access);
         QCOMPARE(topBar()->titleText(), QStringLiteral("DEMANDES D ACCES"));

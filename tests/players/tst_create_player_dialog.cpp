@@ -46,31 +46,12 @@ const QSize kWideWindow(1280, 800);
 const QSize kCompactWindow(760, 800);
 
 // One open dialog over a window, and the task awaiting it.
-struct Opened {
-    std::unique_ptr<DialogHost> host;
-    QPointer<AdminCreatePlayerDialog> dialog;
-    std::optional<QCoro::Task<std::optional<AdminCreatePlayerDialogResult>>> task;
-
+struct Opened : OpenedDialog<AdminCreatePlayerDialog, AdminCreatePlayerDialogResult> {
     Opened(AdminCreatePlayerDialog* created, QSize size)
-        : host(std::make_unique<DialogHost>(size))
-        , dialog(created)
+        : OpenedDialog([created](QWidget* window) { return AdminCreatePlayerDialog::show(window, created); }, size)
     {
-        task.emplace(AdminCreatePlayerDialog::show(&host->window, created));
-        (void)QTest::qWaitFor([&] { return dialog && dialog->isVisible(); });
-        processPendingEvents(); // the arrangement follows the card's width
     }
 
-    ~Opened()
-    {
-        if (task && !task->isReady()) {
-            for (OverlayDialog* overlay : OverlayDialog::openOverlays(&host->window)) {
-                overlay->dismiss();
-            }
-            QCoro::waitFor(std::move(*task));
-        }
-    }
-
-    std::optional<AdminCreatePlayerDialogResult> result() { return QCoro::waitFor(std::move(*task)); }
     bool isOpen() const { return !OverlayDialog::openOverlays(&host->window).isEmpty(); }
 
     QLineEdit* edit(Field f) const { return dialog->textField(f)->lineEdit(); }

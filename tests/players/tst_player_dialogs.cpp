@@ -1,4 +1,4 @@
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "pages/players/admin_player_status_dialogs.h"
 #include "core/clock.h"

@@ -3,13 +3,9 @@
 #include "core/log.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "services/net/app_error.h"
-#include "ui/overlay_dialog.h"
+#include "ui/confirm_dialog.h"
 #include "ui/snack_bar_host.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace {
@@ -59,53 +55,6 @@ ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
     fields.paymentSeason = player.paymentSeason();
     fields.medicalCertificateName = player.medicalCertificateDate();
     return fields;
-}
-
-// The confirmation card of a deletion.
-QWidget* makeDeleteConfirmation(const AdminPlayerProfileData& player)
-{
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("deletePlayerConfirmation"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(28, 26, 28, 22);
-    column->setSpacing(14);
-    auto* title = new QLabel(QStringLiteral("Supprimer le joueur"), card);
-    title->setObjectName(QStringLiteral("confirmationTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 800; color: #1F2430;"));
-    auto* text = new QLabel(QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
-                                QStringLiteral(" ? Cette action est irreversible."),
-                            card);
-    text->setObjectName(QStringLiteral("confirmationText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #4B5563;"));
-    column->addWidget(title);
-    column->addWidget(text);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), card);
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { color: #1F2430; background: transparent; border: none;"
-                       " font-weight: 700; padding: 10px 16px; }"));
-    auto* confirm = new QPushButton(QStringLiteral("Supprimer"), card);
-    confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #AA172C; border: none;"
-                                          " border-radius: 12px; font-weight: 800; padding: 10px 18px; }"));
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, card, [card] {
-        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
-            overlay->accept(false);
-        }
-    });
-    QObject::connect(confirm, &QPushButton::clicked, card, [card] {
-        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
-            overlay->accept(true);
-        }
-    });
-    return card;
 }
 
 } // namespace
@@ -497,13 +446,11 @@ QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlaye
         co_return false;
     }
     ApiService api = m_api;
-    OverlayDialog::Options options;
-    options.maxWidth = 460;
-    options.cornerRadius = 24;
-    const std::optional<std::any> answer =
-        co_await OverlayDialog::show(m_host->operationsWidget(), makeDeleteConfirmation(player), options);
-    const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
-    if (!self || confirmed == nullptr || !*confirmed) {
+    const bool confirmed = co_await ConfirmDialog::ask(
+        m_host->operationsWidget(), QStringLiteral("Supprimer le joueur"),
+        QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
+            QStringLiteral(" ? Cette action est irreversible."));
+    if (!self || !confirmed) {
         co_return false;
     }
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/api/custom_team_entry.h"
 

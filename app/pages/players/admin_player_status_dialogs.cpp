@@ -6,26 +6,12 @@
 #include "services/net/app_error.h"
 #include "ui/icons.h"
 
-#include <QCalendarWidget>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QIcon glyphIcon(char16_t glyph, QColor color)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setFont(::icons::font(40));
-    painter.setPen(color);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(glyph)));
-    return QIcon(pixmap);
-}
 
 QString isoOrEmpty(const std::optional<QDate>& date)
 {
@@ -48,108 +34,6 @@ namespace detail {
 QString datePickerHelpText()
 {
     return QStringLiteral("Saisissez une date ou choisissez-la dans le calendrier.");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Calendar
-
-AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString& helpText, QDate initialDate,
-                                             QDate firstDate, QDate lastDate, QWidget* parent)
-    : AdminDialogFrame(icons::kCalendarMonth, title, helpText, parent)
-    , m_selectedDate(initialDate)
-{
-    auto* box = new QFrame(this);
-    box->setObjectName(QStringLiteral("adminDatePickerBox"));
-    box->setStyleSheet(QStringLiteral("#adminDatePickerBox { background: #F4F5F7; border: 1px solid #DADDE2; "
-                                      "border-radius: 16px; }"));
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(14, 14, 14, 14);
-
-    m_calendar = new QCalendarWidget(box);
-    m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setGridVisible(false);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    m_calendar->setMinimumHeight(320);
-    if (firstDate.isValid() && lastDate.isValid() && firstDate <= lastDate) {
-        m_calendar->setDateRange(firstDate, lastDate);
-    }
-    // A typed date may lie outside the range: the calendar opens on the nearest bound, while the
-    // dialog keeps the initial date until a day is chosen.
-    QDate shown = initialDate.isValid() ? initialDate : Clock::now().date();
-    shown = std::clamp(shown, m_calendar->minimumDate(), m_calendar->maximumDate());
-    m_calendar->setSelectedDate(shown);
-    m_calendar->setCurrentPage(shown.year(), shown.month());
-
-    // Weekends look like the other days.
-    m_calendar->setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
-    m_calendar->setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
-    QTextCharFormat header;
-    header.setForeground(QColor::fromRgb(kDialogMutedText));
-    header.setFontWeight(QFont::Bold);
-    m_calendar->setHeaderTextFormat(header);
-    m_calendar->setStyleSheet(
-        QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: transparent; }"
-            "QCalendarWidget QToolButton { color: %1; background: transparent; border: none; "
-            "font-size: 15px; font-weight: 700; padding: 4px 10px; border-radius: 8px; }"
-            "QCalendarWidget QToolButton:hover { background: rgba(170, 23, 44, 0.08); }"
-            "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
-            "QCalendarWidget QSpinBox { color: %1; background: #FFFFFF; border: 1px solid #DADDE2; "
-            "border-radius: 6px; padding: 2px 6px; }"
-            "QCalendarWidget QAbstractItemView { background: #FFFFFF; font-size: 14px; "
-            "selection-background-color: %2; selection-color: #FFFFFF; outline: 0; "
-            "border-radius: 10px; }")
-            .arg(QColor::fromRgb(kDialogText).name(), QColor::fromRgb(kDialogAccent).name()));
-    // Days outside the allowed range read as disabled (the calendar only refuses them).
-    auto greyOutOfRange = [calendar = m_calendar](int year, int month) {
-        calendar->setDateTextFormat(QDate(), QTextCharFormat());
-        QTextCharFormat disabled;
-        disabled.setForeground(QColor(0xC4, 0xC8, 0xCF));
-        const QDate first(year, month, 1);
-        for (QDate day = first.addDays(-7); day <= first.addDays(45); day = day.addDays(1)) {
-            if (day < calendar->minimumDate() || day > calendar->maximumDate()) {
-                calendar->setDateTextFormat(day, disabled);
-            }
-        }
-    };
-    greyOutOfRange(shown.year(), shown.month());
-    connect(m_calendar, &QCalendarWidget::currentPageChanged, this, greyOutOfRange);
-    if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
-        previous->setIcon(glyphIcon(0xE5CB, QColor::fromRgb(kDialogText)));
-    }
-    if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
-        next->setIcon(glyphIcon(0xE5CC, QColor::fromRgb(kDialogText)));
-    }
-    boxLayout->addWidget(m_calendar);
-    bodyLayout()->addWidget(box);
-
-    auto choose = [this](QDate date) {
-        if (!m_settingUp && date.isValid()) {
-            m_selectedDate = date;
-        }
-    };
-    connect(m_calendar, &QCalendarWidget::clicked, this, choose);
-    connect(m_calendar, &QCalendarWidget::activated, this, choose);
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
-            [this, choose] { choose(m_calendar->selectedDate()); });
-    m_settingUp = false;
-
-    m_validate = addButton(QStringLiteral("Valider"), true);
-    connect(m_validate, &QPushButton::clicked, this, [this] { closeWith(m_selectedDate); });
-}
-
-QCoro::Task<std::optional<QDate>> AdminDatePickerDialog::open(QWidget* host, QString title, QString helpText,
-                                                              QDate initialDate, QDate firstDate,
-                                                              QDate lastDate)
-{
-    return show(host, new AdminDatePickerDialog(title, helpText, initialDate, firstDate, lastDate));
-}
-
-QCoro::Task<std::optional<QDate>> AdminDatePickerDialog::show(QWidget* host, AdminDatePickerDialog* dialog)
-{
-    return showAdminDialogFor<QDate>(host, dialog, kDatePickerMaxWidth);
 }
 
 } // namespace detail
