@@ -9,14 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         const Json document = json::parse(fuzzBytes(data, size));
-        for (const Json& match : matchdata::extractMatches(document)) {
-            (void)matchdata::parseMatchDate(match);
+        for (const Json& match : matchdata::extractScorencoMatches(document)) {
+            (void)matchdata::parseScorencoDate(match);
             (void)matchdata::matchId(match);
             (void)matchdata::competitionText(match);
             (void)matchdata::venueText(match);
             (void)matchdata::opponentLogo(match);
             for (const Json& team : matchdata::teams(match)) {
                 (void)matchdata::teamName(team);
+                (void)matchdata::opponentName(match, matchdata::teamName(team));
             }
             const auto home = matchdata::teamByRole(match, QStringLiteral("home"));
             (void)matchdata::scoreValue(home);
