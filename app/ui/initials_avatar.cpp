@@ -122,6 +122,6 @@ void InitialsAvatar::paintEvent(QPaintEvent*)
     f.setPixelSize(std::max(10, m_diameter * 3 / 8));
     f.setWeight(QFont::Bold);
     painter.setFont(f);
-    painter.setPen(Qt::white);
+    painter.setPen(theme::onPrimary);
     painter.drawText(disc, Qt::AlignCenter, m_initials);
 }
