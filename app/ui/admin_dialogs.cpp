@@ -1,6 +1,7 @@
 #include "ui/admin_dialogs.h"
 
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -408,9 +409,8 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
         auto* badge = makeIconLabel(iconGlyph, 26, QColor::fromRgb(kDialogAccent), this);
         badge->setFixedSize(52, 52);
         badge->setObjectName(QStringLiteral("adminDialogBadge"));
-        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: rgba(170, 23, 44, 0.10); "
-                                            "border-radius: 26px; }")
-                                 .arg(hex(kDialogAccent)));
+        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: %2; border-radius: 26px; }")
+                                 .arg(hex(kDialogAccent), theme::css(theme::withAlpha(QColor::fromRgb(kDialogAccent), 26))));
         header->addWidget(badge, 0, Qt::AlignTop);
     }
 

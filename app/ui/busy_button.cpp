@@ -37,7 +37,7 @@ BusyButton::BusyButton(const QString& iconName, const QString& label, QWidget* p
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_text->setTextFormat(Qt::PlainText);
     m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_ring->setColor(Qt::white);
+    m_ring->setColor(theme::onPrimary);
     m_ring->setStrokeWidth(2);
     m_ring->setDiameter(18);
     m_ring->hide();
@@ -78,7 +78,7 @@ void BusyButton::changeEvent(QEvent* event)
 
 void BusyButton::restyle()
 {
-    const QColor content = isEnabled() ? QColor(Qt::white) : kDisabledContent;
+    const QColor content = isEnabled() ? theme::onPrimary : kDisabledContent;
     m_icon->setPixmap(::icons::pixmap(m_iconName, content, 20, devicePixelRatioF()));
     m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
                               .arg(content.name()));

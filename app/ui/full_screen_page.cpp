@@ -33,7 +33,7 @@ const QImage& coveringBackground(const QSize& size)
 
 QToolButton* makeBarButton(const QString& iconName, const QString& toolTip, QWidget* parent)
 {
-    return makeRoundIconButton(iconName, toolTip, Qt::white, parent, 40, 24, QColor(255, 255, 255, 40));
+    return makeRoundIconButton(iconName, toolTip, theme::onPrimary, parent, 40, 24, theme::withAlpha(theme::onPrimary, 40));
 }
 } // namespace
 
@@ -159,7 +159,7 @@ QWidget* FullScreenPage::makeLoadingView()
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
     auto* ring = new ProgressRing(view);
-    ring->setColor(Qt::white);
+    ring->setColor(theme::onPrimary);
     layout->addWidget(ring, 0, Qt::AlignCenter);
     return view;
 }

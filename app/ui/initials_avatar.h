@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     // ring of `ring` when it is valid (an administrator's avatar). Also for lists drawn by item
     // delegates.
     static void paintInitials(QPainter& painter, const QRectF& box, const QString& initials, const QColor& disc,
-                              const QColor& ring = QColor(), const QColor& text = QColor(Qt::white));
+                              const QColor& ring = QColor(), const QColor& text = theme::onPrimary);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +45,7 @@ private:
 
     int m_diameter;
     QColor m_disc;
-    QColor m_text = Qt::white;
+    QColor m_text = theme::onPrimary;
     QString m_initials;
     QString m_imageUrl;
     QImage m_photo;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QString>
 
 class QWidget;
 
@@ -152,6 +153,23 @@ inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
 
 // Administration forms and dialogs (with fieldFill and the texts above).
 inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
+inline const QColor disabledText{0xC4, 0xC8, 0xCF}; // days out of range
+
+// Drop shadows (with an alpha).
+inline const QColor shadow{0x00, 0x00, 0x00};
+
+// `color` with the alpha `alpha` (0 to 255).
+inline QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+// `color` as a style-sheet colour, its alpha included (#AARRGGBB).
+inline QString css(const QColor& color)
+{
+    return color.name(QColor::HexArgb);
+}
 
 // The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
 // the chip text and the badge text, `tint` for their background.

@@ -49,7 +49,7 @@ protected:
         f.setPixelSize(16);
         f.setWeight(QFont::Bold);
         painter.setFont(f);
-        painter.setPen(Qt::white);
+        painter.setPen(theme::onPrimary);
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("L"));
     }
 };
@@ -86,7 +86,7 @@ ProfileNavItem::ProfileNavItem(const QString& icon, const QString& label, bool a
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QStringLiteral("#profileNavItem { background: %1; border-radius: 14px; }")
                       .arg(active ? theme::clubRed.name() : QStringLiteral("transparent")));
-    const QColor color = active ? QColor(Qt::white) : theme::navItemText;
+    const QColor color = active ? theme::onPrimary : theme::navItemText;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -95,7 +95,7 @@ ProfileNavItem::ProfileNavItem(const QString& icon, const QString& label, bool a
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     if (!badge.isEmpty()) {
-        auto* pill = new Pill(badge, Qt::white, theme::navBadgeRed, this);
+        auto* pill = new Pill(badge, theme::onPrimary, theme::navBadgeRed, this);
         pill->setObjectName(QStringLiteral("navBadge"));
         pill->setBold(true);
         pill->setFontPixelSize(11);
@@ -154,7 +154,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     panel->setObjectName(QStringLiteral("profilePageSidebar"));
     panel->setFixedWidth(260);
     auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setColor(QColor(0, 0, 0, 0x30));
+    shadow->setColor(theme::withAlpha(theme::shadow, 0x30));
     shadow->setOffset(0, 8);
     shadow->setBlurRadius(24);
     panel->setGraphicsEffect(shadow);
@@ -175,7 +175,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     brand->addWidget(logoBox);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    names->addWidget(labels::text(QStringLiteral("ZELK"), 22, QFont::ExtraBold, Qt::white, panel));
+    names->addWidget(labels::text(QStringLiteral("ZELK"), 22, QFont::ExtraBold, theme::onPrimary, panel));
     auto* admin = labels::text(QStringLiteral("Administration"), 11, QFont::Medium, theme::navItemText, panel);
     QFont spaced = admin->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
