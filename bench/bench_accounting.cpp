@@ -3,6 +3,7 @@
 // flow chart, the breakdown lines, the figures' texts and the newest rows) must take under 50 ms.
 
 #include "core/clock.h"
+#include "support/bench_main.h"
 #include "pages/administration/admin_accounting_cards.h"
 #include "pages/desktop/admin_accounting_overview.h"
 #include "pages/players/admin_player_profile_data.h"
@@ -97,16 +98,5 @@ BENCHMARK(BM_AccountingSectionFigures)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program does at start on Linux: the time zone is read once, not at every conversion.
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchApplication::Core);
 }

@@ -3,6 +3,7 @@
 // and recomputing the dashboard statistics from the loaded lists must take under 50 ms.
 
 #include "pages/desktop/admin_accounting_overview.h"
+#include "support/bench_main.h"
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_stats.h"
@@ -203,22 +204,5 @@ BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program does at start on Linux: the time zone is read once, not at every conversion.
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
-    QCoreApplication app(argc, argv);
-    // The seen stamps are read from a private preferences store.
-    QTemporaryDir settingsDir;
-    QCoreApplication::setOrganizationName(QStringLiteral("zelk-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("bench_admin_desktop"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchApplication::Core);
 }

@@ -3,6 +3,7 @@
 // from their documents as the calendar receives them. Goal: at most 50 ms for the lot.
 
 #include "services/api/event_entry.h"
+#include "support/bench_main.h"
 #include "services/calendar_event.h"
 #include "services/match_data.h"
 
@@ -118,13 +119,5 @@ BENCHMARK(BM_BuildCalendarEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // As the program does at start on Linux: the time zone is read once, not at every conversion.
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchApplication::Core);
 }

@@ -2,6 +2,7 @@
 // conversion of each object), on the same generated 10,000-player body.
 
 #include "services/api/player_entry.h"
+#include "support/bench_main.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -155,4 +156,7 @@ BENCHMARK(BM_PlayersOurReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayersQtWay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayersTreeReader)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, BenchApplication::Core);
+}

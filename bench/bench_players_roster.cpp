@@ -3,6 +3,7 @@
 // frame (16 ms), layout and painting of the shown window included.
 
 #include "pages/desktop/admin_desktop_page.h"
+#include "support/bench_main.h"
 #include "pages/players/admin_players_roster_content.h"
 #include "ui/pager.h"
 
@@ -115,23 +116,5 @@ BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
-    QApplication app(argc, argv);
-    QTemporaryDir settingsDir;
-    QCoreApplication::setOrganizationName(QStringLiteral("zelk-bench"));
-    QCoreApplication::setApplicationName(QStringLiteral("bench_players_roster"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchApplication::Widgets);
 }

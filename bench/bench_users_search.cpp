@@ -3,6 +3,7 @@
 // in the desktop section.
 
 #include "club_sim.h"
+#include "support/bench_main.h"
 #include "pages/members/user_labels.h"
 #include "pages/members/users_full_page.h"
 #include "pages/members/users_page.h"
@@ -151,19 +152,7 @@ BENCHMARK(BM_FilterOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (std::getenv("TZ") == nullptr) {
-        ::setenv("TZ", ":/etc/localtime", 0);
-    }
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = runBenchmarks(argc, argv, BenchApplication::Widgets);
     backend().stop();
-    return 0;
+    return code;
 }
