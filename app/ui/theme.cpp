@@ -1,8 +1,121 @@
 #include "ui/theme.h"
 
+#include "core/log.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QWidget>
 
 namespace theme {
+namespace {
+
+// The names the style sheet may use, as @name.
+const QHash<QString, QColor>& namedColours()
+{
+    static const QHash<QString, QColor> colours = {
+        {QStringLiteral("seed"), seed},
+        {QStringLiteral("primary"), primary},
+        {QStringLiteral("onPrimary"), onPrimary},
+        {QStringLiteral("primaryContainer"), primaryContainer},
+        {QStringLiteral("onPrimaryContainer"), onPrimaryContainer},
+        {QStringLiteral("secondary"), secondary},
+        {QStringLiteral("onSecondary"), onSecondary},
+        {QStringLiteral("secondaryContainer"), secondaryContainer},
+        {QStringLiteral("onSecondaryContainer"), onSecondaryContainer},
+        {QStringLiteral("tertiary"), tertiary},
+        {QStringLiteral("error"), error},
+        {QStringLiteral("onError"), onError},
+        {QStringLiteral("surface"), surface},
+        {QStringLiteral("onSurface"), onSurface},
+        {QStringLiteral("surfaceVariant"), surfaceVariant},
+        {QStringLiteral("onSurfaceVariant"), onSurfaceVariant},
+        {QStringLiteral("outline"), outline},
+        {QStringLiteral("outlineVariant"), outlineVariant},
+        {QStringLiteral("inverseSurface"), inverseSurface},
+        {QStringLiteral("onInverseSurface"), onInverseSurface},
+        {QStringLiteral("clubRed"), clubRed},
+        {QStringLiteral("clubDarkRed"), clubDarkRed},
+        {QStringLiteral("navy"), navy},
+        {QStringLiteral("splashTop"), splashTop},
+        {QStringLiteral("splashBottom"), splashBottom},
+        {QStringLiteral("clubRedHover"), clubRedHover},
+        {QStringLiteral("clubRedHoverDeep"), clubRedHoverDeep},
+        {QStringLiteral("clubRedFocus"), clubRedFocus},
+        {QStringLiteral("selectedBadge"), selectedBadge},
+        {QStringLiteral("crimson"), crimson},
+        {QStringLiteral("signInErrorBox"), signInErrorBox},
+        {QStringLiteral("signInDot"), signInDot},
+        {QStringLiteral("paleRose"), paleRose},
+        {QStringLiteral("palePink"), palePink},
+        {QStringLiteral("roseTint"), roseTint},
+        {QStringLiteral("roseBorder"), roseBorder},
+        {QStringLiteral("statusGreen"), statusGreen},
+        {QStringLiteral("statusAmber"), statusAmber},
+        {QStringLiteral("emerald"), emerald},
+        {QStringLiteral("charcoal"), charcoal},
+        {QStringLiteral("skyBlue"), skyBlue},
+        {QStringLiteral("text"), text},
+        {QStringLiteral("bodyText"), bodyText},
+        {QStringLiteral("mutedText"), mutedText},
+        {QStringLiteral("sidebarCaption"), sidebarCaption},
+        {QStringLiteral("placeholderText"), placeholderText},
+        {QStringLiteral("captionText"), captionText},
+        {QStringLiteral("fieldIcon"), fieldIcon},
+        {QStringLiteral("faintText"), faintText},
+        {QStringLiteral("disabledText"), disabledText},
+        {QStringLiteral("sidebarText"), sidebarText},
+        {QStringLiteral("canvas"), canvas},
+        {QStringLiteral("hoverGreyLight"), hoverGreyLight},
+        {QStringLiteral("logoTile"), logoTile},
+        {QStringLiteral("fieldFill"), fieldFill},
+        {QStringLiteral("hoverGrey"), hoverGrey},
+        {QStringLiteral("hoverGreyDark"), hoverGreyDark},
+        {QStringLiteral("tileHover"), tileHover},
+        {QStringLiteral("cardBorder"), cardBorder},
+        {QStringLiteral("separator"), separator},
+        {QStringLiteral("disabledFill"), disabledFill},
+        {QStringLiteral("popupBorder"), popupBorder},
+        {QStringLiteral("barBorder"), barBorder},
+        {QStringLiteral("fieldOutline"), fieldOutline},
+        {QStringLiteral("avatarRing"), avatarRing},
+        {QStringLiteral("barrier"), barrier},
+        {QStringLiteral("sheetHandle"), sheetHandle},
+    };
+    return colours;
+}
+
+// The rules with every @name replaced: "rgba(@name," by "rgba(r, g, b,", any other @name by
+// #rrggbb. An unknown name stays as written (the rule then does not parse) and is logged.
+QString fillColours(const QString& rules)
+{
+    static const QRegularExpression name(QStringLiteral("(rgba\\(\\s*)?@([A-Za-z][A-Za-z0-9]*)"));
+    QString out;
+    out.reserve(rules.size());
+    qsizetype done = 0;
+    auto match = name.globalMatch(rules);
+    while (match.hasNext()) {
+        const QRegularExpressionMatch found = match.next();
+        out += QStringView(rules).mid(done, found.capturedStart() - done);
+        done = found.capturedEnd();
+        const auto colour = namedColours().constFind(found.captured(2));
+        if (colour == namedColours().constEnd()) {
+            qCWarning(lcUi) << "style sheet: unknown colour" << found.captured(0);
+            out += found.captured(0);
+        } else if (found.capturedLength(1) > 0) {
+            out +=
+                QStringLiteral("rgba(%1, %2, %3").arg(colour->red()).arg(colour->green()).arg(colour->blue());
+        } else {
+            out += colour->name(QColor::HexRgb);
+        }
+    }
+    out += QStringView(rules).mid(done);
+    return out;
+}
+
+} // namespace
+
 QPalette palette()
 {
     QPalette p;
@@ -38,11 +151,44 @@ QPalette palette()
     return p;
 }
 
+QString styleSheet()
+{
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/assets/style/zelk.qss"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qCWarning(lcUi) << "style sheet: cannot read" << file.fileName();
+            return QString();
+        }
+        return fillColours(QString::fromUtf8(file.readAll()));
+    }();
+    return sheet;
+}
+
 void apply(QWidget* root)
 {
     if (root == nullptr) {
         return;
     }
     root->setPalette(palette());
+    root->setStyleSheet(styleSheet());
+}
+
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)
+{
+    if (widget == nullptr || widget->property(name) == value) {
+        return;
+    }
+    widget->setProperty(name, value);
+    // Rules are matched when a widget is polished; those of the widget and of everything inside it
+    // (a rule may select a child through this widget) are matched again. Parents come first.
+    QList<QWidget*> affected = widget->findChildren<QWidget*>();
+    affected.prepend(widget);
+    for (QWidget* each : std::as_const(affected)) {
+        if (each->testAttribute(Qt::WA_WState_Polished)) {
+            each->style()->unpolish(each);
+            each->style()->polish(each);
+            each->update();
+        }
+    }
 }
 } // namespace theme

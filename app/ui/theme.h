@@ -2,16 +2,54 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QString>
+#include <QVariant>
 
 class QWidget;
 
-// Colours of the application. The scheme is the tonal scheme generated from the seed colour teal
-// (#009688); the club colours are the accents the screens use throughout.
+// The look of the application: one palette of named colours and one style sheet.
+//
+// Colours. Every colour of the screens has a name below: a screen never spells a colour out, in
+// C++ or in a rule. Need a new colour? Add a name here, one name per colour and meaning, and add it
+// to the table at the top of theme.cpp so that the style sheet knows it. A translucent variant is
+// a named colour with an alpha: withAlpha(theme::navy, 0x14) in C++, rgba(@navy, 0.08) in a rule.
+//
+// Style sheet. Every rule lives in one file, app/assets/style/zelk.qss (":/assets/style/zelk.qss").
+// A rule names a colour of this palette as @name, the C++ name (`@clubRed`, `@mutedText`);
+// `rgba(@name, alpha)` keeps the alpha as written. styleSheet() fills the names in from the values
+// below, so a colour changes here and nowhere else. apply() sets the sheet once on the root widget
+// (MyApp; a test showing a screen sets it on the application: qApp->setStyleSheet(styleSheet())),
+// and every widget below inherits it. A screen never calls setStyleSheet with rules: it
+// gives its widgets an object name or a dynamic property that a rule of zelk.qss selects:
+//
+//     auto* save = new QPushButton(QStringLiteral("Enregistrer"), this);
+//     save->setProperty("variant", "accent");      // QPushButton[variant="accent"] { ... }
+//     title->setProperty("textStyle", "heading");  // QLabel[textStyle="heading"] { ... }
+//
+// Set the name or property right after creating the widget: Qt matches a widget against the rules
+// once, when it is first polished, and a size hint may already do that (a scroll area polishes its
+// bars while it is built, so its bars are selected through a parent named before it, as
+// `#LoginPage QScrollBar`). To change a property later, use setStyleProperty(), which matches the
+// widget and everything inside it again.
+//
+// Shared properties: "variant" (the look of a button, field or frame) and "textStyle" (size,
+// weight and colour of a label); zelk.qss lists their values. A new screen adds its rules in its
+// own commented block of zelk.qss, selected by its object names. Only a colour that comes from data
+// (a notification's tint) may still be set inline, on that one widget.
+//
+// All rules share one sheet, so when two of them set the same property of one widget the more
+// specific selector wins (an object name beats a property, a property beats a class name), then
+// the later one: not the nearer widget, as between sheets set on several widgets.
+//
+// Under a style sheet Qt hands no palette and no font down from a parent: a widget takes its
+// colours and font from its own palette and font (setPalette, setFont on the widget itself), from
+// a rule, or from the application's defaults. The root's palette below only paints the root. A
+// label inside a button writes in the button-text colour unless its foreground role is set.
 namespace theme {
 // Seed of the colour scheme.
 inline const QColor seed{0x00, 0x96, 0x88};
 
-// Light scheme generated from the seed.
+// Light scheme generated from the seed (teal).
 inline const QColor primary{0x00, 0x6A, 0x60};
 inline const QColor onPrimary{0xFF, 0xFF, 0xFF};
 inline const QColor primaryContainer{0x74, 0xF8, 0xE5};
@@ -21,7 +59,7 @@ inline const QColor onSecondary{0xFF, 0xFF, 0xFF};
 inline const QColor secondaryContainer{0xCC, 0xE8, 0xE2};
 inline const QColor onSecondaryContainer{0x05, 0x20, 0x1C};
 inline const QColor tertiary{0x45, 0x61, 0x79};
-inline const QColor error{0xBA, 0x1A, 0x1A};
+inline const QColor error{0xBA, 0x1A, 0x1A}; // also the count badges of the sidebar and the bell
 inline const QColor onError{0xFF, 0xFF, 0xFF};
 inline const QColor surface{0xF4, 0xFB, 0xF8};
 inline const QColor onSurface{0x17, 0x1D, 0x1C};
@@ -33,16 +71,82 @@ inline const QColor inverseSurface{0x2B, 0x32, 0x30};
 inline const QColor onInverseSurface{0xEC, 0xF2, 0xEF};
 
 // Club colours.
-inline const QColor clubRed{0xAA, 0x17, 0x2C};     // primary buttons, focused outlines
+inline const QColor clubRed{0xAA, 0x17, 0x2C};     // accent: primary buttons, focused outlines, selection
 inline const QColor clubDarkRed{0x98, 0x00, 0x1A}; // selected page buttons, figures
-inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, opponent indicators
+inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, sidebar, avatars, opponent indicators
 
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
+// Reds around the accent.
+inline const QColor clubRedHover{0xC1, 0x1F, 0x36};     // accent buttons of the desktop under the pointer
+inline const QColor clubRedHoverDeep{0x93, 0x13, 0x26}; // filled dialog buttons under the pointer
+inline const QColor clubRedFocus{0x5E, 0x0B, 0x17};     // focus ring of the filled dialog buttons
+inline const QColor selectedBadge{0xCC, 0x2B, 0x40};    // count badge of the selected sidebar entry
+inline const QColor crimson{0xB2, 0x1B, 0x31};          // the events figure
+inline const QColor signInErrorBox{0x5C, 0x13, 0x21};   // error box of the sign-in card
+inline const QColor signInDot{0xE0, 0x2A, 0x44};        // dot before the sign-in card's caption
+
+// Pinks: tints of the accent.
+inline const QColor paleRose{0xF9, 0xED, 0xEF};   // icon tile of a section
+inline const QColor palePink{0xFB, 0xE9, 0xEC};   // day shown in the dashboard calendar
+inline const QColor roseTint{0xFD, 0xF3, 0xF5};   // events box of the dashboard calendar
+inline const QColor roseBorder{0xF3, 0xC9, 0xD0}; // its outline and dividers
+
+// Other accents.
+inline const QColor statusGreen{0x16, 0xA3, 0x4A}; // valid, paid, confirmed
+inline const QColor statusAmber{0xD9, 0x77, 0x06}; // expired medical certificate
+inline const QColor emerald{0x1F, 0x9D, 0x73};     // the players figure
+inline const QColor charcoal{0x2E, 0x32, 0x40};    // the bell, the teams figure
+inline const QColor skyBlue{0x5C, 0xAA, 0xE6};     // the desktop icon of the top bar
+
+// Texts of the administration screens, darkest first.
+inline const QColor text{0x1F, 0x24, 0x30};            // titles and values
+inline const QColor bodyText{0x4B, 0x55, 0x63};        // running text of a confirmation
+inline const QColor mutedText{0x6B, 0x72, 0x80};       // subtitles, secondary lines, quiet icons
+inline const QColor sidebarCaption{0x8C, 0x92, 0xA4};  // captions on the sidebar's navy
+inline const QColor placeholderText{0x8A, 0x90, 0x9C}; // placeholder of a dialog field
+inline const QColor captionText{0x9A, 0xA0, 0xAB};     // small capitals, weekday names
+inline const QColor fieldIcon{0x9A, 0xA0, 0xAC};       // search icon of the top bar
+inline const QColor faintText{0xA0, 0xA6, 0xB1};       // section titles of dialogs, times, disabled text
+inline const QColor disabledText{0xC4, 0xC8, 0xCF};    // days out of range
+inline const QColor sidebarText{0xC6, 0xC6, 0xC9};     // idle sidebar entries
+
+// Greys of the administration screens, lightest first.
+inline const QColor canvas{0xF8, 0xF9, 0xFA};         // page background, tiles on white cards
+inline const QColor hoverGreyLight{0xF6, 0xF7, 0xF9}; // outlined dialog buttons under the pointer
+inline const QColor logoTile{0xF4, 0xF5, 0xF8};       // behind the club logo of the sidebar
+inline const QColor fieldFill{0xF4, 0xF5, 0xF7};      // inside a dialog field
+inline const QColor hoverGrey{0xF3, 0xF4, 0xF6};      // rows and quiet buttons under the pointer
+inline const QColor hoverGreyDark{0xF1, 0xF2, 0xF4};  // round icon buttons under the pointer
+inline const QColor tileHover{0xEE, 0xF0, 0xF3};      // tiles under the pointer
+inline const QColor cardBorder{0xEC, 0xEE, 0xF1};     // outline of white cards, dividers in them
+inline const QColor separator{0xE6, 0xE8, 0xEC};      // above the buttons of a dialog
+inline const QColor disabledFill{0xE4, 0xE6, 0xEA};   // disabled filled button
+inline const QColor popupBorder{0xE3, 0xE6, 0xEB};    // outline of popups and menus
+inline const QColor barBorder{0xE3, 0xE5, 0xEA};      // search field and separator of the top bar
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2};   // outline of a dialog field
+inline const QColor avatarRing{0xD9, 0xDC, 0xE1};     // outline of the profile avatar
+
+// Veils behind overlays.
+inline const QColor barrier{0x21, 0x21, 0x21};     // behind a dialog (with an alpha)
+inline const QColor sheetHandle{0x79, 0x74, 0x7E}; // drag handle of a bottom sheet (with an alpha)
+
+// `color` with the alpha `alpha` (0 to 255).
+inline QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
 // Palette of the scheme above, for the root screen.
 QPalette palette();
-// Applies the palette and the base font to `root` (everything below it inherits them).
+// The style sheet of the application: the rules of zelk.qss with the colours filled in.
+QString styleSheet();
+// Applies the palette and the style sheet to `root` (everything below it inherits them).
 void apply(QWidget* root);
+// Sets a dynamic property that rules select, and matches `widget` and everything inside it against
+// the rules again if they were already polished.
+void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);
 } // namespace theme

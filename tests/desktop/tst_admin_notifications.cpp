@@ -5,6 +5,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -90,6 +91,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_admin_notifications"));

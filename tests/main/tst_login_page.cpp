@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/sim_fixture.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,11 @@ class LoginPageTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init()
     {
         m_sim = std::make_unique<SimFixture>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme.h"
+
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -12,7 +14,9 @@ struct DialogHost {
     explicit DialogHost(QSize size = QSize(1280, 720))
     {
         window.resize(size);
-        window.setStyleSheet(QStringLiteral("background: #EEF1F5;"));
+        // The application's style sheet, as MyApp sets it on its root, then the page's grey under
+        // everything no rule of it paints.
+        window.setStyleSheet(theme::styleSheet() + QStringLiteral("* { background: #EEF1F5; }"));
         auto* layout = new QVBoxLayout(&window);
         auto* label = new QLabel(QStringLiteral("Effectif du club"), &window);
         label->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: #1F2430;"));

@@ -2,6 +2,7 @@
 
 #include "services/club_branding_service.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,11 +23,7 @@
 namespace {
 
 const QString kNotFound = QStringLiteral("Aucun joueur ou utilisateur trouve.");
-constexpr QRgb kAvatarBlue = 0xFF242A40;
-constexpr QRgb kBorder = 0xFFE3E6EB;
-constexpr QRgb kMutedText = 0xFF6B7280;
-constexpr QRgb kCaptionText = 0xFF9AA0AB;
-constexpr int kAvatarSize = 36;
+constexpr int kAvatarSize = 36; // the style sheet rounds it with a radius of half
 
 // Players' photos already fetched, by address (a null image: the fetch failed).
 QHash<QString, QImage>& photoCache()
@@ -62,12 +59,10 @@ public:
     SearchAvatar(const QString& initials, QWidget* parent)
         : QLabel(parent)
     {
+        setProperty("variant", "initialsAvatar");
         setFixedSize(kAvatarSize, kAvatarSize);
         setAlignment(Qt::AlignCenter);
         setText(initials);
-        setStyleSheet(QStringLiteral("background: #242A40; color: white; font-weight: 700; font-size: 13px;"
-                                     "border-radius: %1px;")
-                          .arg(kAvatarSize / 2));
     }
 
     void showPhoto(const QImage& image)
@@ -75,7 +70,7 @@ public:
         if (image.isNull()) {
             return;
         }
-        setStyleSheet(QString());
+        theme::setStyleProperty(this, "variant", QVariant());
         setText(QString());
         setPixmap(circularPixmap(image, kAvatarSize));
     }
@@ -129,10 +124,10 @@ public:
         texts->setSpacing(1);
         m_title = new QLabel(option.title, this);
         m_title->setTextFormat(Qt::PlainText);
-        m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"));
+        m_title->setProperty("textStyle", "itemTitle");
         auto* subtitle = new QLabel(option.subtitle, this);
         subtitle->setTextFormat(Qt::PlainText);
-        subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+        subtitle->setProperty("textStyle", "detail");
         texts->addWidget(m_title);
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
@@ -156,7 +151,7 @@ protected:
     {
         if (underMouse()) {
             QPainter painter(this);
-            painter.fillRect(rect(), QColor(0xFFF3F4F6));
+            painter.fillRect(rect(), theme::hoverGrey);
         }
     }
 
@@ -172,8 +167,6 @@ QLabel* makeCaption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     caption->setObjectName(QStringLiteral("searchCaption"));
-    caption->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px; color: "
-                                          "#9AA0AB; padding: 8px 14px 4px 14px;"));
     return caption;
 }
 
@@ -707,8 +700,6 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#adminSearchPopup { background: white; border: 1px solid #E3E6EB;"
-                                 " border-radius: 12px; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 6, 1, 6);
     m_scroll = new QScrollArea(this);
@@ -716,8 +707,6 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     outer->addWidget(m_scroll);
     hide();
 }
@@ -758,8 +747,8 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
     }
     if (hasPlayers && hasUsers) {
         auto* divider = new QFrame(m_content);
+        divider->setObjectName(QStringLiteral("searchDivider"));
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #E3E6EB; margin: 4px 0;"));
         m_layout->addWidget(divider);
     }
     if (hasUsers) {

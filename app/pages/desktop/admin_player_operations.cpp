@@ -70,27 +70,22 @@ QWidget* makeDeleteConfirmation(const AdminPlayerProfileData& player)
     column->setSpacing(14);
     auto* title = new QLabel(QStringLiteral("Supprimer le joueur"), card);
     title->setObjectName(QStringLiteral("confirmationTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 800; color: #1F2430;"));
     auto* text = new QLabel(QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
                                 QStringLiteral(" ? Cette action est irreversible."),
                             card);
     text->setObjectName(QStringLiteral("confirmationText"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #4B5563;"));
     column->addWidget(title);
     column->addWidget(text);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* cancel = new QPushButton(QStringLiteral("Annuler"), card);
+    cancel->setObjectName(QStringLiteral("confirmationCancel"));
     cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { color: #1F2430; background: transparent; border: none;"
-                       " font-weight: 700; padding: 10px 16px; }"));
     auto* confirm = new QPushButton(QStringLiteral("Supprimer"), card);
+    confirm->setObjectName(QStringLiteral("confirmationConfirm"));
     confirm->setCursor(Qt::PointingHandCursor);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #AA172C; border: none;"
-                                          " border-radius: 12px; font-weight: 800; padding: 10px 18px; }"));
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);

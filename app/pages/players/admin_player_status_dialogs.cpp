@@ -1,7 +1,8 @@
 #include "pages/players/admin_player_status_dialogs.h"
 
-#include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "pages/players/admin_player_profile_data.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -57,12 +58,11 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
 {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("adminDatePickerBox"));
-    box->setStyleSheet(QStringLiteral("#adminDatePickerBox { background: #F4F5F7; border: 1px solid #DADDE2; "
-                                      "border-radius: 16px; }"));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(14, 14, 14, 14);
 
     m_calendar = new QCalendarWidget(box);
+    m_calendar->setProperty("variant", "datePicker");
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(false);
@@ -83,27 +83,14 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     m_calendar->setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
     m_calendar->setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
     QTextCharFormat header;
-    header.setForeground(QColor::fromRgb(kDialogMutedText));
+    header.setForeground(theme::mutedText);
     header.setFontWeight(QFont::Bold);
     m_calendar->setHeaderTextFormat(header);
-    m_calendar->setStyleSheet(
-        QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: transparent; }"
-            "QCalendarWidget QToolButton { color: %1; background: transparent; border: none; "
-            "font-size: 15px; font-weight: 700; padding: 4px 10px; border-radius: 8px; }"
-            "QCalendarWidget QToolButton:hover { background: rgba(170, 23, 44, 0.08); }"
-            "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
-            "QCalendarWidget QSpinBox { color: %1; background: #FFFFFF; border: 1px solid #DADDE2; "
-            "border-radius: 6px; padding: 2px 6px; }"
-            "QCalendarWidget QAbstractItemView { background: #FFFFFF; font-size: 14px; "
-            "selection-background-color: %2; selection-color: #FFFFFF; outline: 0; "
-            "border-radius: 10px; }")
-            .arg(QColor::fromRgb(kDialogText).name(), QColor::fromRgb(kDialogAccent).name()));
     // Days outside the allowed range read as disabled (the calendar only refuses them).
     auto greyOutOfRange = [calendar = m_calendar](int year, int month) {
         calendar->setDateTextFormat(QDate(), QTextCharFormat());
         QTextCharFormat disabled;
-        disabled.setForeground(QColor(0xC4, 0xC8, 0xCF));
+        disabled.setForeground(theme::disabledText);
         const QDate first(year, month, 1);
         for (QDate day = first.addDays(-7); day <= first.addDays(45); day = day.addDays(1)) {
             if (day < calendar->minimumDate() || day > calendar->maximumDate()) {
@@ -114,10 +101,10 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     greyOutOfRange(shown.year(), shown.month());
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, greyOutOfRange);
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
-        previous->setIcon(glyphIcon(0xE5CB, QColor::fromRgb(kDialogText)));
+        previous->setIcon(glyphIcon(0xE5CB, theme::text));
     }
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
-        next->setIcon(glyphIcon(0xE5CC, QColor::fromRgb(kDialogText)));
+        next->setIcon(glyphIcon(0xE5CC, theme::text));
     }
     boxLayout->addWidget(m_calendar);
     bodyLayout()->addWidget(box);
