@@ -1,5 +1,6 @@
 #include "main/auth_gate.h"
 
+#include "core/log.h"
 #include "main/login_page.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "services/net/app_error.h"
@@ -61,6 +62,7 @@ QCoro::Task<> touchPresence(ApiService api, QString uid)
     try {
         co_await api.touchUserPresence(uid);
     } catch (...) {
+        logFailure(lcAuth(), "presence update", std::current_exception(), QtDebugMsg);
     }
 }
 
@@ -69,6 +71,7 @@ QCoro::Task<> upsertQuietly(ApiService api, AuthUser user)
     try {
         co_await api.upsertUser(user.uid, user.email, user.displayName);
     } catch (...) {
+        logFailure(lcAuth(), "user record update", std::current_exception(), QtDebugMsg);
     }
 }
 
@@ -183,6 +186,7 @@ QCoro::Task<> AuthGate::ensureUserCanAccess(QPointer<AuthGate> self, AuthUser us
         completed = true;
     } catch (...) {
         // The check could not be completed: the user stays out until a check succeeds.
+        logFailure(lcAuth(), "access check", std::current_exception());
     }
     // A check that another one replaced (sign-out, another account, retry) decides nothing.
     if (!self || self->m_access != check) {
@@ -210,6 +214,7 @@ QCoro::Task<> AuthGate::ensureUserCanAccess(QPointer<AuthGate> self, AuthUser us
                 co_await auth.signOut();
             } catch (...) {
                 // Not admitted either way: the gate stays on the progress screen.
+                logFailure(lcAuth(), "sign-out of a refused account", std::current_exception());
             }
         }
         check->outcome = Access::Refused;

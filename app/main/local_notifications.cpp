@@ -1,5 +1,8 @@
 #include "main/local_notifications.h"
 
+#include "core/log.h"
+#include "services/net/app_error.h"
+
 #include <QApplication>
 #include <QSystemTrayIcon>
 #include <stdexcept>
@@ -51,6 +54,7 @@ void LocalNotifications::notificationTapped(const std::optional<QString>& payloa
         m_onTap(payload);
     } catch (...) {
         // A tap never takes the application down.
+        logFailure(lcNotify(), "notification tap", std::current_exception());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "main/login_page.h"
 
 #include "services/net/app_error.h"
+#include "core/log.h"
 #include "core/shared_pending.h"
 #include "ui/assets.h"
 #include "ui/icons.h"
@@ -520,6 +521,7 @@ QCoro::Task<> LoginPage::submit()
                 co_await api.upsertUser(user->uid, user->email, user->displayName);
             } catch (...) {
                 // The gate creates or updates the record again.
+                logFailure(lcAuth(), "user record update", std::current_exception(), QtDebugMsg);
             }
         }
     } catch (const SignInTimedOut&) {

@@ -3,6 +3,7 @@
 #include "app_version.h"
 #include "engine/engine.h"
 #include "core/channels/method_channel.h"
+#include "core/log.h"
 #include "main/local_notifications.h"
 #include "main/my_app.h"
 #include "services/net/app_error.h"
@@ -64,6 +65,7 @@ QCoro::Task<void> main(QStringList arguments)
         co_await LocalNotifications::instance().initialize(notificationSettings(),
                                                            &detail::handleLocalNotificationPayload);
     } catch (...) {
+        logFailure(lcNotify(), "local notifications start", std::current_exception());
     }
 
     // 6. The root screen.

@@ -1,7 +1,9 @@
 #include "main/splash_entry_page.h"
 
+#include "core/log.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
+#include "services/net/app_error.h"
 #include "ui/assets.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
@@ -126,6 +128,8 @@ QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
             try {
                 co_return co_await load(asset);
             } catch (...) {
+                logFailure(lcUi(), qPrintable(QStringLiteral("precaching %1").arg(asset)),
+                           std::current_exception());
                 co_return false;
             }
         }(loader, name));

@@ -2,6 +2,7 @@
 
 #include "core/channels/method_channel.h"
 #include "core/log.h"
+#include "services/net/app_error.h"
 #include "services/session_role_cache.h"
 
 #include <QTimer>
@@ -88,6 +89,7 @@ QCoro::Task<> FirebaseAuth::requestState(quint64 binding)
         const std::string method = "currentUser";
         user = AuthUser::fromJson(co_await channel.invoke(method));
     } catch (const std::exception&) {
+        logFailure(lcAuth(), "reading the signed-in user", std::current_exception());
         user.reset(); // no plug-in: nobody can be signed in
     }
     if (binding == m_binding && !m_hasState) {
@@ -269,8 +271,8 @@ QCoro::Task<> AuthService::signOutAnyway() const
     FirebaseAuth* auth = m_auth;
     try {
         co_await auth->signOut();
-    } catch (const std::exception& error) {
-        qCWarning(lcAuth) << "sign-out failed:" << error.what();
+    } catch (const std::exception&) {
+        logFailure(lcAuth(), "sign-out", std::current_exception());
     }
     finishSignOut();
 }

@@ -1,5 +1,6 @@
 #include "services/club_branding_service.h"
 
+#include "core/log.h"
 #include "services/net/app_error.h"
 #include "services/api/club_branding_response.h"
 #include "services/api/home_slide_entry.h"
@@ -12,6 +13,11 @@ QString trimmedOr(const QString& value, const QString& fallback)
 {
     const QString trimmed = value.trimmed();
     return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+void logUnusablePicture(int status)
+{
+    qCWarning(lcApi, "downloading a picture gave HTTP %d without a picture", status);
 }
 
 void ensureReadable(const QSettings& settings)
@@ -111,7 +117,9 @@ QCoro::Task<QByteArray> ClubBrandingService::downloadLogoBytes(HttpClient client
         if (response.status == 200 && !response.body.isEmpty()) {
             co_return response.body;
         }
+        logUnusablePicture(response.status);
     } catch (...) {
+        logFailure(lcApi(), "downloading a picture", std::current_exception());
     }
     co_return QByteArray();
 }
@@ -149,6 +157,7 @@ QCoro::Task<ClubBranding> ClubBrandingService::load()
         co_return next;
     } catch (...) {
         // The backend (or the store) failed: the kept copy stands, without a message.
+        logFailure(lcBranding(), "loading the club branding", std::current_exception());
     }
     updateAppFavicon();
     co_return kept;

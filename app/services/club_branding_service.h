@@ -11,8 +11,8 @@
 // The branding the desktop frame shows: club name, contact, season, update-manifest address and logo.
 class ClubBranding {
 public:
-    static inline const QString kDefaultClubName = QStringLiteral("ZELK");
-    static inline const QString kDefaultSeason = QStringLiteral("2025 - 2026");
+    static inline const QString& kDefaultClubName = ClubBrandingResponse::kDefaultClubName;
+    static inline const QString& kDefaultSeason = ClubBrandingResponse::kDefaultSeason;
 
     QString clubName = kDefaultClubName;
     QString contactEmail;

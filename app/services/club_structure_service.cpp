@@ -1,5 +1,8 @@
 #include "services/club_structure_service.h"
 
+#include "core/log.h"
+#include "services/net/app_error.h"
+
 #include <algorithm>
 
 ClubStructureData detail::buildClubStructure(QList<CustomTeamEntry> teams, const QStringList& categoryNames)
@@ -52,6 +55,7 @@ QCoro::Task<ClubStructureData> ClubStructureService::load() const
         }
     } catch (...) {
         // The categories are optional: the teams still name theirs.
+        logFailure(lcApi(), "reading the team categories", std::current_exception(), QtDebugMsg);
     }
     co_return detail::buildClubStructure(teams.teams, categoryNames);
 }

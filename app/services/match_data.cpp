@@ -1,6 +1,7 @@
 #include "services/match_data.h"
 
-#include <QRegularExpression>
+#include "core/date_read.h"
+
 #include <cmath>
 
 namespace matchdata {
@@ -55,7 +56,7 @@ std::optional<qint64> integerOf(const Json& value)
 
 } // namespace
 
-QList<Json> extractMatches(const Json& document)
+QList<Json> extractScorencoMatches(const Json& document)
 {
     if (document.is_array()) {
         return objectsOf(document);
@@ -106,53 +107,11 @@ QString stringValue(const Json& object, std::initializer_list<std::string_view> 
     return {};
 }
 
-std::optional<QDateTime> parseIsoDateTime(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
-        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const QRegularExpressionMatch match = pattern.match(text.trimmed());
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const auto number = [&match](int group) { return match.captured(group).toInt(); };
-    const int year = number(1);
-    const int month = number(2);
-    const int day = number(3);
-    const qint64 hours = number(4);
-    const qint64 minutes = number(5);
-    const qint64 seconds = number(6);
-    qint64 millis = 0;
-    if (const QString fraction = match.captured(7); !fraction.isEmpty()) {
-        millis = (fraction + QStringLiteral("00")).left(3).toLongLong();
-    }
-
-    // Fields out of their range carry over, as calendar arithmetic does (never an invalid date).
-    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
-    if (!date.isValid()) {
-        return std::nullopt;
-    }
-    qint64 offsetSeconds = 0;
-    const bool hasZone = !match.captured(8).isEmpty();
-    if (!match.captured(9).isEmpty()) {
-        offsetSeconds = number(10) * 3600 + number(11) * 60;
-        if (match.captured(9) == QLatin1String("-")) {
-            offsetSeconds = -offsetSeconds;
-        }
-    }
-    const qint64 totalMs = ((hours * 60 + minutes) * 60 + seconds - offsetSeconds) * 1000 + millis;
-    const QDateTime naive = QDateTime(date, QTime(0, 0), Qt::UTC).addMSecs(totalMs);
-    if (hasZone) {
-        return naive;
-    }
-    return QDateTime(naive.date(), naive.time(), Qt::LocalTime);
-}
-
-std::optional<QDateTime> parseMatchDate(const Json& match)
+std::optional<QDateTime> parseScorencoDate(const Json& match)
 {
     for (const std::string_view key : {"time", "date", "date_match", "match_date", "datetime"}) {
         if (const Json* value = json::find(match, key)) {
-            return parseIsoDateTime(json::textForm(*value));
+            return dates::readDateTime(json::textForm(*value), dates::kIsoOnly);
         }
     }
     return std::nullopt;
@@ -160,10 +119,7 @@ std::optional<QDateTime> parseMatchDate(const Json& match)
 
 QString formatTime(const QDateTime& dateTime)
 {
-    const QTime time = dateTime.time();
-    return QStringLiteral("%1:%2")
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+    return dates::hourMinute(dateTime.time());
 }
 
 QString matchId(const Json& match)
@@ -233,6 +189,22 @@ QString teamName(const Json& team)
     return stringValue(team, {"name_in_competition", "team_name", "name", "club"});
 }
 
+QString sideName(const Json& match, const QString& role)
+{
+    const std::optional<Json> side = teamByRole(match, role);
+    return side ? teamName(*side) : QString();
+}
+
+QString opponentName(const Json& match, const QString& ownName)
+{
+    const QString own = ownName.toLower();
+    const QString home = sideName(match, QStringLiteral("home")).toLower();
+    if (home.contains(own) || own.contains(home)) {
+        return sideName(match, QStringLiteral("away"));
+    }
+    return sideName(match, QStringLiteral("home"));
+}
+
 QString opponentLogo(const Json& match)
 {
     const QList<Json> sides = teams(match);
@@ -271,6 +243,16 @@ std::optional<qint64> scoreValue(const std::optional<Json>& team)
     bool ok = false;
     const qint64 parsed = json::textForm(*value).toLongLong(&ok);
     return ok ? std::optional<qint64>(parsed) : std::nullopt;
+}
+
+QString stableMatchKeyHash(const QString& key)
+{
+    quint64 hash = 14695981039346656037ULL; // FNV-1a, 64 bits
+    for (const char byte : key.toUtf8()) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    return QString::number(hash);
 }
 
 QList<Json> extractRankingRows(const Json& document)

@@ -22,7 +22,7 @@ namespace matchdata {
 //    value of "data", or of "items" when "data" is absent or null, or of "results" when that too is
 //    absent or null; its objects when it is a list, no matches when it is anything else;
 //  - anything else: no matches.
-QList<Json> extractMatches(const Json& document);
+QList<Json> extractScorencoMatches(const Json& document);
 // Variant for screens that search further: after "competitions_event_detail_by_team_id", the first
 // of `keys` whose value is a list gives the matches (a value of any other kind is passed over).
 QList<Json> extractMatchesFirstList(const Json& document, std::initializer_list<std::string_view> keys);
@@ -32,16 +32,12 @@ QList<Json> extractMatchesFirstList(const Json& document, std::initializer_list<
 QString stringValue(const Json& object, std::initializer_list<std::string_view> keys);
 
 // Start of a match: the first of "time", "date", "date_match", "match_date", "datetime" that is
-// present and not null decides (a later key is not tried when it does not parse). A value with "Z"
-// or an offset is an instant in UTC (QDateTime in UTC, not converted to local time); one without a
-// zone is a local date and time; a date alone starts at midnight.
-std::optional<QDateTime> parseMatchDate(const Json& match);
-// ISO 8601 date or date-time text: a year of four to six digits with an optional sign, month and
-// day (hyphens optional); optionally "T" or a blank and hours, then optional minutes, then optional
-// seconds with a fraction after "." or "," (colons optional); then optionally "Z" or an offset
-// (a blank may precede it). Out-of-range fields carry over (31 February is 3 March).
-std::optional<QDateTime> parseIsoDateTime(const QString& text);
-// "HH:mm" of a date-time, in the time spec it carries.
+// present and not null decides (a later key is not tried when it does not parse). Its text is read
+// in the ISO 8601 form by the one date reader (core/date_read.h, rules dates::kIsoOnly): a value with
+// "Z" or an offset is an instant, given in local time (15:00Z is 16:00 in Paris in winter); one
+// without a zone is local wall time; a date alone starts at midnight; out-of-range fields roll over.
+std::optional<QDateTime> parseScorencoDate(const Json& match);
+// "HH:mm" of a date-time.
 QString formatTime(const QDateTime& dateTime);
 
 // The match identifier: "id", else "match_id" (first non-blank text form).
@@ -62,12 +58,24 @@ std::optional<Json> teamById(const Json& match, const QString& teamId);
 std::optional<Json> opponentById(const Json& match, const QString& teamId);
 // Display name of a team object: "name_in_competition", "team_name", "name", "club".
 QString teamName(const Json& team);
+// Name of the side `role` ("home" or "away"); a match without that side gives the empty text.
+QString sideName(const Json& match, const QString& role);
+// The opponent's name by the calendar's name rule: when the home name (lower case) contains the name
+// of the club's own team `ownName` (lower case), or is contained in it, the opponent is the away
+// side, otherwise the home side. An empty home name or an empty own name makes the away side the
+// opponent. The club flag "is_team_of_club" plays no part.
+QString opponentName(const Json& match, const QString& ownName);
 // The opponent's logo address: the first non-blank "logo" of a team whose "is_team_of_club" is the
 // number 0, else the first non-blank "logo" of any team, else the empty text.
 QString opponentLogo(const Json& match);
 // Goals of one side: a number gives its integer part, a text its integer parse; a missing team or
 // value, or a text that is not a whole number, gives nothing.
 std::optional<qint64> scoreValue(const std::optional<Json>& team);
+
+// A stand-in identifier for a match that has none: the decimal text of the 64-bit FNV-1a hash of
+// the UTF-8 bytes of `key` (a key made of the match's fields). The same key gives the same text in
+// every run and on every machine.
+QString stableMatchKeyHash(const QString& key);
 
 // ---- Rankings ----
 

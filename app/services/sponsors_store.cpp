@@ -1,5 +1,8 @@
 #include "services/sponsors_store.h"
 
+#include "core/log.h"
+#include "services/net/app_error.h"
+
 SponsorLocal SponsorLocal::fromEntry(const SponsorEntry& entry)
 {
     return SponsorLocal{entry.id, entry.name, entry.imageUrl, entry.isMain};
@@ -48,6 +51,7 @@ QCoro::Task<void> SponsorsStore::refresh()
     try {
         response = co_await m_api.getSponsors();
     } catch (const std::exception&) {
+        logFailure(lcApi(), "loading the sponsors", std::current_exception());
         co_return; // the list stays as it was, nobody is notified
     }
     QList<SponsorLocal> next;

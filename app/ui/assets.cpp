@@ -50,7 +50,13 @@ QImage image(const QString& name)
     if (resource.isEmpty()) {
         return QImage();
     }
-    return decode(resource);
+    // Kept like a precached one: a screen built again (the sign-in page after each sign-out)
+    // does not decode its pictures again.
+    const QImage decoded = decode(resource);
+    if (!decoded.isNull()) {
+        cache().insert(name, decoded);
+    }
+    return decoded;
 }
 
 QPixmap pixmap(const QString& name)

@@ -11,7 +11,8 @@
 namespace assets {
 // The resource path of `name` (":/assets/images/logo.png"), or an empty text.
 QString path(const QString& name);
-// The decoded image, or a null image when the name does not resolve or does not decode.
+// The decoded image, or a null image when the name does not resolve or does not decode. A decoded
+// image stays in the cache.
 QImage image(const QString& name);
 QPixmap pixmap(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "ui/placeholder_screen.h"
 
+#include "ui/labels.h"
 #include "ui/navigator.h"
 #include "ui/theme.h"
 
@@ -13,17 +14,9 @@
 namespace {
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* out = new QLabel(text, parent);
-    out->setTextFormat(Qt::PlainText);
+    QLabel* out = labels::text(text, pixelSize, weight, color, parent);
     out->setAlignment(Qt::AlignCenter);
     out->setWordWrap(true);
-    QFont font = out->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    out->setFont(font);
-    QPalette palette = out->palette();
-    palette.setColor(QPalette::WindowText, color);
-    out->setPalette(palette);
     return out;
 }
 } // namespace
@@ -54,11 +47,11 @@ PlaceholderScreen::PlaceholderScreen(QString screenName, QString headline, Form 
         column->addLayout(top);
     }
     column->addStretch(1);
-    column->addWidget(label(headline, 22, QFont::ExtraBold, theme::text, this));
+    column->addWidget(label(headline, 22, QFont::ExtraBold, theme::textDark, this));
     auto* name = label(m_screenName, 14, QFont::DemiBold, theme::clubRed, this);
     name->setObjectName(QStringLiteral("placeholderName"));
     column->addWidget(name);
-    m_details = label(QString(), 13, QFont::Normal, theme::mutedText, this);
+    m_details = label(QString(), 13, QFont::Normal, theme::textMuted, this);
     m_details->setObjectName(QStringLiteral("placeholderDetails"));
     column->addWidget(m_details);
     column->addStretch(2);
@@ -86,12 +79,12 @@ void PlaceholderScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_form == Form::Page) {
-        painter.fillRect(rect(), theme::canvas);
+        painter.fillRect(rect(), theme::pageBackground);
         return;
     }
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
     painter.fillPath(path, Qt::white);
-    painter.setPen(QPen(theme::cardBorder, 1.0));
+    painter.setPen(QPen(theme::softBorder, 1.0));
     painter.drawPath(path);
 }

@@ -15,7 +15,7 @@ class QWidget;
 // a named colour with an alpha: withAlpha(theme::navy, 0x14) in C++, rgba(@navy, 0.08) in a rule.
 //
 // Style sheet. Every rule lives in one file, app/assets/style/zelk.qss (":/assets/style/zelk.qss").
-// A rule names a colour of this palette as @name, the C++ name (`@clubRed`, `@mutedText`);
+// A rule names a colour of this palette as @name, the C++ name (`@clubRed`, `@textMuted`);
 // `rgba(@name, alpha)` keeps the alpha as written. styleSheet() fills the names in from the values
 // below, so a colour changes here and nowhere else. apply() sets the sheet once on the root widget
 // (MyApp; a test showing a screen sets it on the application: qApp->setStyleSheet(styleSheet())),
@@ -75,6 +75,36 @@ inline const QColor clubRed{0xAA, 0x17, 0x2C};     // accent: primary buttons, f
 inline const QColor clubDarkRed{0x98, 0x00, 0x1A}; // selected page buttons, figures
 inline const QColor navy{0x24, 0x2A, 0x40};        // dark text, sidebar, avatars, opponent indicators
 
+// Administration screens: page, cards and texts.
+inline const QColor pageBackground{0xF8, 0xF9, 0xFA}; // light grey behind the cards, tiles on white cards
+inline const QColor cardBackground{0xFF, 0xFF, 0xFF};
+inline const QColor cardBorder{0xE6, 0xE8, 0xEC};     // card outlines, separators, above a dialog's buttons
+inline const QColor softBorder{0xEC, 0xEE, 0xF1};     // outline of the dashboard's cards, dividers in them
+inline const QColor rowDivider{0xEF, 0xF1, 0xF4};     // lines between table rows
+inline const QColor tableHeader{0xF9, 0xFA, 0xFB};    // band of the column captions
+inline const QColor textDark{0x1F, 0x24, 0x30};       // titles and values
+inline const QColor textMuted{0x6B, 0x72, 0x80};      // subtitles, secondary lines, quiet icons
+inline const QColor textFaint{0xA0, 0xA6, 0xB1};      // captions, section titles of dialogs, times, disabled text
+inline const QColor fieldFill{0xF4, 0xF5, 0xF7};      // inside the dialog fields, skeleton bars
+inline const QColor fieldOutline{0xDA, 0xDD, 0xE2};   // thin grey outlines of fields, chips and day cells
+inline const QColor accentTint{0xFB, 0xEC, 0xEE};     // club red at about 8 % on white
+
+// Status colours.
+inline const QColor statusGreen{0x21, 0xA5, 0x5A};  // free, available
+inline const QColor successGreen{0x16, 0xA3, 0x4A}; // valid, paid, confirmed, meetings
+inline const QColor statusAmber{0xD9, 0x77, 0x06};  // expired medical certificate
+inline const QColor statusGrey{0x63, 0x64, 0x67};   // nothing planned
+
+// Team badges: background and text of each kind.
+inline const QColor badgeFirstBackground{0xFF, 0xDA, 0xD9}; // first teams ("Senior A", "... A")
+inline const QColor badgeFirstText{0x92, 0x00, 0x1F};
+inline const QColor badgeSecondBackground{0xE2, 0xE2, 0xE5}; // second teams ("Senior B", "... B")
+inline const QColor badgeSecondText{0x45, 0x47, 0x49};
+inline const QColor badgeWomenBackground{0xE0, 0xE3, 0xE8}; // women's teams
+inline const QColor badgeWomenText{0x43, 0x47, 0x4B};
+inline const QColor badgeU15Background{0xF4, 0xD7, 0xDB};
+inline const QColor badgeOtherBackground{0xE7, 0xE8, 0xE9}; // text: navy
+
 // The splash gradient, top to bottom.
 inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
@@ -95,38 +125,27 @@ inline const QColor roseTint{0xFD, 0xF3, 0xF5};   // events box of the dashboard
 inline const QColor roseBorder{0xF3, 0xC9, 0xD0}; // its outline and dividers
 
 // Other accents.
-inline const QColor statusGreen{0x16, 0xA3, 0x4A}; // valid, paid, confirmed
-inline const QColor statusAmber{0xD9, 0x77, 0x06}; // expired medical certificate
 inline const QColor emerald{0x1F, 0x9D, 0x73};     // the players figure
 inline const QColor charcoal{0x2E, 0x32, 0x40};    // the bell, the teams figure
 inline const QColor skyBlue{0x5C, 0xAA, 0xE6};     // the desktop icon of the top bar
 
 // Texts of the administration screens, darkest first.
-inline const QColor text{0x1F, 0x24, 0x30};            // titles and values
-inline const QColor bodyText{0x4B, 0x55, 0x63};        // running text of a confirmation
-inline const QColor mutedText{0x6B, 0x72, 0x80};       // subtitles, secondary lines, quiet icons
 inline const QColor sidebarCaption{0x8C, 0x92, 0xA4};  // captions on the sidebar's navy
 inline const QColor placeholderText{0x8A, 0x90, 0x9C}; // placeholder of a dialog field
 inline const QColor captionText{0x9A, 0xA0, 0xAB};     // small capitals, weekday names
 inline const QColor fieldIcon{0x9A, 0xA0, 0xAC};       // search icon of the top bar
-inline const QColor faintText{0xA0, 0xA6, 0xB1};       // section titles of dialogs, times, disabled text
 inline const QColor disabledText{0xC4, 0xC8, 0xCF};    // days out of range
 inline const QColor sidebarText{0xC6, 0xC6, 0xC9};     // idle sidebar entries
 
 // Greys of the administration screens, lightest first.
-inline const QColor canvas{0xF8, 0xF9, 0xFA};         // page background, tiles on white cards
 inline const QColor hoverGreyLight{0xF6, 0xF7, 0xF9}; // outlined dialog buttons under the pointer
 inline const QColor logoTile{0xF4, 0xF5, 0xF8};       // behind the club logo of the sidebar
-inline const QColor fieldFill{0xF4, 0xF5, 0xF7};      // inside a dialog field
 inline const QColor hoverGrey{0xF3, 0xF4, 0xF6};      // rows and quiet buttons under the pointer
 inline const QColor hoverGreyDark{0xF1, 0xF2, 0xF4};  // round icon buttons under the pointer
 inline const QColor tileHover{0xEE, 0xF0, 0xF3};      // tiles under the pointer
-inline const QColor cardBorder{0xEC, 0xEE, 0xF1};     // outline of white cards, dividers in them
-inline const QColor separator{0xE6, 0xE8, 0xEC};      // above the buttons of a dialog
 inline const QColor disabledFill{0xE4, 0xE6, 0xEA};   // disabled filled button
 inline const QColor popupBorder{0xE3, 0xE6, 0xEB};    // outline of popups and menus
 inline const QColor barBorder{0xE3, 0xE5, 0xEA};      // search field and separator of the top bar
-inline const QColor fieldOutline{0xDA, 0xDD, 0xE2};   // outline of a dialog field
 inline const QColor avatarRing{0xD9, 0xDC, 0xE1};     // outline of the profile avatar
 
 // Veils behind overlays.
@@ -139,6 +158,18 @@ inline QColor withAlpha(QColor color, int alpha)
     color.setAlpha(alpha);
     return color;
 }
+
+// The colours of the calendar's kinds of entries: `accent` for the left border of chips and cards,
+// the chip text and the badge text, `tint` for their background.
+struct EventPalette {
+    QColor accent;
+    QColor tint;
+};
+inline const EventPalette trainingPalette{QColor(0xB5, 0x12, 0x2B), QColor(0xFB, 0xEF, 0xF2)}; // club red
+inline const EventPalette matchPalette{QColor(0x25, 0x63, 0xEB), QColor(0xEA, 0xF1, 0xFF)};    // blue
+inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0xF7, 0xD6)};    // amber
+inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
+inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
 // Palette of the scheme above, for the root screen.
 QPalette palette();

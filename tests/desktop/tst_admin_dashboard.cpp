@@ -9,6 +9,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -117,11 +118,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_dashboard"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(useTestSettings(m_settingsDir));
         Clock::setNowProvider([] { return kNow; });
     }
 
@@ -203,7 +200,7 @@ private Q_SLOTS:
         QVERIFY(changed.wait(5000));
         QCOMPARE(loader.stats().usersCount, 3);
         // The older load ends later and changes nothing.
-        QTest::qWait(2000);
+        QVERIFY(waitUntil([&] { return loader.runningLoads() == 0; }));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(loader.stats().usersCount, 3);
         QVERIFY(!loader.isLoading());
@@ -261,15 +258,17 @@ private Q_SLOTS:
     void cardTextsAndTargets()
     {
         QStringList calls;
-        AdminDashboardBody::Callbacks callbacks;
-        callbacks.onSectionTap = [&](AdminDesktopSection s) {
-            calls << QStringLiteral("section:%1").arg(int(s));
-        };
-        callbacks.onOpenIncompleteProfiles = [&] { calls << QStringLiteral("incomplete"); };
-        callbacks.onOpenCertificateIssues = [&] { calls << QStringLiteral("certificates"); };
-        callbacks.onOpenPendingPayments = [&] { calls << QStringLiteral("payments"); };
-        callbacks.onOpenAccounting = [&] { calls << QStringLiteral("accounting"); };
-        AdminDashboardBody body(callbacks);
+        AdminDashboardBody body;
+        connect(&body, &AdminDashboardBody::sectionTapped,
+                [&](AdminDesktopSection s) { calls << QStringLiteral("section:%1").arg(int(s)); });
+        connect(&body, &AdminDashboardBody::openIncompleteProfilesRequested,
+                [&] { calls << QStringLiteral("incomplete"); });
+        connect(&body, &AdminDashboardBody::openCertificateIssuesRequested,
+                [&] { calls << QStringLiteral("certificates"); });
+        connect(&body, &AdminDashboardBody::openPendingPaymentsRequested,
+                [&] { calls << QStringLiteral("payments"); });
+        connect(&body, &AdminDashboardBody::openAccountingRequested,
+                [&] { calls << QStringLiteral("accounting"); });
         body.resize(1280, 900);
         body.show();
         QVERIFY(QTest::qWaitForWindowExposed(&body));

@@ -30,13 +30,17 @@
 #include "services/url_launcher.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/grab.h"
+#include "support/signal_receivers.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,11 +52,11 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 using Section = AdminDesktopSection;
 
 namespace {
 
-const std::string kApi = "/wp-json/club/v1";
 const QString kInvalidLink = QStringLiteral("Lien de mise a jour invalide.");
 const QString kCannotOpen = QStringLiteral("Impossible d ouvrir le lien de telechargement.");
 
@@ -248,18 +252,13 @@ class AdminDesktopTest : public QObject {
         });
     }
 
-    size_t reads(const std::string& path) { return sim()->countRequests("GET", kApi + path); }
+    size_t reads(const std::string& path) { return sim()->countRequests("GET", kClubApi + path); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_desktop"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(useTestSettings(m_settingsDir));
         AppUpdateService::setInstalledVersionProvider([] { return QStringLiteral("1.0.0"); });
     }
 
@@ -296,7 +295,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_navigator.reset();
-        QTest::qWait(20); // pages removed from the navigator go from the event loop
+        processPendingEvents(); // pages removed from the navigator go from the event loop
         Engine::setMessenger(nullptr);
         FirebaseAuth::instance().resetForTest();
         m_plugin.reset();
@@ -384,12 +383,13 @@ private Q_SLOTS:
             QVERIFY(!item->isSelected());
         }
         auto* roster = content<AdminCoachRosterDesktopPage>();
-        QVERIFY(roster != nullptr && roster->onOpenPlayer() && roster->onAddPlayer());
-        roster->onOpenPlayer()(frame().players().at(1));
+        QVERIFY(roster != nullptr && isListened(roster, &AdminCoachRosterDesktopPage::openPlayerRequested) &&
+                isListened(roster, &AdminCoachRosterDesktopPage::addPlayerRequested));
+        Q_EMIT roster->openPlayerRequested(frame().players().at(1));
         QCOMPARE(frame().section(), Section::players);
         QCOMPARE(frame().selectedPlayer()->id(), frame().players().at(1).id());
         clickItem(Section::coach);
-        content<AdminCoachDesktopPage>()->onOpenEvents()();
+        Q_EMIT content<AdminCoachDesktopPage>()->openEventsRequested();
         QCOMPARE(frame().section(), Section::events);
     }
 
@@ -447,14 +447,17 @@ private Q_SLOTS:
         QCOMPARE(roster->heading(), QStringLiteral("Effectif complet"));
         QCOMPARE(roster->seasonLabel(), QStringLiteral("2026 - 2027"));
         QVERIFY(roster->showAddButton() && roster->showRenewButton());
-        QVERIFY(roster->onAddPlayer() && roster->onRenewAll() && roster->onUpdateLicense() &&
-                roster->onUpdatePayment() && roster->onUpdateMedicalCertificateDate() &&
-                roster->onDeletePlayer());
+        QVERIFY(isListened(roster, &AdminPlayersRosterContent::addPlayerRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::renewAllRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updateLicenseRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updatePaymentRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::updateMedicalCertificateDateRequested) &&
+                isListened(roster, &AdminPlayersRosterContent::deletePlayerRequested));
 
         clickItem(Section::teams);
         QCOMPARE(topBar()->titleText(), QStringLiteral("EQUIPES"));
         auto* teams = content<AdminTeamsContent>();
-        QVERIFY(teams != nullptr && !teams->standalone() && !teams->onBack());
+        QVERIFY(teams != nullptr && !teams->standalone() && !teams->hasBackButton());
 
         clickItem(Section::access);
         QCOMPARE(topBar()->titleText(), QStringLiteral("DEMANDES D ACCES"));
@@ -476,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(settings->contactEmail(), QStringLiteral("contact@valbrune.fr"));
         QCOMPARE(settings->activeSeason(), QStringLiteral("2026 - 2027"));
 
-        // Accounting and support ask for fresh statistics (the accounting callback completes at once).
+        // Accounting and support ask for fresh statistics.
         clickItem(Section::accounting);
         QCOMPARE(topBar()->titleText(), QStringLiteral("COMPTABILITE"));
         auto* accounting = content<AdminAccountingDesktopPage>();
@@ -484,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(accounting->seasonLabel(), QStringLiteral("2026 - 2027"));
         ResponseCache::instance().clear();
         sim()->clearLog();
-        awaitTask(accounting->onChanged()());
+        Q_EMIT accounting->changed();
         QVERIFY(waitUntil([this] { return reads("/events") == 1 && !frame().isLoadingStats(); }));
 
         clickItem(Section::support);
@@ -493,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(support != nullptr);
         ResponseCache::instance().clear();
         sim()->clearLog();
-        support->onChanged()();
+        Q_EMIT support->changed();
         QVERIFY(waitUntil([this] { return reads("/events") == 1 && reads("/club-branding") >= 1; }));
 
         // The rebuild hands the same screen its values again.
@@ -541,14 +544,17 @@ private Q_SLOTS:
         QCOMPARE(content<AdminPlayersRosterContent>()->title(), QStringLiteral("Profils incomplets"));
 
         // Opening a profile switches the filter off; "Effectif" goes back to the roster.
-        content<AdminPlayersRosterContent>()->onOpenPlayer()(frame().players().at(3));
+        Q_EMIT content<AdminPlayersRosterContent>()->openPlayerRequested(frame().players().at(3));
         auto* profile = content<AdminPlayerProfileContent>();
         QVERIFY(profile != nullptr);
         QCOMPARE(profile->player()->id(), frame().players().at(3).id());
         QCOMPARE(profile->teams().size(), 2);
         QCOMPARE(profile->seasonLabel(), QStringLiteral("2026 - 2027"));
-        QVERIFY(profile->onUpdateFromProfile() && profile->onDeletePlayer() && profile->onUpdateLicense() &&
-                profile->onUpdatePayment() && profile->onUpdateMedicalCertificateDate());
+        QVERIFY(isListened(profile, &AdminPlayerProfileContent::updateFromProfileRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::deletePlayerRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updateLicenseRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updatePaymentRequested) &&
+                isListened(profile, &AdminPlayerProfileContent::updateMedicalCertificateDateRequested));
         QVERIFY(!frame().showIncompleteProfiles());
 
         // Another section keeps the selected player; "Effectif" clears it and shows the full roster.
@@ -575,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(frame().section(), Section::access);
     }
 
-    // The search and the player operations act on the frame's state through its callbacks.
+    // The search and the player operations act on the frame's state through the screens' requests.
     void searchAndPlayerOperationsReachTheFrame()
     {
         signIn("uid-admin", {QStringLiteral("admin")});
@@ -603,13 +609,16 @@ private Q_SLOTS:
         // A licence saved from the profile: the frame re-reads its players, keeps the profile on
         // the re-read player and reloads its statistics.
         clickItem(Section::players);
-        content<AdminPlayersRosterContent>()->onOpenPlayer()(frame().players().at(0));
+        Q_EMIT content<AdminPlayersRosterContent>()->openPlayerRequested(frame().players().at(0));
         auto* profile = content<AdminPlayerProfileContent>();
         QVERIFY(profile != nullptr);
         ResponseCache::instance().clear();
         sim()->clearLog();
-        const auto reread =
-            awaitTask(profile->onUpdateLicense()(*profile->player(), QStringLiteral("LIC-77")));
+        // The profile is busy until the frame answers with the re-read player.
+        Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-77"));
+        QVERIFY(profile->isBusy());
+        QVERIFY(waitUntil([&] { return !profile->isBusy(); }));
+        const auto reread = profile->lastAppliedPlayer();
         QVERIFY(reread.has_value());
         QCOMPARE(reread->licenseNumber(), QStringLiteral("LIC-77"));
         QCOMPARE(frame().selectedPlayer()->licenseNumber(), QStringLiteral("LIC-77"));
@@ -619,11 +628,8 @@ private Q_SLOTS:
 
         // Deleting the player shown returns the players section to the roster.
         const QString deletedId = profile->player()->id();
-        bool deleted = false;
-        const auto track = [](QCoro::Task<bool> task, bool* out) -> QCoro::Task<> {
-            *out = co_await std::move(task);
-        };
-        track(profile->onDeletePlayer()(*profile->player()), &deleted);
+        const QPointer<AdminPlayerProfileContent> shown(profile);
+        Q_EMIT profile->deletePlayerRequested(*profile->player());
         QVERIFY(waitUntil([this] { return !OverlayDialog::openOverlays(m_frame).isEmpty(); }));
         QPushButton* confirm = nullptr;
         for (QPushButton* button :
@@ -634,13 +640,47 @@ private Q_SLOTS:
         }
         QVERIFY(confirm != nullptr);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QVERIFY(waitUntil([&] { return deleted; }));
+        QVERIFY(waitUntil([&] { return shown.isNull() || !shown->isBusy(); }));
         QVERIFY(!frame().selectedPlayer().has_value());
         QCOMPARE(frame().players().size(), 3);
         QVERIFY(detail::findPlayerById(frame().players(), deletedId) == std::nullopt);
         QVERIFY(content<AdminPlayersRosterContent>() != nullptr);
         QCOMPARE(content<AdminPlayersRosterContent>()->players().size(), 3);
         QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Joueur supprime definitivement.")));
+    }
+
+    // The frame answers the requests that a player screen waits for: busy while the operation
+    // runs, then the rebuilt list (the roster) or the re-read player (the profile); a failed update
+    // hands nothing back and the profile keeps its record.
+    void playerScreensGetTheirAnswers()
+    {
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+        clickItem(Section::players);
+        auto* roster = content<AdminPlayersRosterContent>();
+        QVERIFY(roster != nullptr);
+        const AdminPlayerProfileData lina = *detail::findPlayerById(frame().players(), QStringLiteral("2"));
+        QVERIFY(!lina.hasPayment());
+        Q_EMIT roster->updatePaymentRequested(lina, QStringLiteral(" 90 "), QStringLiteral("especes"));
+        QVERIFY(roster->isBusy());
+        QVERIFY(waitUntil([&] { return !roster->isBusy(); }));
+        QCOMPARE(content<AdminPlayersRosterContent>(), roster);
+        const auto paid = detail::findPlayerById(roster->players(), QStringLiteral("2"));
+        QVERIFY(paid.has_value());
+        QCOMPARE(paid->paymentAmount(), QStringLiteral("90"));
+
+        Q_EMIT roster->openPlayerRequested(lina);
+        auto* profile = content<AdminPlayerProfileContent>();
+        QVERIFY(profile != nullptr);
+        clubsim::Fault failing;
+        failing.status = 500;
+        sim()->setFault("PUT", kClubApi + "/players/:id", failing);
+        Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-99"));
+        QVERIFY(profile->isBusy());
+        QVERIFY(waitUntil([&] { return !profile->isBusy(); }));
+        QVERIFY(!profile->lastAppliedPlayer().has_value());
+        QCOMPARE(profile->player()->licenseNumber(), QStringLiteral("123"));
+        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Erreur API lors de la mise a jour.")));
     }
 
     void administratorName_data()
@@ -759,7 +799,7 @@ private Q_SLOTS:
         ClubBrandingService::persistCachedBranding(kept);
         clubsim::Fault slow;
         slow.delayMs = 1500;
-        sim()->setFault("GET", kApi + "/club-branding", slow);
+        sim()->setFault("GET", kClubApi + "/club-branding", slow);
         signIn("uid-admin", {QStringLiteral("admin")});
 
         m_frame = new AdminDesktopPage;
@@ -786,8 +826,11 @@ private Q_SLOTS:
         ResponseCache::instance().clear();
         sim()->clearLog();
         const QString manifestUrl = frame().branding().updateManifestUrl;
-        QVERIFY(awaitTask(settings->save(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
-                                         QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl)));
+        settings->save(QStringLiteral("2027 - 2028"), QStringLiteral("FC Nouveau nom"),
+                       QStringLiteral("club@valbrune.fr"), QByteArray(), manifestUrl);
+        QVERIFY(settings->isBusy());
+        QVERIFY(waitUntil([&] { return !settings->isBusy(); }));
+        QVERIFY(!settings->lastSaveError().has_value());
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->seasonText(), QStringLiteral("SAISON 2027 - 2028"));
         QCOMPARE(settings->clubName(), QStringLiteral("FC Nouveau nom"));
@@ -801,15 +844,16 @@ private Q_SLOTS:
         // A failed save reaches the settings screen and changes nothing.
         clubsim::Fault failing;
         failing.status = 500;
-        sim()->setFault("POST", kApi + "/club-branding", failing);
-        QVERIFY(!awaitTask(settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(),
-                                          QByteArray(), manifestUrl)));
+        sim()->setFault("POST", kClubApi + "/club-branding", failing);
+        settings->save(QStringLiteral("2030 - 2031"), QStringLiteral("Autre"), QString(), QByteArray(),
+                       manifestUrl);
+        QVERIFY(waitUntil([&] { return !settings->isBusy(); }));
         QVERIFY(settings->lastSaveError().has_value());
         QVERIFY2(settings->lastSaveError()->contains(QStringLiteral("HTTP 500")),
                  qPrintable(*settings->lastSaveError()));
         QCOMPARE(frame().branding().clubName, QStringLiteral("FC Nouveau nom"));
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Nouveau nom"));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return updateOverlay() == nullptr; }, 100));
         QVERIFY(updateOverlay() == nullptr);
     }
 
@@ -837,7 +881,7 @@ private Q_SLOTS:
         const size_t brandingReads = reads("/club-branding");
         ResponseCache::instance().clear();
         QVERIFY(waitUntil([&] { return reads("/club-branding") > brandingReads; }));
-        QTest::qWait(400);
+        QVERIFY(holdsFor([this] { return updateOverlay() == nullptr; }, 400));
         QVERIFY(updateOverlay() == nullptr);
 
         // Choosing the dashboard again does.
@@ -861,7 +905,7 @@ private Q_SLOTS:
         QVERIFY(!updateOverlay()->options().dismissible);
         QTest::mouseClick(updateOverlay(), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::keyClick(updateOverlay(), Qt::Key_Escape);
-        QTest::qWait(50);
+        QVERIFY(holdsFor([this] { return updateOverlay() != nullptr; }, 50));
         QVERIFY(updateOverlay() != nullptr);
 
         // "Telecharger" opens the installer beside the manifest.
@@ -869,7 +913,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return m_launched.size() == 1; }));
         QCOMPARE(m_launched.first(), sim().baseUrl() + QStringLiteral("/updates/installers/ZELK-Setup.exe"));
         QVERIFY(updateOverlay() == nullptr);
-        QTest::qWait(50);
+        QVERIFY(holdsFor([] { return SnackBarHost::shownTexts().isEmpty(); }, 50));
         QVERIFY(SnackBarHost::shownTexts().isEmpty());
 
         // A launcher that cannot open it: one notice, and nothing else.
@@ -939,7 +983,8 @@ private Q_SLOTS:
         clickItem(Section::events);
         auto* calendar = content<AdminCalendarDesktopPage>();
         const int reloads = calendar->reloadCount();
-        QTest::qWait(50);
+        // The opening's reads are over (a refresh may already run: it reads neither of the two).
+        (void)waitUntil(&networkIdle, 1000);
         ResponseCache::instance().clear();
         sim()->clearLog();
         QVERIFY(waitUntil([this] {
@@ -947,12 +992,44 @@ private Q_SLOTS:
                    reads("/club-branding") >= 1 && reads("/home-slides") >= 1 &&
                    reads("/access-requests") >= 1 && reads("/support-messages") >= 1;
         }));
-        QTest::qWait(450);
+        QVERIFY(holdsFor(
+            [this] {
+                return reads("/events") == 0 && sim()->countRequests("GET", kClubApi + "/accounting") == 0;
+            },
+            450));
         QCOMPARE(reads("/events"), size_t(0));
-        QCOMPARE(sim()->countRequests("GET", kApi + "/accounting"), size_t(0));
+        QCOMPARE(sim()->countRequests("GET", kClubApi + "/accounting"), size_t(0));
         // Each refresh hands the calendar a new list of teams.
         QVERIFY(calendar->reloadCount() > reloads);
         QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
+    }
+
+    // Only the newest load counts: a read of the teams that started first and ends last changes
+    // nothing.
+    void olderLoadEndingLastChangesNothing()
+    {
+        constexpr int kSlowMs = 2000;
+        clubsim::Fault slow;
+        slow.delayMs = kSlowMs;
+        slow.times = 1;
+        slow.body = R"({"teams":[{"id":9,"name":"Equipe lente","category":"U9"}]})";
+        sim()->setFault("GET", kClubApi + "/custom-teams", slow);
+        signIn("uid-admin", {QStringLiteral("admin")});
+        m_frame = new AdminDesktopPage;
+        auto owner = std::unique_ptr<AdminDesktopPage>(m_frame.data());
+
+        // The start-up read is the slow one; a refresh reads the teams again, not sharing it.
+        QVERIFY(waitUntil([this] { return reads("/custom-teams") == 1; }));
+        QElapsedTimer sinceSlowRead;
+        sinceSlowRead.start();
+        ResponseCache::instance().clear();
+        frame().refreshStats();
+        QVERIFY(waitUntil([this] { return frame().customTeams().size() == 2; }));
+        QVERIFY2(sinceSlowRead.elapsed() < kSlowMs, "the newer read must end first");
+
+        QVERIFY(waitUntil([this] { return !frame().isLoadingIndexes(); }, 3 * kSlowMs));
+        QCOMPARE(frame().customTeams().size(), 2);
+        QCOMPARE(frame().customTeams().at(0).name, QStringLiteral("A-team"));
     }
 
     void fullPageSections()
@@ -1070,16 +1147,15 @@ private Q_SLOTS:
             return !frame().isLoadingStats() && !frame().players().isEmpty() && !frame().users().isEmpty() &&
                    frame().stats().playersCount > 0 && sidebar()->clubNameText() != "ZELK";
         }));
-        QTest::qWait(300);
+        QVERIFY(waitUntil([this] { return animationsStopped(sidebar()); }));
+        processPendingEvents(); // layouts and pictures that came with the last answers
         const QImage shot = m_navigator->grab().toImage();
         QCOMPARE(shot.size(), size);
-        const QString dir = qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR")
-                                                                       : QDir::tempPath();
         QVERIFY(
-            shot.save(dir + QStringLiteral("/admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
+            saveGrab(shot, QStringLiteral("admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
         // The sidebar is drawn in its dark blue at its left edge, the page in its light grey.
         QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), theme::navy.rgb());
-        QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(), theme::canvas.rgb());
+        QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(), theme::pageBackground.rgb());
 
         // The section body of a full-page section, once its page has closed.
         frame().handleSectionTap(Section::sponsors);
@@ -1087,11 +1163,11 @@ private Q_SLOTS:
             waitUntil([this] { return qobject_cast<SponsorsPage*>(m_navigator->currentPage()) != nullptr; }));
         m_navigator->pop();
         QVERIFY(waitUntil([this] { return m_navigator->currentPage() == m_frame; }));
-        QTest::qWait(400); // the sidebar's colour change
+        QVERIFY(waitUntil([this] { return animationsStopped(sidebar()); })); // the colour change
         QVERIFY(!sidebar()->item(Section::dashboard)->isSelected());
-        QVERIFY(m_navigator->grab().save(
-            dir +
-            QStringLiteral("/admin-desktop-section-body-%1x%2.png").arg(size.width()).arg(size.height())));
+        QVERIFY(saveGrab(
+            m_navigator.get(),
+            QStringLiteral("admin-desktop-section-body-%1x%2.png").arg(size.width()).arg(size.height())));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -92,20 +93,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_admin_notifications"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(useTestSettings(m_settingsDir));
     }
 
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearTestSettings(); }
 
     void twelvePendingRequestsAndThreeUnreadConversations()
     {

@@ -21,7 +21,7 @@ using Field = AdminCreatePlayerDialog::Field;
 namespace {
 
 const QString kSeason = QStringLiteral("2025 - 2026");
-const std::string kPlayers = "/wp-json/club/v1/players";
+const std::string kPlayers = clubsim::kClubApi + "/players";
 
 // The frame's share that the operations use: a window, the player index and selection, the
 // season, and what the operations asked of it.

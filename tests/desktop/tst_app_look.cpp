@@ -106,7 +106,7 @@ private slots:
         side.clubName = QStringLiteral("Football Club");
         side.season = QStringLiteral("2026 - 2027");
         side.pendingAccessRequests = 4;
-        row->addWidget(new detail::DesktopAdminSidebar(side, [](AdminDesktopSection) {}));
+        row->addWidget(new detail::DesktopAdminSidebar(side));
         auto* column = new QVBoxLayout;
         detail::DesktopAdminTopBar::Inputs top;
         top.title = QStringLiteral("TABLEAU DE BORD");
@@ -115,9 +115,9 @@ private slots:
         top.adminName = QStringLiteral("Philippe");
         top.roleLabel = QStringLiteral("Coach");
         top.showOpenButton = true;
-        column->addWidget(new detail::DesktopAdminTopBar(top, {}));
+        column->addWidget(new detail::DesktopAdminTopBar(top));
         AdminDesktopStats stats;
-        column->addWidget(new detail::DesktopSectionBody(AdminDesktopSection::teams, stats, [] {}), 1);
+        column->addWidget(new detail::DesktopSectionBody(AdminDesktopSection::teams, stats), 1);
         auto* calendar = new AdminDashboardCalendarCard;
         DashboardCalendarEventSummary e;
         e.date = QDateTime(QDate::currentDate(), QTime(20, 0));

@@ -32,7 +32,7 @@ class FirebaseAuthPluginTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AuthBackend> m_backend;
-    std::unique_ptr<LocalMessenger> m_messenger;
+    std::unique_ptr<FakeMessenger> m_messenger;
     std::unique_ptr<PluginDriver> m_driver;
     std::unique_ptr<FirebaseAuthPlugin> m_plugin;
     std::unique_ptr<LogCapture> m_log;
@@ -45,7 +45,7 @@ class FirebaseAuthPluginTest : public QObject {
         if (!m_backend) {
             return false;
         }
-        m_messenger = std::make_unique<LocalMessenger>();
+        m_messenger = std::make_unique<FakeMessenger>();
         m_driver = std::make_unique<PluginDriver>(*m_messenger);
         // A store entry of its own: a run never restores another test's session.
         m_plugin = std::make_unique<FirebaseAuthPlugin>(
@@ -367,7 +367,7 @@ private Q_SLOTS:
         auto sim = AuthBackend::clubSim();
         const std::string closed = sim->host();
         sim.reset(); // nothing listens there any more
-        m_messenger = std::make_unique<LocalMessenger>();
+        m_messenger = std::make_unique<FakeMessenger>();
         m_driver = std::make_unique<PluginDriver>(*m_messenger);
         FirebaseAuthConfig config;
         config.apiKey = "key";
@@ -421,7 +421,7 @@ private Q_SLOTS:
 
         // Without a key nothing is sent.
         auto backend = AuthBackend::clubSim();
-        LocalMessenger messenger;
+        FakeMessenger messenger;
         PluginDriver driver(messenger);
         FirebaseAuthConfig keyless = backend->config(QString::fromStdString(unique("ZELK-test-")));
         keyless.apiKey.clear();
@@ -472,7 +472,7 @@ private Q_SLOTS:
         file.close();
         const QByteArray saved = qgetenv("FIREBASE_AUTH_EMULATOR_HOST");
         qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
-        LocalMessenger messenger;
+        FakeMessenger messenger;
         PluginDriver driver(messenger);
         QObject owner;
         FirebaseAuthPlugin* plugin = registerFirebaseAuthPlugin(
@@ -494,7 +494,7 @@ private Q_SLOTS:
     void callsWaitForTheRestoredState()
     {
         auto backend = AuthBackend::clubSim();
-        LocalMessenger messenger;
+        FakeMessenger messenger;
         PluginDriver driver(messenger);
         std::optional<QByteArray> early;
         FirebaseAuthPlugin plugin(&messenger, backend->config(QString::fromStdString(unique("ZELK-test-"))));

@@ -17,7 +17,7 @@ namespace {
 const std::string kPassword = "Pw-" + unique("");
 
 struct Run {
-    std::unique_ptr<LocalMessenger> messenger;
+    std::unique_ptr<FakeMessenger> messenger;
     std::unique_ptr<PluginDriver> driver;
     std::unique_ptr<FirebaseAuthPlugin> plugin;
 };
@@ -26,7 +26,7 @@ struct Run {
 Run startRun(const FirebaseAuthConfig& config)
 {
     Run run;
-    run.messenger = std::make_unique<LocalMessenger>();
+    run.messenger = std::make_unique<FakeMessenger>();
     run.driver = std::make_unique<PluginDriver>(*run.messenger);
     run.plugin = std::make_unique<FirebaseAuthPlugin>(run.messenger.get(), config);
     waitUntil([&run] { return run.plugin->isReady(); }, 15000);

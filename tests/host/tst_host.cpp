@@ -9,6 +9,7 @@
 #include "plugins/file_selector_plugin.h"
 #include "plugins/firebase_core_plugin.h"
 #include "plugins/url_launcher_plugin.h"
+#include "support/json_compare.h"
 #include "support/sim_fixture.h"
 #include "win32/platform.h"
 
@@ -20,15 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
-
-// Json values compared with their text in the failure message (QCOMPARE cannot print them).
-#define QCOMPARE_JSON(actual, expected)                                                                      \
-    do {                                                                                                     \
-        const Json actualValue_ = (actual);                                                                  \
-        const Json expectedValue_ = (expected);                                                              \
-        QVERIFY2(actualValue_ == expectedValue_,                                                             \
-                 (actualValue_.dump() + " != " + expectedValue_.dump()).c_str());                            \
-    } while (false)
 
 namespace {
 using Json = channel_codec::Json;
@@ -249,7 +241,7 @@ void TestHost::messengerDeliversFromEventLoopAndAnswersOnce()
                    [&answers](const QByteArray& reply) { answers.append(reply); });
     QVERIFY(seen.isEmpty()); // never inside the sender's call
     QVERIFY(waitUntil([&] { return !answers.isEmpty(); }));
-    QTest::qWait(20);
+    QVERIFY(holdsFor([&] { return seen.size() == 1 && answers.size() == 1; }, 20));
     QCOMPARE(seen, QStringList{QStringLiteral("hi")});
     QCOMPARE(answers, QList<QByteArray>{"hi!"});
 

@@ -13,6 +13,7 @@
 #include "services/auth_service.h"
 #include "services/net/env_file.h"
 #include "services/notification_queue.h"
+#include "support/json_compare.h"
 #include "support/sim_fixture.h"
 #include "ui/assets.h"
 #include "ui/navigator.h"
@@ -22,15 +23,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Json values compared with their text in the failure message (QCOMPARE cannot print them).
-#define QCOMPARE_JSON(actual, expected)                                                                      \
-    do {                                                                                                     \
-        const Json actualValue_ = (actual);                                                                  \
-        const Json expectedValue_ = (expected);                                                              \
-        QVERIFY2(actualValue_ == expectedValue_,                                                             \
-                 (actualValue_.dump() + " != " + expectedValue_.dump()).c_str());                            \
-    } while (false)
 
 namespace {
 int countWidgets(const char* className)
@@ -300,7 +292,7 @@ void TestAppEntry::splashRemovedEarlyNeverShowsGate()
         // Removed the way the navigator removes a page: hidden, deleted from the event loop.
         splash->hide();
         splash->deleteLater();
-        QTest::qWait(300);
+        QVERIFY(holdsFor([gatesBefore] { return countWidgets("AuthGate") == gatesBefore; }, 300));
     }
     QCOMPARE(countWidgets("AuthGate"), gatesBefore);
 
@@ -309,7 +301,7 @@ void TestAppEntry::splashRemovedEarlyNeverShowsGate()
     navigator.setRoute(QStringLiteral("/other"), [] { return new QWidget; });
     navigator.push(new SplashEntryPage);
     navigator.resetTo(QStringLiteral("/other"));
-    QTest::qWait(300);
+    QVERIFY(holdsFor([gatesBefore] { return countWidgets("AuthGate") == gatesBefore; }, 300));
     QCOMPARE(countWidgets("AuthGate"), gatesBefore);
 }
 

@@ -10,6 +10,8 @@
 #include "services/session_role_cache.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/grab.h"
+#include "support/role_flags.h"
 #include "support/sim_fixture.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -22,8 +24,8 @@
 
 namespace {
 
-const std::string kUsers = "/wp-json/club/v1/users";
-const std::string kPresence = "/wp-json/club/v1/users/presence";
+const std::string kUsers = clubsim::kClubApi + "/users";
+const std::string kPresence = clubsim::kClubApi + "/users/presence";
 const QString kBanned = QStringLiteral("Compte banni. La connexion a ete refusee.");
 const QString kStaffOnly = QStringLiteral("Acces reserve au staff du club.");
 
@@ -44,17 +46,6 @@ clubsim::Json seed()
                               user("uid-player", "player@club.fr", Json::array({"player", "parent"})),
                               user("uid-blank", "blank@club.fr", Json::array({" admin"})),
                           })}};
-}
-
-QString roleFlags()
-{
-    QString out;
-    for (const bool flag :
-         {SessionRoleCache::loaded(), SessionRoleCache::isPlayer(), SessionRoleCache::isParent(),
-          SessionRoleCache::isCoach(), SessionRoleCache::isAdmin(), SessionRoleCache::isReporter()}) {
-        out += flag ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return out;
 }
 
 void emitApplicationState(Qt::ApplicationState state)
@@ -204,8 +195,8 @@ private Q_SLOTS:
         QCOMPARE(desktop->findChild<QLabel*>(QStringLiteral("desktopUserName"))->text(),
                  QStringLiteral("Alice"));
         QCOMPARE(roleFlags(), QStringLiteral("100010"));
-        if (qEnvironmentVariableIsSet("ZELK_GRAB_DIR")) {
-            gate().grab().save(qEnvironmentVariable("ZELK_GRAB_DIR") + QStringLiteral("/gate-admitted.png"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-admitted.png")));
         }
 
         // The check's record update, the user list, then the second synchronisation and one ping.
@@ -218,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(log[0].json().value("email", std::string()), std::string("admin@club.fr"));
         QCOMPARE(log[0].json().value("display_name", std::string()), std::string("Alice Martin"));
         QCOMPARE(log[1].method + " " + log[1].path, "GET " + kUsers);
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return recordUpdates("uid-admin") == 2 && pings("uid-admin") == 1; }, 100));
         QCOMPARE(recordUpdates("uid-admin"), size_t(2));
         QCOMPARE(pings("uid-admin"), size_t(1));
         QVERIFY(gate().isHeartbeatRunning());
@@ -258,13 +249,16 @@ private Q_SLOTS:
         m_plugin->restoreSession("uid-admin");
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted));
         QVERIFY(waitUntil([this] { return pings("uid-admin") >= 6; }));
-        // One ping at once, then one per period: two periods at least lie between two ticks that
-        // are two apart as the backend saw them (a coarse timer may fire a little early). The early
-        // ticks are left out: they may queue behind the desktop's first reads.
+        // One ping at once, then one per period. A busy machine may deliver a tick late, never
+        // more of them: the ticks after the first never outnumber the periods that have passed
+        // since it (with a margin for a coarse timer firing a little early). The first ticks may
+        // queue behind the desktop's first reads, so they count from the second one.
         const auto sent = m_sim->sim().requests("POST", kPresence);
-        const auto span =
-            std::chrono::duration_cast<std::chrono::milliseconds>(sent[5].receivedAt - sent[3].receivedAt);
-        QVERIFY2(span.count() >= 250, qPrintable(QString::number(span.count())));
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(sent.back().receivedAt -
+                                                                                   sent[1].receivedAt);
+        const auto ticks = static_cast<qint64>(sent.size()) - 2;
+        QVERIFY2(ticks <= elapsed.count() / 135 + 1,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.count())));
         QCOMPARE(allPings(), pings("uid-admin"));
     }
 
@@ -277,13 +271,14 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return pings("uid-admin") == 1; }));
         QTimer* timer = heartbeatTimer();
         QVERIFY(timer != nullptr);
-        QTest::qWait(30);
+        // Some of the period goes by first, so that a restart would show.
+        QVERIFY(waitUntil([timer] { return timer->remainingTime() <= AuthGate::presenceIntervalMs() - 30; }));
         const int remainingBefore = timer->remainingTime();
 
         emitApplicationState(Qt::ApplicationInactive);
         emitApplicationState(Qt::ApplicationActive);
         QVERIFY(waitUntil([this] { return pings("uid-admin") == 2; }));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return pings("uid-admin") == 2; }, 100));
         QCOMPARE(pings("uid-admin"), size_t(2));
         // The period was not restarted.
         QCOMPARE(heartbeatTimer(), timer);
@@ -297,7 +292,7 @@ private Q_SLOTS:
         m_plugin->restoreSession("uid-admin");
         QVERIFY(waitForScreen(AuthGate::Screen::Unverified));
         emitApplicationState(Qt::ApplicationActive);
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return allPings() == 0; }, 100));
         QCOMPARE(allPings(), size_t(0));
     }
 
@@ -335,7 +330,8 @@ private Q_SLOTS:
             }
             QVERIFY(loginPage() != nullptr);
         }
-        QTest::qWait(100);
+        QVERIFY(holdsFor([&] { return noticeCount(notice) == 2 && SnackBarHost::shownTexts().size() == 2; },
+                         100));
         QCOMPARE(noticeCount(notice), 2);
         QCOMPARE(SnackBarHost::shownTexts().size(), 2);
         QCOMPARE(allPings(), size_t(0));
@@ -350,7 +346,7 @@ private Q_SLOTS:
         createGate();
         m_plugin->restoreSession("uid-banned");
         QVERIFY(waitUntil([this] { return m_plugin->calls("signOut") == 1; }));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return gate().screen() == AuthGate::Screen::Checking; }, 100));
         QCOMPARE(gate().screen(), AuthGate::Screen::Checking);
         QCOMPARE(allPings(), size_t(0));
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
@@ -376,14 +372,13 @@ private Q_SLOTS:
         QCOMPARE(retry->text(), QStringLiteral("Reessayer"));
         QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("accessSignOut"))->text(),
                  QStringLiteral("Se deconnecter"));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return allPings() == 0; }, 100));
         QCOMPARE(allPings(), size_t(0));
         QVERIFY(!gate().isHeartbeatRunning());
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
         QVERIFY(m_plugin->signedIn()); // not signed out: the user may try again
-        if (qEnvironmentVariableIsSet("ZELK_GRAB_DIR")) {
-            gate().grab().save(qEnvironmentVariable("ZELK_GRAB_DIR") +
-                               QStringLiteral("/gate-unverified.png"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_gate.get(), QStringLiteral("gate-unverified.png")));
         }
 
         // Still failing: the same screen again.
@@ -428,10 +423,11 @@ private Q_SLOTS:
         QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
         QVERIFY(!gate().isHeartbeatRunning());
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
-        // A ping sent before the sign-out may still queue behind the desktop's own reads.
-        QTest::qWait(300);
+        // A ping sent before the sign-out may still queue behind the desktop's own reads; once
+        // every request has been answered, no other ping comes.
+        QVERIFY(waitUntil(&networkIdle));
         const size_t sent = allPings();
-        QTest::qWait(300);
+        QVERIFY(holdsFor([&] { return allPings() == sent; }, 300));
         QCOMPARE(allPings(), sent);
 
         // Signing in again runs a new check and a new synchronisation.
@@ -456,7 +452,7 @@ private Q_SLOTS:
         QCOMPARE(gate().accessChecksStarted(), 2);
         QCOMPARE(roleFlags(), QStringLiteral("100100"));
         const size_t adminPings = pings("uid-admin");
-        QTest::qWait(300);
+        QVERIFY(holdsFor([&] { return pings("uid-admin") == adminPings; }, 300));
         QCOMPARE(pings("uid-admin"), adminPings);
         QVERIFY(pings("uid-coach") >= 2);
     }
@@ -474,7 +470,9 @@ private Q_SLOTS:
         QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
         m_plugin->restoreSession("uid-admin");
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted, 5000));
-        QTest::qWait(400);
+        // The late answer of the first check comes, and is handled.
+        QVERIFY(waitUntil(&networkIdle));
+        processPendingEvents();
         QCOMPARE(gate().screen(), AuthGate::Screen::Admitted);
         QCOMPARE(m_plugin->signedIn()->uid, std::string("uid-admin"));
         QCOMPARE(m_plugin->calls("signOut"), 1);

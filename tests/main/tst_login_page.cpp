@@ -6,6 +6,7 @@
 #include "services/auth_service.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/grab.h"
 #include "support/sim_fixture.h"
 #include "ui/theme.h"
 
@@ -29,14 +30,6 @@ std::vector<clubsim::Json> recordUpdates(SimFixture& sim)
         }
     }
     return out;
-}
-
-void grabIfAsked(QWidget* page, const QString& name)
-{
-    const QString dir = qEnvironmentVariable("ZELK_GRAB_DIR");
-    if (!dir.isEmpty()) {
-        page->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
 }
 
 } // namespace
@@ -111,7 +104,9 @@ private Q_SLOTS:
         QVERIFY(!page().error());
         QVERIFY(page().findChild<QLabel*>(QStringLiteral("loginError"))->isHidden());
         QVERIFY(page().visitorButton() == nullptr);
-        grabIfAsked(m_page.get(), QStringLiteral("login-sign-in"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-in.png")));
+        }
     }
 
     void validation_data()
@@ -228,10 +223,12 @@ private Q_SLOTS:
         QCOMPARE(*page().error(), QStringLiteral("Prenom et nom requis."));
         // A window too short for the card: the page scrolls, the fields keep their height.
         m_page->resize(900, 640);
-        QTest::qWait(20);
+        processPendingEvents(); // the layout follows the new size
         QCOMPARE(page().emailField()->lineEdit()->height(), 48);
         QVERIFY(page().emailField()->height() > 48);
-        grabIfAsked(m_page.get(), QStringLiteral("login-sign-up-error"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-up-error.png")));
+        }
 
         QTest::mouseClick(page().modeButton(), Qt::LeftButton);
         QVERIFY(!page().isSignUp());
@@ -258,7 +255,7 @@ private Q_SLOTS:
         QTest::keyClick(page().passwordField()->lineEdit(), Qt::Key_Return);
         QTest::keyClick(page().passwordField()->lineEdit(), Qt::Key_Enter);
         QTest::keyClick(m_page.get(), Qt::Key_Return);
-        QTest::qWait(50);
+        QVERIFY(holdsFor([this] { return m_plugin->calls(kSignIn) + m_plugin->calls(kSignUp) == 0; }, 50));
         QCOMPARE(m_plugin->calls(kSignIn) + m_plugin->calls(kSignUp), 0);
         QVERIFY(!page().error());
         QCOMPARE(page().passwordField()->text(), QStringLiteral("secret1"));
@@ -348,7 +345,9 @@ private Q_SLOTS:
         QVERIFY(!page().modeButton()->isEnabled());
         QCOMPARE(page().submitButton()->text(), QString());
         QVERIFY(page().findChild<QWidget*>(QStringLiteral("loginSubmitProgress"))->isVisible());
-        grabIfAsked(m_page.get(), QStringLiteral("login-busy"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-busy.png")));
+        }
         // One press, one request.
         QTest::mouseClick(page().submitButton(), Qt::LeftButton);
         QCOMPARE(m_plugin->heldCount(), 1);
@@ -376,7 +375,7 @@ private Q_SLOTS:
         m_plugin->release();
         QVERIFY(waitUntil([] { return AuthService().currentUser().has_value(); }));
         QCOMPARE(AuthService().currentUser()->uid, QStringLiteral("uid-a"));
-        QTest::qWait(100);
+        QVERIFY(holdsFor([this] { return recordUpdates(*m_sim).empty(); }, 100));
         QCOMPARE(page().error().value_or(QString()),
                  QStringLiteral(
                      "Connexion trop longue. Verifie internet, date/heure du telephone, puis reessaie."));

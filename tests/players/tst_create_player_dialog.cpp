@@ -2,6 +2,8 @@
 #include "pages/players/admin_player_status_dialogs.h"
 #include "core/clock.h"
 #include "support/dialog_host.h"
+#include "support/grab.h"
+#include "support/wait.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCalendarWidget>
@@ -44,31 +46,12 @@ const QSize kWideWindow(1280, 800);
 const QSize kCompactWindow(760, 800);
 
 // One open dialog over a window, and the task awaiting it.
-struct Opened {
-    std::unique_ptr<DialogHost> host;
-    QPointer<AdminCreatePlayerDialog> dialog;
-    std::optional<QCoro::Task<std::optional<AdminCreatePlayerDialogResult>>> task;
-
+struct Opened : OpenedDialog<AdminCreatePlayerDialog, AdminCreatePlayerDialogResult> {
     Opened(AdminCreatePlayerDialog* created, QSize size)
-        : host(std::make_unique<DialogHost>(size))
-        , dialog(created)
+        : OpenedDialog([created](QWidget* window) { return AdminCreatePlayerDialog::show(window, created); }, size)
     {
-        task.emplace(AdminCreatePlayerDialog::show(&host->window, created));
-        (void)QTest::qWaitFor([&] { return dialog && dialog->isVisible(); });
-        QTest::qWait(30); // the arrangement follows the card's width
     }
 
-    ~Opened()
-    {
-        if (task && !task->isReady()) {
-            for (OverlayDialog* overlay : OverlayDialog::openOverlays(&host->window)) {
-                overlay->dismiss();
-            }
-            QCoro::waitFor(std::move(*task));
-        }
-    }
-
-    std::optional<AdminCreatePlayerDialogResult> result() { return QCoro::waitFor(std::move(*task)); }
     bool isOpen() const { return !OverlayDialog::openOverlays(&host->window).isEmpty(); }
 
     QLineEdit* edit(Field f) const { return dialog->textField(f)->lineEdit(); }
@@ -104,11 +87,7 @@ struct Opened {
         dialog->focusTarget(f)->setFocus();
         QTest::keyClick(dialog->focusTarget(f), Qt::Key(key));
     }
-    void grab(const QString& name) const
-    {
-        const QString path = QDir::temp().filePath(name);
-        QVERIFY(host->window.grab().save(path));
-    }
+    void grab(const QString& name) const { QVERIFY(saveGrab(&host->window, name)); }
 };
 
 const char* fieldName(Field f)
@@ -151,7 +130,7 @@ private slots:
     void cleanup()
     {
         Clock::resetNowProvider();
-        QTest::qWait(0);
+        processPendingEvents();
     }
 
     // --- rules ---------------------------------------------------------------------------------
@@ -350,7 +329,7 @@ private slots:
 
         auto send = [&] {
             QTest::mouseClick(o.dialog->submitButton(), Qt::LeftButton);
-            QTest::qWait(0);
+            processPendingEvents();
             QVERIFY(o.isOpen());
         };
         send();
@@ -583,7 +562,7 @@ private slots:
         }
         o.dialog->setFocus();
         QTest::keyClick(o.dialog, Qt::Key_Return);
-        QTest::qWait(20);
+        QVERIFY(holdsFor([&] { return o.isOpen() && !o.dialog->isSubmitted(); }, 20));
         QVERIFY(o.isOpen());
         QVERIFY(!o.dialog->isSubmitted());
         QTest::mouseClick(o.dialog->cancelButton(), Qt::LeftButton);
@@ -806,7 +785,7 @@ private slots:
             o.choose(Field::PaymentMethod, QStringLiteral("Cheque"));
             QTest::mouseClick(o.dialog->submitButton(), Qt::LeftButton);
             o.dialog->focusTarget(Field::Email)->setFocus();
-            QTest::qWait(50);
+            processPendingEvents();
             o.grab(QString::fromLatin1(name));
         }
     }

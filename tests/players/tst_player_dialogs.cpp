@@ -1,8 +1,10 @@
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "pages/players/admin_player_status_dialogs.h"
 #include "core/clock.h"
 #include "support/dialog_host.h"
+#include "support/grab.h"
+#include "support/wait.h"
 #include "ui/overlay_dialog.h"
 
 #include <QCalendarWidget>
@@ -55,7 +57,7 @@ private slots:
     void cleanup()
     {
         Clock::resetNowProvider();
-        QTest::qWait(0);
+        processPendingEvents();
     }
 
     void dateFormatter_data()
@@ -169,14 +171,14 @@ private slots:
 
         // A narrow window keeps the card 24 pixels from its edges.
         host.window.resize(500, 600);
-        QTest::qWait(20);
+        QVERIFY(waitUntil([&] { return overlay->geometry() == host.window.rect(); }));
         QCOMPARE(overlay->cardGeometry().left(), 24);
         QCOMPARE(overlay->cardGeometry().width(), 500 - 48);
 
         host.window.resize(1280, 720);
-        QTest::qWait(20);
-        const QString path = QDir::temp().filePath(QStringLiteral("zelk-payment_dialog.png"));
-        QVERIFY(host.window.grab().save(path));
+        QVERIFY(waitUntil([&] { return overlay->geometry() == host.window.rect(); }));
+        processPendingEvents(); // the card's layout follows
+        QVERIFY(saveGrab(&host.window, QStringLiteral("zelk-payment_dialog.png")));
         dismiss(host.window, dialog, Dismissal::Cancel);
         QVERIFY(!QCoro::waitFor(task).has_value());
     }
@@ -250,7 +252,7 @@ private slots:
         }
         // Enter in the field does not close the dialog.
         QTest::keyClick(dialog->licenseField()->lineEdit(), Qt::Key_Return);
-        QTest::qWait(10);
+        QVERIFY(holdsFor([&] { return topOverlay(host.window) != nullptr; }, 10));
         QVERIFY(topOverlay(host.window));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         const std::optional<QString> result = QCoro::waitFor(task);
@@ -331,8 +333,8 @@ private slots:
         QCOMPARE(picker->calendar()->minimumDate(), QDate(2000, 1, 1));
         QCOMPARE(picker->calendar()->maximumDate(), QDate(2026, 5, 20));
         QCOMPARE(topOverlay(host.window)->options().maxWidth, 760);
-        QTest::qWait(30);
-        QVERIFY(host.window.grab().save(QDir::temp().filePath(QStringLiteral("zelk-date_picker.png"))));
+        processPendingEvents(); // the picker's layout
+        QVERIFY(saveGrab(&host.window, QStringLiteral("zelk-date_picker.png")));
 
         // A day chosen in the calendar comes back into the field.
         picker->calendar()->setSelectedDate(QDate(2026, 4, 2));

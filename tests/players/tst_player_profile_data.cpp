@@ -1,5 +1,6 @@
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/text_case.h"
 #include "services/api/player_entry.h"
 
 #include <QtTest>
@@ -473,8 +474,8 @@ private slots:
 
     void helpers()
     {
-        QCOMPARE(detail::capitalize(QStringLiteral("mARIE-LOUISE")), QStringLiteral("Marie-louise"));
-        QCOMPARE(detail::capitalize(QString()), QString());
+        QCOMPARE(text_case::capitalizeFirst(QStringLiteral("mARIE-LOUISE")), QStringLiteral("Marie-louise"));
+        QCOMPARE(text_case::capitalizeFirst(QString()), QString());
         QCOMPARE(detail::formatProfileMediumDateLabel(QStringLiteral("10/03/2024")),
                  QStringLiteral("10 Mars 2024"));
         QCOMPARE(detail::formatProfileMediumDateLabel(QStringLiteral("2024-08-01")),

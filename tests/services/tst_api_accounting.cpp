@@ -10,10 +10,10 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 
 namespace {
 
-const std::string kApi = "/wp-json/club/v1";
 const QDateTime kNow(QDate(2026, 11, 14), QTime(9, 30, 15, 250));
 
 AccountingTransactionEntry transaction(const char* text)
@@ -145,7 +145,7 @@ private Q_SLOTS:
         const qint64 micros = kNow.toMSecsSinceEpoch() * 1000;
         auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("POST"));
-        QCOMPARE(request.target, kApi + "/accounting/transactions");
+        QCOMPARE(request.target, kClubApi + "/accounting/transactions");
         QCOMPARE(request.body,
                  "{\"id\":\"" + std::to_string(micros) +
                      "\",\"date_iso\":\"2026-11-13\",\"description\":\"Recette match U15\",\"amount\":250.0,"
@@ -165,7 +165,7 @@ private Q_SLOTS:
             300, QStringLiteral("Buvette"), QStringLiteral("2026-11-01T08:00:00.000"),
             QStringLiteral("2026-11-13"), QStringLiteral("Recette"), created.id, QStringLiteral("income")));
         request = lastRequest(sim);
-        QCOMPARE(request.target, kApi + "/accounting/transactions");
+        QCOMPARE(request.target, kClubApi + "/accounting/transactions");
         QCOMPARE(request.body,
                  "{\"id\":\"" + std::to_string(micros) +
                      "\",\"date_iso\":\"2026-11-13\",\"description\":\"Recette\",\"amount\":300.0,"
@@ -173,14 +173,14 @@ private Q_SLOTS:
         QCOMPARE(updated.amount, 300.0);
         const auto all = awaitTask(api.getAccountingTransactions());
         QCOMPARE(all.size(), 2);
-        QCOMPARE(lastRequest(sim).target, kApi + "/accounting/transactions");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/accounting/transactions");
 
-        const size_t before = sim->countRequests("*", kApi);
+        const size_t before = sim->countRequests("*", kClubApi);
         QVERIFY_THROWS_EXCEPTION(MissingIdentifierError, awaitTask(api.updateAccountingTransaction(
                                                              1, {}, {}, {}, {}, QString(), {})));
         QVERIFY_THROWS_EXCEPTION(MissingIdentifierError,
                                  awaitTask(api.deleteAccountingTransaction(QString())));
-        QCOMPARE(sim->countRequests("*", kApi), before);
+        QCOMPARE(sim->countRequests("*", kClubApi), before);
     }
 
     void answersWithoutTransactionReadTheSentObject()
@@ -190,14 +190,14 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 200;
         fault.body = "";
-        sim->setFault("POST", kApi + "/accounting/transactions", fault);
+        sim->setFault("POST", kClubApi + "/accounting/transactions", fault);
         const auto entry =
             awaitTask(api.createAccountingTransaction(10, QStringLiteral("Don"), QStringLiteral("2026-11-02"),
                                                       QStringLiteral("Don"), QStringLiteral("income")));
         QCOMPARE(entry.category, QStringLiteral("Don"));
         QCOMPARE(entry.createdAtIso, QStringLiteral("2026-11-14T09:30:15.250"));
         fault.body = "<html>";
-        sim->setFault("POST", kApi + "/accounting/transactions", fault);
+        sim->setFault("POST", kClubApi + "/accounting/transactions", fault);
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.createAccountingTransaction(
                                                   1, {}, {}, {}, QStringLiteral("expense"))));
     }
@@ -209,7 +209,7 @@ private Q_SLOTS:
         ApiService api;
         awaitTask(api.deleteAccountingTransaction(QStringLiteral("a/b")));
         QCOMPARE(lastRequest(sim).method, std::string("DELETE"));
-        QCOMPARE(lastRequest(sim).rawPath, kApi + "/accounting/transactions/a%2Fb");
+        QCOMPARE(lastRequest(sim).rawPath, kClubApi + "/accounting/transactions/a%2Fb");
         QVERIFY(awaitTask(api.getAccountingTransactions()).isEmpty());
 
         const QString missing = failureMessageOf(api.deleteAccountingTransaction(QStringLiteral("a/b")));
@@ -217,7 +217,7 @@ private Q_SLOTS:
                  qPrintable(missing));
         clubsim::Fault fault;
         fault.status = 500;
-        sim->setFault("*", kApi + "/accounting/transactions", fault);
+        sim->setFault("*", kClubApi + "/accounting/transactions", fault);
         QCOMPARE(failureMessageOf(api.getAccountingTransactions()), QStringLiteral("HTTP 500: "));
         QCOMPARE(failureMessageOf(api.createAccountingTransaction(1, {}, {}, {}, {})),
                  QStringLiteral("HTTP 500: "));
@@ -232,14 +232,14 @@ private Q_SLOTS:
         const auto settings = awaitTask(api.getAccountingSettings());
         QCOMPARE(settings.openingBalance, 2400.5);
         QCOMPARE(settings.updatedAt, QStringLiteral("2026-08-01 10:00:00"));
-        QCOMPARE(sim->countRequests("GET", kApi + "/home-slides"), size_t(0));
+        QCOMPARE(sim->countRequests("GET", kClubApi + "/home-slides"), size_t(0));
 
         const auto saved = awaitTask(api.saveAccountingSettings(100));
         QCOMPARE(lastRequest(sim).body, std::string(R"({"opening_balance":100.0})"));
         QCOMPARE(saved.openingBalance, 100.0);
         QVERIFY(!saved.updatedAt.isEmpty()); // the backend's time
         QCOMPARE(awaitTask(api.getAccountingSettings()).openingBalance, 100.0);
-        QCOMPARE(sim->countRequests("POST", kApi + "/home-slides"), size_t(0));
+        QCOMPARE(sim->countRequests("POST", kClubApi + "/home-slides"), size_t(0));
     }
 
     void settingsAnswersOfOtherShapes_data()
@@ -260,13 +260,13 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 200;
         fault.body = body.toStdString();
-        sim->setFault("*", kApi + "/accounting/settings", fault);
+        sim->setFault("*", kClubApi + "/accounting/settings", fault);
         ApiService api;
         QCOMPARE(awaitTask(api.getAccountingSettings()).openingBalance, read);
         const auto settings = awaitTask(api.saveAccountingSettings(75));
         QCOMPARE(settings.openingBalance, saved);
         QCOMPARE(settings.updatedAt, QString());
-        QCOMPARE(sim->countRequests("*", kApi + "/home-slides"), size_t(0));
+        QCOMPARE(sim->countRequests("*", kClubApi + "/home-slides"), size_t(0));
     }
 
     void settingsFallBackToTheHiddenRow_data()
@@ -290,7 +290,7 @@ private Q_SLOTS:
         fault.status = status;
         fault.body = body.toStdString();
         fault.delayMs = delayMs;
-        sim->setFault("*", kApi + "/accounting/settings", fault);
+        sim->setFault("*", kClubApi + "/accounting/settings", fault);
         ApiService api;
 
         // The first matching row whose payload is an object (the broken one is passed over).
@@ -302,7 +302,7 @@ private Q_SLOTS:
         const auto saved = awaitTask(api.saveAccountingSettings(1));
         QCOMPARE(saved.openingBalance, 1.0);
         QCOMPARE(saved.updatedAt, QStringLiteral("2026-11-14T09:30:15.250"));
-        const auto posted = sim->requests("POST", kApi + "/home-slides");
+        const auto posted = sim->requests("POST", kClubApi + "/home-slides");
         QCOMPARE(posted.size(), size_t(1));
         QCOMPARE(
             posted[0].body,
@@ -324,7 +324,7 @@ private Q_SLOTS:
         SimFixture sim;
         clubsim::Fault fault;
         fault.status = 404;
-        sim->setFault("*", kApi + "/accounting/settings", fault);
+        sim->setFault("*", kClubApi + "/accounting/settings", fault);
         ApiService api;
         const auto read = awaitTask(api.getAccountingSettings());
         QCOMPARE(read.openingBalance, 0.0);
@@ -336,9 +336,9 @@ private Q_SLOTS:
         SimFixture sim(seedWithRow());
         clubsim::Fault fault;
         fault.status = 500;
-        sim->setFault("*", kApi + "/accounting/settings", fault);
+        sim->setFault("*", kClubApi + "/accounting/settings", fault);
         fault.body = "slides down";
-        sim->setFault("*", kApi + "/home-slides", fault);
+        sim->setFault("*", kClubApi + "/home-slides", fault);
         ApiService api;
         QCOMPARE(failureMessageOf(api.getAccountingSettings()), QStringLiteral("HTTP 500"));
         QCOMPARE(failureMessageOf(api.saveAccountingSettings(5)), QStringLiteral("HTTP 500: slides down"));

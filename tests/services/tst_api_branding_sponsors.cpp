@@ -11,10 +11,9 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 
 namespace {
-
-const std::string kApi = "/wp-json/club/v1";
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -72,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(branding.updateManifestUrl, QStringLiteral("https://fcvo.fr/zelk/manifest.json"));
         const auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("GET"));
-        QCOMPARE(request.target, kApi + "/club-branding");
+        QCOMPARE(request.target, kClubApi + "/club-branding");
         QCOMPARE(request.header("X-API-KEY"), std::string("test-key"));
     }
 
@@ -91,7 +90,7 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 200;
         fault.body = body.toStdString();
-        sim->setFault("GET", kApi + "/club-branding", fault);
+        sim->setFault("GET", kClubApi + "/club-branding", fault);
         ApiService api;
         const auto branding = awaitTask(api.getClubBranding());
         QCOMPARE(branding.clubName, QStringLiteral("ZELK"));
@@ -108,7 +107,7 @@ private Q_SLOTS:
             QByteArray(), QStringLiteral(" https://fcvo.fr/m.json ")));
         const auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("POST"));
-        QCOMPARE(request.target, kApi + "/club-branding");
+        QCOMPARE(request.target, kClubApi + "/club-branding");
         QCOMPARE(
             request.body,
             std::string(
@@ -170,7 +169,7 @@ private Q_SLOTS:
         fault.status = 200;
         fault.body = R"({"success": true})";
         fault.times = 1;
-        sim->setFault("POST", kApi + "/club-branding", fault);
+        sim->setFault("POST", kClubApi + "/club-branding", fault);
         // No "branding" object: the prepared values with an empty logo address.
         const auto prepared = awaitTask(api.saveClubBranding(QStringLiteral("2026 - 2027"), QString(),
                                                              QString(), QByteArray(), QString()));
@@ -179,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(prepared.logoUrl, QString());
 
         fault.body = "";
-        sim->setFault("POST", kApi + "/club-branding", fault);
+        sim->setFault("POST", kClubApi + "/club-branding", fault);
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.saveClubBranding(QString(), QString(), QString(),
                                                                              QByteArray(), QString())));
     }
@@ -191,7 +190,7 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 500;
         fault.body = "  boom  ";
-        sim->setFault("*", kApi + "/club-branding", fault);
+        sim->setFault("*", kClubApi + "/club-branding", fault);
         QCOMPARE(failureMessageOf(api.getClubBranding()), QStringLiteral("HTTP 500: boom"));
         QCOMPARE(failureMessageOf(
                      api.saveClubBranding(QString(), QString(), QString(), QByteArray("x"), QString())),
@@ -199,7 +198,7 @@ private Q_SLOTS:
         sim->clearFaults();
         fault.status = 201;
         fault.body = "";
-        sim->setFault("*", kApi + "/club-branding", fault);
+        sim->setFault("*", kClubApi + "/club-branding", fault);
         QCOMPARE(
             failureMessageOf(api.saveClubBranding(QString(), QString(), QString(), QByteArray(), QString())),
             QStringLiteral("HTTP 201"));
@@ -232,7 +231,7 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 200;
         fault.body = R"({"sponsors": [{"id": 4, "name": "A", "image_url": "u"}, "x", {"id": "5"}]})";
-        sim->setFault("GET", kApi + "/sponsors", fault);
+        sim->setFault("GET", kClubApi + "/sponsors", fault);
         ApiService api;
         const auto sponsors = awaitTask(api.getSponsors()).sponsors;
         QCOMPARE(sponsors.size(), 3);
@@ -243,7 +242,7 @@ private Q_SLOTS:
 
         sim->clearFaults();
         fault.body = R"({"sponsors": {"id": 4}})";
-        sim->setFault("GET", kApi + "/sponsors", fault);
+        sim->setFault("GET", kClubApi + "/sponsors", fault);
         QVERIFY(awaitTask(api.getSponsors()).sponsors.isEmpty());
     }
 
@@ -257,7 +256,7 @@ private Q_SLOTS:
         const auto created = awaitTask(api.createSponsor(path, true, QStringLiteral("Crêperie d'Orsimont")));
         const auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("POST"));
-        QCOMPARE(request.target, kApi + "/sponsors");
+        QCOMPARE(request.target, kClubApi + "/sponsors");
         QCOMPARE(request.parts.size(), size_t(3));
         QCOMPARE(request.parts[0].name, std::string("name"));
         QCOMPARE(request.parts[0].content, std::string("Crêperie d'Orsimont"));
@@ -285,7 +284,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, awaitTask(api.createSponsor(missing, false, QStringLiteral("X"))));
         QVERIFY_THROWS_EXCEPTION(
             AppError, awaitTask(api.updateSponsor(QStringLiteral("1"), false, QStringLiteral("X"), missing)));
-        QCOMPARE(sim->countRequests("*", kApi), size_t(0));
+        QCOMPARE(sim->countRequests("*", kClubApi), size_t(0));
     }
 
     void updateSponsorRequests()
@@ -297,7 +296,7 @@ private Q_SLOTS:
             awaitTask(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("Garage L.")));
         auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("PUT"));
-        QCOMPARE(request.target, kApi + "/sponsors/2");
+        QCOMPARE(request.target, kClubApi + "/sponsors/2");
         QCOMPARE(request.body, std::string(R"({"name":"Garage L.","is_main":true})"));
         QCOMPARE(updated.name, QStringLiteral("Garage L."));
         QVERIFY(updated.isMain);
@@ -315,14 +314,14 @@ private Q_SLOTS:
         // Identifiers travel as one encoded segment.
         QCOMPARE(failureMessageOf(api.updateSponsor(QStringLiteral("../2"), false, QStringLiteral("X"))),
                  QStringLiteral("HTTP 404"));
-        QVERIFY2(lastRequest(sim).rawPath == kApi + "/sponsors/..%2F2" ||
-                     lastRequest(sim).rawPath == kApi + "/sponsors/%2E%2E%2F2",
+        QVERIFY2(lastRequest(sim).rawPath == kClubApi + "/sponsors/..%2F2" ||
+                     lastRequest(sim).rawPath == kClubApi + "/sponsors/%2E%2E%2F2",
                  lastRequest(sim).rawPath.c_str());
-        const size_t before = sim->countRequests("*", kApi);
+        const size_t before = sim->countRequests("*", kClubApi);
         QVERIFY_THROWS_EXCEPTION(MissingIdentifierError,
                                  awaitTask(api.updateSponsor(QString(), false, QStringLiteral("X"))));
         QVERIFY_THROWS_EXCEPTION(MissingIdentifierError, awaitTask(api.deleteSponsor(QString())));
-        QCOMPARE(sim->countRequests("*", kApi), before);
+        QCOMPARE(sim->countRequests("*", kClubApi), before);
     }
 
     void sponsorFailureMessages()
@@ -330,28 +329,28 @@ private Q_SLOTS:
         SimFixture sim(seededSponsors());
         ApiService api;
         awaitTask(api.deleteSponsor(QStringLiteral("1")));
-        QCOMPARE(lastRequest(sim).target, kApi + "/sponsors/1");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/sponsors/1");
         QCOMPARE(awaitTask(api.getSponsors()).sponsors.size(), 1);
 
         clubsim::Fault fault;
         fault.status = 204;
-        sim->setFault("DELETE", kApi + "/sponsors/:id", fault);
+        sim->setFault("DELETE", kClubApi + "/sponsors/:id", fault);
         QCOMPARE(failureMessageOf(api.deleteSponsor(QStringLiteral("2"))), QStringLiteral("HTTP 204"));
         fault.status = 500;
         fault.body = "details";
-        sim->setFault("*", kApi + "/sponsors", fault);
-        sim->setFault("PUT", kApi + "/sponsors/:id", fault);
+        sim->setFault("*", kClubApi + "/sponsors", fault);
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", fault);
         QCOMPARE(failureMessageOf(api.getSponsors()), QStringLiteral("HTTP 500"));
         QCOMPARE(failureMessageOf(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("X"))),
                  QStringLiteral("HTTP 500"));
         sim->clearFaults();
         fault.status = 200;
         fault.body = "not json";
-        sim->setFault("PUT", kApi + "/sponsors/:id", fault);
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", fault);
         QVERIFY_THROWS_EXCEPTION(
             FormatError, awaitTask(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("X"))));
         fault.body = "[1]";
-        sim->setFault("PUT", kApi + "/sponsors/:id", fault);
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", fault);
         QCOMPARE(awaitTask(api.updateSponsor(QStringLiteral("2"), true, QStringLiteral("X"))).id, QString());
     }
 
@@ -370,7 +369,7 @@ private Q_SLOTS:
             QStringLiteral("But de Lina !"), QStringLiteral("parent"), QStringLiteral("U13 - 1:0")));
         QCOMPARE(lastRequest(sim).body,
                  std::string(R"({"role":"parent","title":"U13 - 1:0","body":"But de Lina !"})"));
-        QCOMPARE(lastRequest(sim).target, kApi + "/push-send");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/push-send");
         QCOMPARE(result.sent, 1);
         QCOMPARE(result.failed, 1);
         QVERIFY(!result.message.isEmpty());
@@ -412,7 +411,7 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 200;
         fault.body = body.toStdString();
-        sim->setFault("POST", kApi + "/push-send", fault);
+        sim->setFault("POST", kClubApi + "/push-send", fault);
         ApiService api;
         const auto result = awaitTask(
             api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"), QStringLiteral("t")));
@@ -431,13 +430,13 @@ private Q_SLOTS:
         QVERIFY2(message.startsWith(QStringLiteral("HTTP 400: {")), qPrintable(message));
         clubsim::Fault fault;
         fault.status = 503;
-        sim->setFault("POST", kApi + "/push-send", fault);
+        sim->setFault("POST", kClubApi + "/push-send", fault);
         QCOMPARE(failureMessageOf(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"),
                                                            QStringLiteral("t"))),
                  QStringLiteral("HTTP 503"));
         fault.status = 200;
         fault.body = "<html>";
-        sim->setFault("POST", kApi + "/push-send", fault);
+        sim->setFault("POST", kClubApi + "/push-send", fault);
         QVERIFY_THROWS_EXCEPTION(
             FormatError, awaitTask(api.sendPushNotification(QStringLiteral("b"), QStringLiteral("all"),
                                                             QStringLiteral("t"))));

@@ -16,31 +16,8 @@ using clubsim::Json;
 
 namespace {
 
-const std::string kConvocation = "/wp-json/club/v1/convocation";
-const std::string kAttendance = "/wp-json/club/v1/attendance";
-
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-template <typename E>
-bool isA(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const E&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+const std::string kConvocation = clubsim::kClubApi + "/convocation";
+const std::string kAttendance = clubsim::kClubApi + "/attendance";
 
 Json player(const std::string& id, const std::string& name)
 {

@@ -4,7 +4,9 @@
 #include "services/net/api_request.h"
 #include "services/api/api_service.h"
 #include "services/net/app_error.h"
+#include "core/channels/channel_codec.h"
 #include "core/clock.h"
+#include "core/log.h"
 #include "services/net/env_file.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
@@ -13,6 +15,8 @@
 #include <QtTest>
 
 using clubsim::Json;
+
+Q_DECLARE_METATYPE(std::exception_ptr)
 
 namespace {
 
@@ -24,17 +28,6 @@ Json seedWithPlayers()
     Json users = Json::array();
     users.push_back({{"id", 5}, {"firebase_uid", "uid-5"}, {"email", "a@club.fr"}, {"roles", {"admin"}}});
     return Json{{"players", players}, {"users", users}};
-}
-
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
 }
 
 QString headerOf(const clubsim::Request& request, const char* name)
@@ -235,7 +228,8 @@ private Q_SLOTS:
         }
         QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
         // The stalled answer never lands in the cache, even after it would have finished.
-        QTest::qWait(200);
+        QVERIFY(
+            holdsFor([] { return !ResponseCache::instance().hasEntry(QStringLiteral("users:all")); }, 200));
         QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
     }
 
@@ -455,6 +449,47 @@ private Q_SLOTS:
         awaitTask(std::move(newer));
         awaitTask(std::move(joiner));
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(2));
+    }
+
+    // What the log may hold of a failure: never an answer's body, an address's path or query, or
+    // what a plug-in said beyond its code.
+    void failuresAreLoggedWithoutBodiesOrAddresses_data()
+    {
+        QTest::addColumn<std::exception_ptr>("error");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("status and body")
+            << std::make_exception_ptr(ApiException(QStringLiteral("HTTP 500: {\"token\":\"abc\"}")))
+            << QStringLiteral("HTTP 500");
+        QTest::newRow("status, dash and body")
+            << std::make_exception_ptr(ApiException(QStringLiteral("HTTP 403 - secret page")))
+            << QStringLiteral("HTTP 403");
+        QTest::newRow("unreadable answer")
+            << std::make_exception_ptr(FormatError(QStringLiteral("syntax error; last read: 'password=x'")))
+            << QStringLiteral("unreadable answer");
+        QTest::newRow("address in a transport failure")
+            << std::make_exception_ptr(NetworkError(
+                   QStringLiteral("Error transferring https://club.example.org/wp-json/club/v1/users?key=k1 "
+                                  "- server replied: ")))
+            << QStringLiteral(
+                   "network failure: Error transferring https://club.example.org - server replied: ");
+        QTest::newRow("time-out") << std::make_exception_ptr(TimeoutError(20000))
+                                  << QStringLiteral("time-out after 20000 ms");
+        QTest::newRow("plug-in error")
+            << std::make_exception_ptr(PluginError("wrong-password", "secret1 refused"))
+            << QStringLiteral("plug-in error wrong-password");
+        QTest::newRow("JSON type") << std::make_exception_ptr(
+                                          Json::type_error::create(302, "type must be string", nullptr))
+                                   << QStringLiteral("JSON error 302");
+        QTest::newRow("none") << std::exception_ptr() << QStringLiteral("no failure");
+    }
+    void failuresAreLoggedWithoutBodiesOrAddresses()
+    {
+        QFETCH(std::exception_ptr, error);
+        QFETCH(QString, summary);
+        QCOMPARE(failureSummary(error), summary);
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("reading the users failed: ") + summary));
+        logFailure(lcApi(), "reading the users", error);
     }
 };
 

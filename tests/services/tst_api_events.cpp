@@ -16,18 +16,7 @@ using clubsim::Json;
 
 namespace {
 
-const std::string kEvents = "/wp-json/club/v1/events";
-
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
+const std::string kEvents = clubsim::kClubApi + "/events";
 
 Json seed()
 {

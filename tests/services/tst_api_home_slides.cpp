@@ -11,10 +11,9 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 
 namespace {
-
-const std::string kApi = "/wp-json/club/v1";
 
 HomeSlideEntry row(const QString& label, const QString& tag, const QString& payload)
 {
@@ -273,7 +272,7 @@ private Q_SLOTS:
         QVERIFY2(refused.startsWith(QStringLiteral("HTTP 400: {")), qPrintable(refused));
         const auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("POST"));
-        QCOMPARE(request.target, kApi + "/home-slides");
+        QCOMPARE(request.target, kClubApi + "/home-slides");
         QCOMPARE(
             request.body,
             std::string(
@@ -291,14 +290,14 @@ private Q_SLOTS:
         clubsim::Fault fault;
         fault.status = 201;
         fault.body = " created ";
-        sim->setFault("*", kApi + "/home-slides", fault);
+        sim->setFault("*", kClubApi + "/home-slides", fault);
         QCOMPARE(failureMessageOf(api.saveHomeSlides({})), QStringLiteral("HTTP 201: created"));
         QCOMPARE(failureMessageOf(api.getHomeSlides()), QStringLiteral("HTTP 201"));
         QCOMPARE(failureMessageOf(api.getDesktopAppUpdateSettings()), QStringLiteral("HTTP 201"));
         sim->clearFaults();
         fault.status = 500;
         fault.body.reset();
-        sim->setFault("*", kApi + "/home-slides", fault);
+        sim->setFault("*", kClubApi + "/home-slides", fault);
         QCOMPARE(failureMessageOf(api.saveHomeResultSwitchSettings(HomeResultSwitchSettings())),
                  QStringLiteral("HTTP 500: "));
         QCOMPARE(failureMessageOf(api.saveHomeLiveResult(HomeLiveResultEntry())),
@@ -306,10 +305,10 @@ private Q_SLOTS:
         sim->clearFaults();
         fault.status = 200;
         fault.body = "{oops";
-        sim->setFault("GET", kApi + "/home-slides", fault);
+        sim->setFault("GET", kClubApi + "/home-slides", fault);
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getHomeResultSwitchSettings()));
         fault.body = R"({"slides": ["x"]})";
-        sim->setFault("GET", kApi + "/home-slides", fault);
+        sim->setFault("GET", kClubApi + "/home-slides", fault);
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getHomeSlides()));
     }
 

@@ -13,20 +13,9 @@ using clubsim::Json;
 
 namespace {
 
-const std::string kStats = "/wp-json/club/v1/match-stats";
-const std::string kFlags = "/wp-json/club/v1/match-flags";
-const std::string kTactics = "/wp-json/club/v1/coach-tactics";
-
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
+const std::string kStats = clubsim::kClubApi + "/match-stats";
+const std::string kFlags = clubsim::kClubApi + "/match-flags";
+const std::string kTactics = clubsim::kClubApi + "/coach-tactics";
 
 Json goal(int minute, const std::string& scorer, const std::string& passer)
 {

@@ -11,10 +11,9 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 
 namespace {
-
-const std::string kApi = "/wp-json/club/v1";
 
 Json supportSeed()
 {
@@ -139,17 +138,17 @@ private Q_SLOTS:
         SimFixture sim(supportSeed());
         ApiService api;
         QCOMPARE(awaitTask(api.getSupportMessages()).size(), 3);
-        QCOMPARE(lastRequest(sim).target, kApi + "/support-messages?status=all");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/support-messages?status=all");
         QCOMPARE(awaitTask(api.getSupportMessages(QStringLiteral("open"))).size(), 2);
         awaitTask(api.getSupportMessages(QStringLiteral("a+b &c")));
-        QCOMPARE(lastRequest(sim).target, kApi + "/support-messages?status=a%2Bb%20%26c");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/support-messages?status=a%2Bb%20%26c");
 
         awaitTask(api.replySupportMessage(QStringLiteral(" 11 "), QStringLiteral("Bonjour, c'est fait."),
                                           QStringLiteral("admin-uid"), QStringLiteral("Claire"),
                                           QStringLiteral("claire@fcvo.fr")));
         auto request = lastRequest(sim);
         QCOMPARE(request.method, std::string("POST"));
-        QCOMPARE(request.target, kApi + "/support-messages/11/reply");
+        QCOMPARE(request.target, kClubApi + "/support-messages/11/reply");
         QCOMPARE(request.body,
                  std::string("{\"reply\":\"Bonjour, c'est fait.\",\"replied_by_uid\":\"admin-uid\","
                              R"("replied_by_name":"Claire","replied_by_email":"claire@fcvo.fr"})"));
@@ -159,13 +158,13 @@ private Q_SLOTS:
 
         awaitTask(api.closeSupportConversation(QStringLiteral(" uid-a ")));
         request = lastRequest(sim);
-        QCOMPARE(request.target, kApi + "/support-messages/close");
+        QCOMPARE(request.target, kClubApi + "/support-messages/close");
         QCOMPARE(request.body, std::string(R"({"firebase_uid":"uid-a"})"));
         QCOMPARE(awaitTask(api.getSupportMessages(QStringLiteral("closed"))).size(), 2);
 
         awaitTask(api.deleteSupportMessages(QStringLiteral("uid a/b")));
         QCOMPARE(lastRequest(sim).method, std::string("DELETE"));
-        QCOMPARE(lastRequest(sim).target, kApi + "/support-messages/purge?firebase_uid=uid%20a%2Fb");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/support-messages/purge?firebase_uid=uid%20a%2Fb");
         awaitTask(api.deleteSupportMessages(QStringLiteral("uid-a")));
         QCOMPARE(awaitTask(api.getSupportMessages()).size(), 1);
 
@@ -173,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(failureMessageOf(
                      api.replySupportMessage(QStringLiteral("11/x"), QStringLiteral("r"), {}, {}, {})),
                  QStringLiteral("HTTP 404"));
-        QCOMPARE(lastRequest(sim).rawPath, kApi + "/support-messages/11%2Fx/reply");
+        QCOMPARE(lastRequest(sim).rawPath, kClubApi + "/support-messages/11%2Fx/reply");
     }
 
     void blankIdentifiersSendNothing()
@@ -183,7 +182,7 @@ private Q_SLOTS:
         awaitTask(api.replySupportMessage(QStringLiteral("   "), QStringLiteral("r"), {}, {}, {}));
         awaitTask(api.closeSupportConversation(QString()));
         awaitTask(api.deleteSupportMessages(QStringLiteral(" ")));
-        QCOMPARE(sim->countRequests("*", kApi), size_t(0));
+        QCOMPARE(sim->countRequests("*", kClubApi), size_t(0));
     }
 
     void failuresCarryTheCodeOnly()
@@ -192,12 +191,12 @@ private Q_SLOTS:
         ApiService api;
         clubsim::Fault fault;
         fault.status = 204;
-        sim->setFault("GET", kApi + "/support-messages", fault);
+        sim->setFault("GET", kClubApi + "/support-messages", fault);
         QCOMPARE(failureMessageOf(api.getSupportMessages()), QStringLiteral("HTTP 204"));
         fault.status = 500;
         fault.body = R"({"message": "db down"})";
-        sim->setFault("*", kApi + "/support-messages/*", fault);
-        sim->setFault("GET", kApi + "/access-requests", fault);
+        sim->setFault("*", kClubApi + "/support-messages/*", fault);
+        sim->setFault("GET", kClubApi + "/access-requests", fault);
         QCOMPARE(
             failureMessageOf(api.replySupportMessage(QStringLiteral("11"), QStringLiteral("r"), {}, {}, {})),
             QStringLiteral("HTTP 500"));
@@ -209,10 +208,10 @@ private Q_SLOTS:
         sim->clearFaults();
         fault.status = 200;
         fault.body = "{not json";
-        sim->setFault("GET", kApi + "/support-messages", fault);
+        sim->setFault("GET", kClubApi + "/support-messages", fault);
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getSupportMessages()));
         fault.body = "  ";
-        sim->setFault("GET", kApi + "/access-requests", fault);
+        sim->setFault("GET", kClubApi + "/access-requests", fault);
         QVERIFY(awaitTask(api.getAccessRequests()).isEmpty());
     }
 
@@ -221,7 +220,7 @@ private Q_SLOTS:
         SimFixture sim(supportSeed());
         ApiService api;
         auto requests = awaitTask(api.getAccessRequests());
-        QCOMPARE(lastRequest(sim).target, kApi + "/access-requests");
+        QCOMPARE(lastRequest(sim).target, kClubApi + "/access-requests");
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests[0].name, QStringLiteral("Nina"));
         QCOMPARE(requests[0].date, QStringLiteral("2026-09-01 09:00:00"));

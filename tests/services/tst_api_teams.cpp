@@ -14,19 +14,8 @@ using clubsim::Json;
 
 namespace {
 
-const std::string kTeams = "/wp-json/club/v1/custom-teams";
-const std::string kCategories = "/wp-json/club/v1/custom-categories";
-
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
+const std::string kTeams = clubsim::kClubApi + "/custom-teams";
+const std::string kCategories = clubsim::kClubApi + "/custom-categories";
 
 Json team(int id, const std::string& name, const std::string& category, const Json& isScorenco,
           const std::string& scorencoId)

@@ -7,6 +7,7 @@
 #include "services/auth_service.h"
 #include "services/session_role_cache.h"
 #include "support/await_task.h"
+#include "support/role_flags.h"
 #include "ui/navigator.h"
 
 #include <QLabel>
@@ -17,17 +18,6 @@ using namespace fatest;
 namespace {
 
 const std::string kPassword = "Pw-" + unique("");
-
-QString roleFlags()
-{
-    QString out;
-    for (const bool flag :
-         {SessionRoleCache::loaded(), SessionRoleCache::isPlayer(), SessionRoleCache::isParent(),
-          SessionRoleCache::isCoach(), SessionRoleCache::isAdmin(), SessionRoleCache::isReporter()}) {
-        out += flag ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return out;
-}
 
 QString newEmail(const char* prefix)
 {
@@ -54,7 +44,7 @@ class AuthServiceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<AuthBackend> m_backend;
-    std::unique_ptr<LocalMessenger> m_messenger;
+    std::unique_ptr<FakeMessenger> m_messenger;
     std::unique_ptr<FirebaseAuthPlugin> m_plugin;
 
     // The wrapper bound to a fresh plug-in over the row's backend; false when that backend is not
@@ -65,7 +55,7 @@ class AuthServiceTest : public QObject {
         if (!m_backend) {
             return false;
         }
-        m_messenger = std::make_unique<LocalMessenger>();
+        m_messenger = std::make_unique<FakeMessenger>();
         m_plugin = std::make_unique<FirebaseAuthPlugin>(
             m_messenger.get(), m_backend->config(QString::fromStdString(unique("ZELK-test-"))));
         AuthService::attach(m_messenger.get());
@@ -229,8 +219,8 @@ private Q_SLOTS:
     void failedSignOutChangesNothing()
     {
         // A plug-in whose sign-out fails.
-        m_messenger = std::make_unique<LocalMessenger>();
-        LocalMessenger& messenger = *m_messenger;
+        m_messenger = std::make_unique<FakeMessenger>();
+        FakeMessenger& messenger = *m_messenger;
         messenger.setMessageHandler(
             QString::fromLatin1(FirebaseAuth::kChannel),
             [](const QByteArray& message, BinaryMessenger::Reply reply) {
@@ -264,7 +254,7 @@ private Q_SLOTS:
 
     void withoutPluginNobodyIsSignedIn()
     {
-        m_messenger = std::make_unique<LocalMessenger>(); // nobody listens on the channel
+        m_messenger = std::make_unique<FakeMessenger>(); // nobody listens on the channel
         AuthService::attach(m_messenger.get());
         QVERIFY(waitUntil([] { return FirebaseAuth::instance().hasState(); }));
         const AuthService auth;

@@ -6,6 +6,7 @@
 #include "services/net/env_file.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 
 #include <QImage>
 #include <QSettings>
@@ -57,17 +58,6 @@ QString logoAddress(SimFixture& sim)
     return sim.baseUrl() + QStringLiteral("/media/club-logo.png");
 }
 
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class ClubBrandingTest : public QObject {
@@ -79,22 +69,9 @@ private:
     static QVariant stored(const QString& key) { return QSettings().value(key); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_club_branding"));
-        QVERIFY(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    }
+    void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
 
-    void init()
-    {
-        QSettings settings;
-        settings.clear();
-        settings.sync();
-    }
+    void init() { clearTestSettings(); }
 
     void cleanup() { ClubBrandingService::logoLimits() = ClubBrandingService::LogoLimits{}; }
 

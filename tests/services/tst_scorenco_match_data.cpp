@@ -2,6 +2,7 @@
 // dates, names, logos, venues, identifiers and counts are read.
 
 #include "services/match_data.h"
+#include "support/time_zone_scope.h"
 
 #include <QtTest>
 
@@ -64,45 +65,54 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, expectedFirstList);
         const Json doc = Json::parse(document.toStdString());
-        QCOMPARE(ids(extractMatches(doc)), expected);
+        QCOMPARE(ids(extractScorencoMatches(doc)), expected);
         QCOMPARE(ids(extractMatchesFirstList(doc, {"data", "items", "results", "matchs", "matches"})),
                  expectedFirstList);
     }
 
     void matchDates_data()
     {
+        QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QString>("match");
-        QTest::addColumn<QDateTime>("expected"); // invalid: no start
-        const QDateTime paris15 = QDateTime(QDate(2025, 3, 8), QTime(15, 0), Qt::LocalTime);
-        QTest::newRow("utc stays utc")
-            << R"({"time": "2025-03-08T15:00:00Z"})" << QDateTime(QDate(2025, 3, 8), QTime(15, 0), Qt::UTC);
-        QTest::newRow("blank separator, local") << R"({"date": "2025-03-08 15:00"})" << paris15;
-        QTest::newRow("offset converted to utc") << R"({"date_match": "2025-03-08T15:00:00+02:00"})"
-                                                 << QDateTime(QDate(2025, 3, 8), QTime(13, 0), Qt::UTC);
-        QTest::newRow("compact form with fraction")
-            << R"({"match_date": "20250308T150000,5 z"})"
-            << QDateTime(QDate(2025, 3, 8), QTime(15, 0, 0, 500), Qt::UTC);
-        QTest::newRow("date alone at midnight")
-            << R"({"datetime": "2025-03-08"})" << QDateTime(QDate(2025, 3, 8), QTime(0, 0), Qt::LocalTime);
-        QTest::newRow("impossible day carries") << R"({"date": "2025-02-29T10:00:00"})"
-                                                << QDateTime(QDate(2025, 3, 1), QTime(10, 0), Qt::LocalTime);
-        QTest::newRow("bare time blocks the date")
-            << R"({"time": "15:00", "date": "2025-03-08T15:00:00"})" << QDateTime();
-        QTest::newRow("null key is skipped") << R"({"time": null, "date": "2025-03-08 15:00"})" << paris15;
-        QTest::newRow("day first is not iso") << R"({"date": "08/03/2025"})" << QDateTime();
-        QTest::newRow("no date") << R"({"id": 1})" << QDateTime();
+        QTest::addColumn<QString>("expected"); // local wall time; "" for no start
+        const auto add = [](const char* name, const char* match, const char* paris, const char* utc) {
+            QTest::newRow(qPrintable(QStringLiteral("Paris: ") + QLatin1String(name)))
+                << QByteArray(kParisZone) << QString::fromUtf8(match) << QString::fromUtf8(paris);
+            QTest::newRow(qPrintable(QStringLiteral("UTC: ") + QLatin1String(name)))
+                << QByteArray(kUtcZone) << QString::fromUtf8(match) << QString::fromUtf8(utc);
+        };
+        // A zoned time is an instant, shown in local time.
+        add("utc shown in local time", R"({"time": "2025-03-08T15:00:00Z"})", "2025-03-08 16:00:00.000",
+            "2025-03-08 15:00:00.000");
+        add("blank separator, local", R"({"date": "2025-03-08 15:00"})", "2025-03-08 15:00:00.000",
+            "2025-03-08 15:00:00.000");
+        add("offset", R"({"date_match": "2025-03-08T15:00:00+02:00"})", "2025-03-08 14:00:00.000",
+            "2025-03-08 13:00:00.000");
+        add("compact form with fraction", R"({"match_date": "20250308T150000,5 z"})", "2025-03-08 16:00:00.500",
+            "2025-03-08 15:00:00.500");
+        add("date alone at midnight", R"({"datetime": "2025-03-08"})", "2025-03-08 00:00:00.000",
+            "2025-03-08 00:00:00.000");
+        add("impossible day carries", R"({"date": "2025-02-29T10:00:00"})", "2025-03-01 10:00:00.000",
+            "2025-03-01 10:00:00.000");
+        add("bare time blocks the date", R"({"time": "15:00", "date": "2025-03-08T15:00:00"})", "", "");
+        add("null key is skipped", R"({"time": null, "date": "2025-03-08 15:00"})", "2025-03-08 15:00:00.000",
+            "2025-03-08 15:00:00.000");
+        add("day first is not iso", R"({"date": "08/03/2025"})", "", "");
+        add("no date", R"({"id": 1})", "", "");
     }
 
     void matchDates()
     {
+        QFETCH(QByteArray, zone);
         QFETCH(QString, match);
-        QFETCH(QDateTime, expected);
-        const auto start = parseMatchDate(Json::parse(match.toStdString()));
-        QCOMPARE(start.has_value(), expected.isValid());
+        QFETCH(QString, expected);
+        const TimeZoneScope scope(zone);
+        const auto start = parseScorencoDate(Json::parse(match.toStdString()));
+        QCOMPARE(start.has_value(), !expected.isEmpty());
         if (start) {
-            QCOMPARE(*start, expected);
-            QCOMPARE(start->timeSpec(), expected.timeSpec());
-            QCOMPARE(formatTime(*start), expected.toString(QStringLiteral("HH:mm")));
+            QCOMPARE(start->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), expected);
+            QCOMPARE(start->timeSpec(), Qt::LocalTime);
+            QCOMPARE(formatTime(*start), expected.mid(11, 5));
         }
     }
 
@@ -144,6 +154,66 @@ private Q_SLOTS:
         QCOMPARE(opponentLogo(flagged), QStringLiteral("opp.png"));
         const Json teamsNotAList = Json::parse("{\"teams\": {\"logo\": \"x\"}}");
         QCOMPARE(opponentLogo(teamsNotAList), QString());
+    }
+
+    void namesOfTheSides_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("ownName");
+        QTest::addColumn<QString>("opponent");
+        QTest::newRow("own team at home") << "ZELK U15 A" << "U15 A" << "Stade Club";
+        QTest::newRow("own team away") << "Stade Club" << "U15 A" << "Stade Club";
+        QTest::newRow("own name holds the home name") << "U15" << "ZELK U15 A" << "Stade Club";
+        QTest::newRow("case does not matter") << "zelk u15 a" << "U15 A" << "Stade Club";
+        QTest::newRow("no home name") << "" << "U15 A" << "Stade Club";
+        QTest::newRow("no own name") << "Racing" << "" << "Stade Club";
+    }
+
+    void namesOfTheSides()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, ownName);
+        QFETCH(QString, opponent);
+        Json match = Json::parse(R"({"teams": [{"role": "away", "team_name": " Stade Club "}]})");
+        if (!home.isEmpty()) {
+            // The first of the name keys that is not blank gives the name.
+            match["teams"].push_back({{"role", "HOME"}, {"name_in_competition", " "}, {"team_name", nullptr},
+                                      {"name", home.toStdString()}, {"club", "Club"}});
+        }
+        QCOMPARE(sideName(match, QStringLiteral("home")), home);
+        QCOMPARE(sideName(match, QStringLiteral("away")), QStringLiteral("Stade Club"));
+        QCOMPARE(opponentName(match, ownName), opponent);
+    }
+
+    void scores_data()
+    {
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<qint64>("score"); // -1: none
+        QTest::newRow("number") << R"({"score": 3})" << qint64(3);
+        QTest::newRow("real number") << R"({"score": 2.0})" << qint64(2);
+        QTest::newRow("text") << R"({"score": "4"})" << qint64(4);
+        QTest::newRow("not a number") << R"({"score": "x"})" << qint64(-1);
+        QTest::newRow("null") << R"({"score": null})" << qint64(-1);
+        QTest::newRow("missing") << R"({})" << qint64(-1);
+    }
+
+    void scores()
+    {
+        QFETCH(QString, team);
+        QFETCH(qint64, score);
+        const auto read = scoreValue(Json::parse(team.toStdString()));
+        QCOMPARE(read, score < 0 ? std::nullopt : std::optional<qint64>(score));
+    }
+
+    void stableKeyHash()
+    {
+        // FNV-1a, 64 bits: fixed values, the same in every run and on every machine.
+        QCOMPARE(stableMatchKeyHash(QString()), QStringLiteral("14695981039346656037"));
+        QCOMPARE(stableMatchKeyHash(QStringLiteral("a")), QStringLiteral("12638187200555641996"));
+        QCOMPARE(stableMatchKeyHash(QStringLiteral("991||2025-03-08")),
+                 stableMatchKeyHash(QStringLiteral("991||2025-03-08")));
+        QVERIFY(stableMatchKeyHash(QStringLiteral("991||2025-03-08")) !=
+                stableMatchKeyHash(QStringLiteral("991||2025-03-09")));
     }
 
     void rankingRows_data()

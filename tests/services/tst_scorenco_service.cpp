@@ -35,17 +35,6 @@ Json seedWithTeam()
     };
 }
 
-template <typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        awaitTask(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
 QString messageOf(std::exception_ptr error)
 {
     return error ? errorText(error) : QStringLiteral("<no failure>");
@@ -80,7 +69,7 @@ private Q_SLOTS:
         const Json docB = awaitTask(std::move(b));
 
         QCOMPARE(docA, docB);
-        QCOMPARE(matchdata::extractMatches(docA).size(), 1);
+        QCOMPARE(matchdata::extractScorencoMatches(docA).size(), 1);
         const auto requests = sim->requests("GET", "/team/next-matchs/");
         QCOMPARE(requests.size(), size_t(1));
         QCOMPARE(requests[0].target, std::string("/team/next-matchs/77"));
@@ -265,20 +254,20 @@ private Q_SLOTS:
         int teamsRead = 0;
         for (const auto& [teamId, unused] : seed.at("scorenco_next_matches").items()) {
             const QString id = QString::fromStdString(teamId);
-            const QList<Json> next = matchdata::extractMatches(awaitTask(service.getTeamNextMatches(id)));
+            const QList<Json> next = matchdata::extractScorencoMatches(awaitTask(service.getTeamNextMatches(id)));
             QVERIFY2(!next.isEmpty(), qPrintable(id));
             for (const Json& match : next) {
-                const auto start = matchdata::parseMatchDate(match);
+                const auto start = matchdata::parseScorencoDate(match);
                 QVERIFY(start && *start > QDateTime::currentDateTime());
                 QVERIFY(matchdata::teamById(match, id));
                 QVERIFY(!matchdata::teamName(*matchdata::opponentById(match, id)).isEmpty());
             }
             const QList<Json> previous =
-                matchdata::extractMatches(awaitTask(service.getTeamPreviousMatches(id)));
+                matchdata::extractScorencoMatches(awaitTask(service.getTeamPreviousMatches(id)));
             QVERIFY(!previous.isEmpty());
             for (const Json& match : previous) {
                 QVERIFY(matchdata::scoreValue(matchdata::teamById(match, id)).has_value());
-                QVERIFY(matchdata::parseMatchDate(match) < QDateTime::currentDateTime());
+                QVERIFY(matchdata::parseScorencoDate(match) < QDateTime::currentDateTime());
             }
             const QList<Json> rows = matchdata::extractRankingRows(awaitTask(service.getTeamRanking(id)));
             const auto own = matchdata::findRankingRowById(rows, id);

@@ -1,22 +1,9 @@
 // The session role flags: what a list of roles sets, and that every update overwrites all six.
 
 #include "services/session_role_cache.h"
+#include "support/role_flags.h"
 
 #include <QtTest>
-
-namespace {
-// "loaded player parent coach admin reporter" as six letters, for compact expectations.
-QString flags()
-{
-    QString out;
-    for (const bool flag :
-         {SessionRoleCache::loaded(), SessionRoleCache::isPlayer(), SessionRoleCache::isParent(),
-          SessionRoleCache::isCoach(), SessionRoleCache::isAdmin(), SessionRoleCache::isReporter()}) {
-        out += flag ? QLatin1Char('1') : QLatin1Char('0');
-    }
-    return out;
-}
-} // namespace
 
 class SessionRolesTest : public QObject {
     Q_OBJECT
@@ -24,7 +11,7 @@ class SessionRolesTest : public QObject {
 private Q_SLOTS:
     void init() { SessionRoleCache::clear(); }
 
-    void startsCleared() { QCOMPARE(flags(), QStringLiteral("000000")); }
+    void startsCleared() { QCOMPARE(roleFlags(), QStringLiteral("000000")); }
 
     void updateFromRoles_data()
     {
@@ -44,17 +31,17 @@ private Q_SLOTS:
         QFETCH(QStringList, roles);
         QFETCH(QString, expected);
         SessionRoleCache::updateFromRoles(roles);
-        QCOMPARE(flags(), expected);
+        QCOMPARE(roleFlags(), expected);
     }
 
     void everyUpdateOverwritesAllFlags()
     {
         SessionRoleCache::updateFromRoles({"admin", "coach", "reporter"});
-        QCOMPARE(flags(), QStringLiteral("100111"));
+        QCOMPARE(roleFlags(), QStringLiteral("100111"));
         SessionRoleCache::updateFromRoles({"parent"});
-        QCOMPARE(flags(), QStringLiteral("101000"));
+        QCOMPARE(roleFlags(), QStringLiteral("101000"));
         SessionRoleCache::clear();
-        QCOMPARE(flags(), QStringLiteral("000000"));
+        QCOMPARE(roleFlags(), QStringLiteral("000000"));
     }
 };
 

@@ -11,10 +11,9 @@
 #include <QtTest>
 
 using clubsim::Json;
+using clubsim::kClubApi;
 
 namespace {
-
-const std::string kApi = "/wp-json/club/v1";
 
 Json sponsorsSeed()
 {
@@ -72,7 +71,7 @@ private Q_SLOTS:
         const auto handedOut = store().sponsors();
         clubsim::Fault down;
         down.status = 500;
-        sim->setFault("GET", kApi + "/sponsors", down);
+        sim->setFault("GET", kClubApi + "/sponsors", down);
         awaitTask(store().refresh()); // never fails
         QCOMPARE(spy.count(), 1);
         QCOMPARE(store().sponsors(), handedOut);
@@ -106,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(store().sponsors()[2].name, QStringLiteral("Garage Lenoir & Fils"));
         QVERIFY(store().sponsors()[2].isMain);
-        QCOMPARE(sim->requests("PUT", kApi + "/sponsors/").back().target, kApi + "/sponsors/2");
+        QCOMPARE(sim->requests("PUT", kClubApi + "/sponsors/").back().target, kClubApi + "/sponsors/2");
 
         awaitTask(store().removeAt(0));
         QCOMPARE(spy.count(), 3);
@@ -119,7 +118,7 @@ private Q_SLOTS:
         awaitTask(store().removeAt(-1));
         awaitTask(store().updateSponsor(QString(), 3, true, QStringLiteral("X")));
         QVERIFY(!awaitTask(store().toggleMain(3)));
-        QCOMPARE(sim->countRequests("*", kApi), size_t(0));
+        QCOMPARE(sim->countRequests("*", kClubApi), size_t(0));
         QCOMPARE(spy.count(), 3);
     }
 
@@ -133,7 +132,7 @@ private Q_SLOTS:
                                                                         false, QStringLiteral("X"))));
         clubsim::Fault refused;
         refused.status = 500;
-        sim->setFault("*", kApi + "/sponsors/:id", refused);
+        sim->setFault("*", kClubApi + "/sponsors/:id", refused);
         QVERIFY_THROWS_EXCEPTION(ApiException,
                                  awaitTask(store().updateSponsor(QString(), 1, true, QStringLiteral("X"))));
         QVERIFY_THROWS_EXCEPTION(ApiException, awaitTask(store().removeAt(1)));
@@ -150,11 +149,11 @@ private Q_SLOTS:
         QVERIFY(awaitTask(store().toggleMain(1)));
         QCOMPARE(spy.count(), 2);
         QVERIFY(store().sponsors()[1].isMain);
-        QCOMPARE(sim->requests("PUT", kApi + "/sponsors/").back().body,
+        QCOMPARE(sim->requests("PUT", kClubApi + "/sponsors/").back().body,
                  std::string(R"({"name":"Garage Lenoir","is_main":true})"));
 
         const auto before = store().sponsors();
-        sim->setFault("PUT", kApi + "/sponsors/:id", delayed(200, 500));
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", delayed(200, 500));
         spy.clear();
         auto pending = store().toggleMain(0);
         // Shown at once, before the backend answers.
@@ -170,7 +169,7 @@ private Q_SLOTS:
     {
         SimFixture sim(sponsorsSeed());
         awaitTask(store().refresh());
-        sim->setFault("PUT", kApi + "/sponsors/:id", delayed(300));
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", delayed(300));
         auto toggle = store().toggleMain(2); // Pharmacie, id 3
         awaitTask(store().removeAt(0));      // Boulangerie goes; Pharmacie moves to index 1
         QVERIFY(awaitTask(std::move(toggle)));
@@ -185,7 +184,7 @@ private Q_SLOTS:
     {
         SimFixture sim(sponsorsSeed());
         awaitTask(store().refresh());
-        sim->setFault("PUT", kApi + "/sponsors/:id", delayed(300, 500));
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", delayed(300, 500));
         auto toggle = store().toggleMain(2);
         awaitTask(store().removeAt(0));
         QVERIFY(!awaitTask(std::move(toggle)));
@@ -199,7 +198,7 @@ private Q_SLOTS:
     {
         SimFixture sim(sponsorsSeed());
         awaitTask(store().refresh());
-        sim->setFault("PUT", kApi + "/sponsors/:id", delayed(300, 500));
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", delayed(300, 500));
         auto toggle = store().toggleMain(2);
         awaitTask(store().removeAt(2));
         QSignalSpy spy(&store(), &SponsorsStore::changed);
@@ -212,7 +211,7 @@ private Q_SLOTS:
     {
         SimFixture sim(sponsorsSeed());
         awaitTask(store().refresh());
-        sim->setFault("PUT", kApi + "/sponsors/:id", delayed(300));
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", delayed(300));
         auto update = store().updateSponsor(QString(), 1, false, QStringLiteral("Garage Lenoir SA"));
         awaitTask(store().removeAt(0));
         awaitTask(std::move(update));
@@ -222,10 +221,10 @@ private Q_SLOTS:
         sim->clearFaults();
         clubsim::Fault slowAnswer;
         slowAnswer.stallMs = 300; // the backend has stored the change; its answer arrives late
-        sim->setFault("PUT", kApi + "/sponsors/:id", slowAnswer);
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", slowAnswer);
         QSignalSpy spy(&store(), &SponsorsStore::changed);
         auto late = store().updateSponsor(QString(), 1, false, QStringLiteral("Pharmacie 2"));
-        QVERIFY(waitUntil([&] { return sim->countRequests("PUT", kApi + "/sponsors/") == 2; }));
+        QVERIFY(waitUntil([&] { return sim->countRequests("PUT", kClubApi + "/sponsors/") == 2; }));
         awaitTask(store().removeAt(1));
         awaitTask(std::move(late));
         QCOMPARE(names(store().sponsors()), (QStringList{"Garage Lenoir SA"}));
@@ -238,7 +237,7 @@ private Q_SLOTS:
         awaitTask(store().refresh());
         clubsim::Fault slowOnce = delayed(200);
         slowOnce.times = 1;
-        sim->setFault("DELETE", kApi + "/sponsors/:id", slowOnce);
+        sim->setFault("DELETE", kClubApi + "/sponsors/:id", slowOnce);
         auto first = store().removeAt(1);
         auto second = store().removeAt(1);
         // One delete succeeds; the other finds the sponsor gone on the backend and fails. Either

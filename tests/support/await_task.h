@@ -66,6 +66,31 @@ T awaitTask(QCoro::Task<T> task, int timeoutMs = 30000)
     }
 }
 
+// The failure `task` ends with; null when it succeeds.
+template <typename T>
+std::exception_ptr failureOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// True when `error` is an E (or derives from one).
+template <typename E>
+bool isA(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const E&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The message of the failure `task` ends with ("<no failure>" when it succeeds).
 template <typename T>
 QString failureMessageOf(QCoro::Task<T> task)

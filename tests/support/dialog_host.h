@@ -1,11 +1,17 @@
 #pragma once
 
+#include "support/wait.h"
+#include "ui/overlay_dialog.h"
 #include "ui/theme.h"
 
+#include <QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
+#include <optional>
 
 // A shown, active window that looks like a page of the desktop, for dialogs to open over.
 struct DialogHost {
@@ -44,3 +50,37 @@ Dialog* visibleDialog(QWidget& window)
     });
     return found;
 }
+
+// One dialog open over a window of the given size, and the task awaiting its result. `show` opens
+// the dialog over the window it is given and returns that task. A dialog still open at the end is
+// dismissed and its task awaited.
+template <typename Dialog, typename Result>
+struct OpenedDialog {
+    std::unique_ptr<DialogHost> host;
+    QPointer<Dialog> dialog;
+    std::optional<QCoro::Task<std::optional<Result>>> task;
+
+    template <typename Show>
+    OpenedDialog(Show show, QSize size)
+        : host(std::make_unique<DialogHost>(size))
+    {
+        task.emplace(show(&host->window));
+        dialog = visibleDialog<Dialog>(host->window);
+        processPendingEvents(); // the arrangement follows the card's width
+    }
+    OpenedDialog(const OpenedDialog&) = delete;
+    OpenedDialog& operator=(const OpenedDialog&) = delete;
+
+    ~OpenedDialog()
+    {
+        if (task && !task->isReady()) {
+            for (OverlayDialog* overlay : OverlayDialog::openOverlays(&host->window)) {
+                overlay->dismiss();
+            }
+            QCoro::waitFor(std::move(*task));
+        }
+    }
+
+    std::optional<Result> result() { return QCoro::waitFor(std::move(*task)); }
+    bool isOpen() const { return task && !task->isReady(); }
+};

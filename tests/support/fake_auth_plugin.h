@@ -12,24 +12,14 @@
 
 #include "core/channels/binary_messenger.h"
 #include "core/channels/channel_codec.h"
+#include "support/fake_messenger.h"
 
-#include <QHash>
 #include <QString>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Delivers every message at once, on the calling thread, as the engine does on the UI thread.
-class FakeMessenger : public BinaryMessenger {
-public:
-    void send(const QString& channel, const QByteArray& message, Reply reply = nullptr) override;
-    void setMessageHandler(const QString& channel, MessageHandler handler) override;
-
-private:
-    QHash<QString, MessageHandler> m_handlers;
-};
 
 class FakeAuthPlugin {
 public:

@@ -1,17 +1,16 @@
 #pragma once
 
-// Shared by the sign-in tests: an in-process messenger, a driver that calls the Firebase
-// authentication plug-in and records what it sends, and the two auth backends the plug-in is
-// tried against (the local club backend, and the official Auth emulator when
-// FIREBASE_AUTH_EMULATOR_HOST names one).
+// Shared by the sign-in tests: a driver that calls the Firebase authentication plug-in and records
+// what it sends, and the two auth backends the plug-in is tried against (the local club backend,
+// and the official Auth emulator when FIREBASE_AUTH_EMULATOR_HOST names one).
 
 #include "club_sim.h"
 #include "core/channels/binary_messenger.h"
 #include "core/channels/channel_codec.h"
 #include "firebase_auth_plugin.h"
+#include "support/fake_messenger.h"
 #include "support/sim_fixture.h"
 
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,35 +22,6 @@
 namespace fatest {
 
 using Json = channel_codec::Json;
-
-// Delivers every message at once, on the calling thread, like the engine does on the UI thread.
-class LocalMessenger : public BinaryMessenger {
-public:
-    void send(const QString& channel, const QByteArray& message, Reply reply = nullptr) override
-    {
-        const auto it = m_handlers.constFind(channel);
-        if (it == m_handlers.cend()) {
-            if (reply) {
-                reply({});
-            }
-            return;
-        }
-        const MessageHandler handler = *it; // the handler may replace itself
-        handler(message, reply ? reply : Reply([](const QByteArray&) {}));
-    }
-    void setMessageHandler(const QString& channel, MessageHandler handler) override
-    {
-        if (handler) {
-            m_handlers.insert(channel, std::move(handler));
-        } else {
-            m_handlers.remove(channel);
-        }
-    }
-    bool hasHandler(const QString& channel) const { return m_handlers.contains(channel); }
-
-private:
-    QHash<QString, MessageHandler> m_handlers;
-};
 
 // The text of `object[key]`; "" when it is missing or not a text (a null display name).
 inline std::string text(const Json& object, const char* key)
@@ -77,7 +47,7 @@ public:
         std::string message;
     };
 
-    explicit PluginDriver(LocalMessenger& messenger)
+    explicit PluginDriver(FakeMessenger& messenger)
         : m_messenger(messenger)
     {
         messenger.setMessageHandler(QString::fromLatin1(FirebaseAuthPlugin::kEventChannel),
@@ -142,7 +112,7 @@ public:
     std::vector<QByteArray> traffic;
 
 private:
-    LocalMessenger& m_messenger;
+    FakeMessenger& m_messenger;
 };
 
 // The backend the plug-in talks to.

@@ -1,12 +1,13 @@
 #include "support/sim_fixture.h"
 
 #include "services/net/env_file.h"
+#include "services/net/http_client.h"
 #include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <algorithm>
 
 SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
     : m_server(std::make_unique<clubsim::Server>())
@@ -36,15 +37,9 @@ QString SimFixture::baseUrl() const
     return QString::fromStdString(m_server->baseUrl());
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+bool networkIdle()
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
+    const auto replies = HttpClient::sharedManager()->findChildren<QNetworkReply*>();
+    return std::none_of(replies.cbegin(), replies.cend(),
+                        [](const QNetworkReply* r) { return r->isRunning(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "club_sim.h"
+#include "support/wait.h"
 
 #include <QString>
 #include <memory>
@@ -21,12 +22,13 @@ private:
     std::unique_ptr<clubsim::Server> m_server;
 };
 
-// Runs the event loop until `condition` holds or `timeoutMs` passes.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// True when the application has no request on the way: every answer it waited for has come (and
+// so every request it sent has reached the backend).
+bool networkIdle();
 
 // The last request the club API of `sim` received (an empty one when none came).
 inline clubsim::Request lastRequest(SimFixture& sim)
 {
-    const auto requests = sim->requests("*", "/wp-json/club/v1");
+    const auto requests = sim->requests("*", clubsim::kClubApi);
     return requests.empty() ? clubsim::Request{} : requests.back();
 }

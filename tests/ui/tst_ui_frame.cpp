@@ -224,7 +224,7 @@ void TestUiFrame::overlayNotDismissible()
     OverlayDialog* overlay = OverlayDialog::of(content);
     clickAt(overlay, QPoint(5, 5));
     QTest::keyClick(overlay, Qt::Key_Escape);
-    QTest::qWait(50);
+    QVERIFY(holdsFor([&] { return !outcome.done; }, 50));
     QVERIFY(!outcome.done);
     overlay->dismiss();
     QVERIFY(waitUntil([&] { return outcome.done; }));
@@ -323,7 +323,7 @@ void TestUiFrame::snackBarsQueueForTheirDuration()
     QVERIFY(host->isVisible());
     QCOMPARE(host->geometry().bottom(), root.rect().bottom());
     QCOMPARE(host->width(), root.width());
-    QTest::qWait(60);
+    QVERIFY(holdsFor([&] { return host->currentText() == QStringLiteral("Joueur cree."); }, 60));
     QCOMPARE(host->currentText(), QStringLiteral("Joueur cree.")); // still within its time
     QVERIFY(waitUntil([&] { return host->currentText() == QStringLiteral("Erreur API."); }));
     QVERIFY(waitUntil([&] { return !host->isShowingNotice(); }));
@@ -334,7 +334,7 @@ void TestUiFrame::snackBarsQueueForTheirDuration()
     // The default is 4 seconds; hideCurrent ends a notice at once and the next follows.
     SnackBarHost::show(QStringLiteral("Un"));
     SnackBarHost::show(QStringLiteral("Deux"));
-    QTest::qWait(100);
+    QVERIFY(holdsFor([&] { return host->currentText() == QStringLiteral("Un"); }, 100));
     QCOMPARE(host->currentText(), QStringLiteral("Un"));
     SnackBarHost::hideCurrent();
     QVERIFY(waitUntil([&] { return host->currentText() == QStringLiteral("Deux"); }));
@@ -382,7 +382,7 @@ void TestUiFrame::styleSheetFromThePalette()
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     const QImage shot = button->grab().toImage();
     QCOMPARE(shot.pixelColor(2, shot.height() / 2), theme::clubRed);
-    QCOMPARE(label->palette().color(QPalette::WindowText), theme::mutedText);
+    QCOMPARE(label->palette().color(QPalette::WindowText), theme::textMuted);
     theme::setStyleProperty(label, "textStyle", QStringLiteral("accentDetail"));
     QCOMPARE(label->palette().color(QPalette::WindowText), theme::clubRed);
     QCOMPARE(label->font().pixelSize(), 12);

@@ -5,17 +5,15 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 void registerAccessRoutes(Server& server)
 {
     // Every request, whatever its status, in the order kept.
-    server.route("GET", kBase + "/access-requests", [&server](const Request&) {
+    server.route("GET", kClubApi + "/access-requests", [&server](const Request&) {
         return Response::json(Json{{"requests", collection(server.store(), "access_requests")}});
     });
 
     // {"decision": "approved"|"rejected", "decided_by_uid", "decided_by_name", "decided_by_email"}
-    server.route("POST", kBase + "/access-requests/:id/decision", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/access-requests/:id/decision", [&server](const Request& req) {
         Json* request = findById(collection(server.store(), "access_requests"), req.params.at("id"));
         if (request == nullptr) {
             return Response::error(404, "not_found", "Demande introuvable.");

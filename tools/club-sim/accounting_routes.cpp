@@ -5,7 +5,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
 const char* const kTransactionKeys[] = {"id",   "date_iso", "description",   "amount",
                                         "type", "category", "created_at_iso"};
 
@@ -20,12 +19,12 @@ Json& settings(Json& store)
 
 void registerAccountingRoutes(Server& server)
 {
-    server.route("GET", kBase + "/accounting/transactions", [&server](const Request&) {
+    server.route("GET", kClubApi + "/accounting/transactions", [&server](const Request&) {
         return Response::json(Json{{"transactions", collection(server.store(), "accounting_transactions")}});
     });
 
     // Creation and update alike: the transaction is stored under the "id" the client sent.
-    server.route("POST", kBase + "/accounting/transactions", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/accounting/transactions", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object()) {
             return Response::error(400, "invalid_body", "JSON object expected.");
@@ -51,7 +50,7 @@ void registerAccountingRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"transaction", transaction}});
     });
 
-    server.route("DELETE", kBase + "/accounting/transactions/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/accounting/transactions/:id", [&server](const Request& req) {
         Json& transactions = collection(server.store(), "accounting_transactions");
         for (auto it = transactions.begin(); it != transactions.end(); ++it) {
             if (textOf(it->value("id", Json())) == req.params.at("id")) {
@@ -62,12 +61,12 @@ void registerAccountingRoutes(Server& server)
         return Response::error(404, "not_found", "Unknown transaction.");
     });
 
-    server.route("GET", kBase + "/accounting/settings", [&server](const Request&) {
+    server.route("GET", kClubApi + "/accounting/settings", [&server](const Request&) {
         return Response::json(Json{{"settings", settings(server.store())}});
     });
 
     // {"opening_balance": number}
-    server.route("POST", kBase + "/accounting/settings", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/accounting/settings", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || !body.contains("opening_balance") || !body["opening_balance"].is_number()) {
             return Response::error(400, "invalid_opening_balance", "opening_balance must be a number.");

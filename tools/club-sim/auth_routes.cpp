@@ -119,18 +119,27 @@ bool isOwner(const Request& req)
     return req.header("Authorization") == "Bearer owner";
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 bool validEmail(const std::string& email)
 {
     const auto at = email.find('@');
     return at != std::string::npos && at > 0 && at + 1 < email.size() &&
            email.find('@', at + 1) == std::string::npos &&
            std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+// The refusal of an e-mail and password pair that cannot name an account, if any.
+std::optional<Response> credentialsError(const std::string& email, const std::string& password)
+{
+    if (email.empty()) {
+        return authError("MISSING_EMAIL");
+    }
+    if (!validEmail(email)) {
+        return authError("INVALID_EMAIL");
+    }
+    if (password.empty()) {
+        return authError("MISSING_PASSWORD");
+    }
+    return std::nullopt;
 }
 
 Json* findAccount(Json& store, const std::string& key, const std::string& value)
@@ -329,16 +338,10 @@ void registerAuthRoutes(Server& server)
                      if (!body.is_object()) {
                          return authError("INVALID_ARGUMENT");
                      }
-                     const std::string email = lower(textOf(body.value("email", Json())));
+                     const std::string email = lowerAscii(textOf(body.value("email", Json())));
                      const std::string password = textOf(body.value("password", Json()));
-                     if (email.empty()) {
-                         return authError("MISSING_EMAIL");
-                     }
-                     if (!validEmail(email)) {
-                         return authError("INVALID_EMAIL");
-                     }
-                     if (password.empty()) {
-                         return authError("MISSING_PASSWORD");
+                     if (auto refusal = credentialsError(email, password)) {
+                         return *refusal;
                      }
                      if (password.size() < 6) {
                          return authError("WEAK_PASSWORD : Password should be at least 6 characters");
@@ -365,17 +368,11 @@ void registerAuthRoutes(Server& server)
     server.route("POST", kIdentity + "/accounts:signInWithPassword", keyed([&server](const Request& req) {
                      const Json body = req.json();
                      const std::string email =
-                         lower(textOf(body.is_object() ? body.value("email", Json()) : Json()));
+                         lowerAscii(textOf(body.is_object() ? body.value("email", Json()) : Json()));
                      const std::string password =
                          textOf(body.is_object() ? body.value("password", Json()) : Json());
-                     if (email.empty()) {
-                         return authError("MISSING_EMAIL");
-                     }
-                     if (!validEmail(email)) {
-                         return authError("INVALID_EMAIL");
-                     }
-                     if (password.empty()) {
-                         return authError("MISSING_PASSWORD");
+                     if (auto refusal = credentialsError(email, password)) {
+                         return *refusal;
                      }
                      Json& store = server.store();
                      Json* account = findAccount(store, "email", email);

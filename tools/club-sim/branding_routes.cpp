@@ -6,7 +6,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
 const char* const kFields[] = {"club_name", "contact_email", "active_season", "update_manifest_url"};
 
 Json& branding(Json& store)
@@ -31,13 +30,13 @@ Json answer(const Request& req, const Json& kept)
 
 void registerBrandingRoutes(Server& server)
 {
-    server.route("GET", kBase + "/club-branding", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/club-branding", [&server](const Request& req) {
         return Response::json(answer(req, branding(server.store())));
     });
 
     // JSON {"club_name", "contact_email", "active_season", "update_manifest_url"}, or the same
     // fields as a multipart form with the logo as the file part "image".
-    server.route("POST", kBase + "/club-branding", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/club-branding", [&server](const Request& req) {
         // A copy: the store's keys may move while the upload is kept.
         Json next = branding(server.store());
         if (!req.parts.empty()) {

@@ -5,6 +5,10 @@
 #include <ctime>
 #include <fstream>
 #include <httplib.h>
+#ifndef _WIN32
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#endif
 #include <sstream>
 #include <stdexcept>
 
@@ -202,6 +206,21 @@ std::string textOf(const Json& value)
         return "";
     }
     return value.dump();
+}
+
+std::string lowerAscii(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 Json* findById(Json& items, const std::string& id)
@@ -501,6 +520,17 @@ Server::Server()
     http.Patch(".*", reading);
     // One request per connection: a stop never waits for an idle keep-alive connection.
     http.set_keep_alive_max_count(1);
+    // Nor for a connection that never carried a request (a client opens spare ones when it has
+    // many requests queued): such a connection is only accepted once its request comes, so no
+    // worker sits waiting on it for the read time-out, neither while the server runs nor when
+    // it stops.
+    http.set_socket_options([](socket_t sock) {
+        httplib::default_socket_options(sock);
+#ifdef TCP_DEFER_ACCEPT
+        const int seconds = 30;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof(seconds));
+#endif
+    });
     http.set_payload_max_length(64 * 1024 * 1024);
 }
 

@@ -20,6 +20,9 @@ namespace clubsim {
 
 using Json = nlohmann::ordered_json;
 
+// Where the club REST API is served: its routes are kClubApi + "/players", ...
+inline const std::string kClubApi = "/wp-json/club/v1";
+
 // One part of a multipart form, in the order received.
 struct FormPart {
     std::string name;
@@ -98,7 +101,7 @@ public:
     const std::string& apiKey() const { return m_apiKey; }
     const std::string& scorencoKey() const { return m_scorencoKey; }
 
-    // Routes: "/wp-json/club/v1/players/:id". A segment ":name" matches one path segment and is
+    // Routes: kClubApi + "/players/:id". A segment ":name" matches one path segment and is
     // decoded into Request::params; a trailing "*" matches the rest. The store lock is held while
     // a handler runs.
     void route(const std::string& method, const std::string& pattern, Handler handler);
@@ -154,5 +157,9 @@ Json& collection(Json& store, const std::string& name);
 Json* findById(Json& items, const std::string& id);
 // Text form of a JSON value the way the app reads it ("" for null).
 std::string textOf(const Json& value);
+// `text` with its ASCII letters in lower case.
+std::string lowerAscii(std::string text);
+// `text` without the blanks, tabs and line ends around it.
+std::string trimmed(const std::string& text);
 
 } // namespace clubsim

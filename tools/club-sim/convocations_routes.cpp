@@ -6,8 +6,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 bool sameText(const Json& item, const char* key, const std::string& value)
 {
     return textOf(item.value(key, Json())) == value;
@@ -47,7 +45,7 @@ Json playerList(const Json& players)
 
 void registerConvocationRoutes(Server& server)
 {
-    server.route("GET", kBase + "/convocation", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/convocation", [&server](const Request& req) {
         const auto match = req.queryValue("match_id");
         if (!match || match->empty()) {
             return Response::error(400, "missing_match", "match_id is required.");
@@ -63,7 +61,7 @@ void registerConvocationRoutes(Server& server)
 
     // Missing place, date or time keep what the convocation already holds; the players are
     // replaced as a whole.
-    server.route("POST", kBase + "/convocation", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/convocation", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object()) {
             return Response::error(400, "invalid_body", "JSON object expected.");
@@ -100,7 +98,7 @@ void registerConvocationRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"convocation", *convocation}});
     });
 
-    server.route("GET", kBase + "/attendance", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/attendance", [&server](const Request& req) {
         const auto match = req.queryValue("match_id");
         if (!match || match->empty()) {
             return Response::error(400, "missing_match", "match_id is required.");
@@ -118,7 +116,7 @@ void registerConvocationRoutes(Server& server)
 
     // A member's answer (sent by the members' app): {"match_id", "team_id", "player_id",
     // "player_name", "status": "present" | "absent"}.
-    server.route("POST", kBase + "/attendance", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/attendance", [&server](const Request& req) {
         const Json body = req.json();
         const std::string match = body.is_object() ? textOf(body.value("match_id", Json())) : "";
         const std::string player = body.is_object() ? textOf(body.value("player_id", Json())) : "";

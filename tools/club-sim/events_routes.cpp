@@ -3,13 +3,11 @@
 #include "club_sim.h"
 #include "upload_files.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
 const std::string kLogoPath = "/wp-content/uploads/club-events/";
 
 const char* const kEventKeys[] = {
@@ -31,9 +29,7 @@ std::string logoFileName(const std::string& name)
 
 std::string contentTypeOf(const std::string& fileName)
 {
-    std::string lower = fileName;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string lower = lowerAscii(fileName);
     const auto endsWith = [&lower](const std::string& tail) {
         return lower.size() >= tail.size() &&
                lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
@@ -136,7 +132,7 @@ void dropMatchData(Json& store, const std::string& eventId)
 
 void registerEventRoutes(Server& server)
 {
-    server.route("GET", kBase + "/events", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/events", [&server](const Request& req) {
         const Json& events = collection(server.store(), "events");
         const auto team = req.queryValue("team_id");
         Json list = Json::array();
@@ -148,7 +144,7 @@ void registerEventRoutes(Server& server)
         return Response::json(Json{{"events", list}});
     });
 
-    server.route("POST", kBase + "/events", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/events", [&server](const Request& req) {
         Json event = newEvent(server.nextId("events"));
         if (isMultipart(req)) {
             if (req.parts.empty()) {
@@ -166,7 +162,7 @@ void registerEventRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"event", event}});
     });
 
-    server.route("PUT", kBase + "/events/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/events/:id", [&server](const Request& req) {
         Json* event = findById(collection(server.store(), "events"), req.params.at("id"));
         if (event == nullptr) {
             return Response::error(404, "not_found", "Unknown event.");
@@ -180,7 +176,7 @@ void registerEventRoutes(Server& server)
     });
 
     // Updates that carry a logo (or its removal) come as a multipart POST.
-    server.route("POST", kBase + "/events/:id", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/events/:id", [&server](const Request& req) {
         Json* event = findById(collection(server.store(), "events"), req.params.at("id"));
         if (event == nullptr) {
             return Response::error(404, "not_found", "Unknown event.");
@@ -192,7 +188,7 @@ void registerEventRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"event", *event}});
     });
 
-    server.route("DELETE", kBase + "/events/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/events/:id", [&server](const Request& req) {
         Json& events = collection(server.store(), "events");
         const std::string id = req.params.at("id");
         for (auto it = events.begin(); it != events.end(); ++it) {

@@ -6,11 +6,9 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 void registerHomeSlidesRoutes(Server& server)
 {
-    server.route("GET", kBase + "/home-slides", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/home-slides", [&server](const Request& req) {
         Json rows = collection(server.store(), "home_slides");
         for (auto& row : rows) {
             // Seeded sponsor images are media of this backend: their address names its host.
@@ -24,7 +22,7 @@ void registerHomeSlidesRoutes(Server& server)
 
     // {"slides": [rows]}: each row replaces the kept row with the same team label, or is added at the
     // end; rows the list does not hold stay as they are.
-    server.route("POST", kBase + "/home-slides", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/home-slides", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || !body.contains("slides") || !body["slides"].is_array()) {
             return Response::error(400, "invalid_slides", "slides must be a list.");

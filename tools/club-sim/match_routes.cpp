@@ -2,28 +2,8 @@
 
 #include "club_sim.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace clubsim {
 namespace {
-
-const std::string kBase = "/wp-json/club/v1";
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string field(const Json& object, const char* key)
 {
@@ -80,7 +60,8 @@ Json rankings(Json& store, const std::optional<std::string>& teamFilter,
         if (teamFilter && origin.teamId != *teamFilter) {
             continue;
         }
-        if (categoryFilter && lower(trimmed(origin.teamCategory)) != lower(trimmed(*categoryFilter))) {
+        if (categoryFilter &&
+            lowerAscii(trimmed(origin.teamCategory)) != lowerAscii(trimmed(*categoryFilter))) {
             continue;
         }
         const Json events = match.value("events", Json::array());
@@ -115,13 +96,13 @@ Json rankings(Json& store, const std::optional<std::string>& teamFilter,
 
 void registerMatchRoutes(Server& server)
 {
-    server.route("GET", kBase + "/match-stats", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/match-stats", [&server](const Request& req) {
         return Response::json(
             rankings(server.store(), req.queryValue("team_id"), req.queryValue("category")));
     });
 
     // One record per match and team: a second save of the same match replaces the first.
-    server.route("POST", kBase + "/match-stats", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/match-stats", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || field(body, "match_id").empty()) {
             return Response::error(400, "missing_match", "match_id is required.");
@@ -150,11 +131,11 @@ void registerMatchRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"saved", events.size()}});
     });
 
-    server.route("GET", kBase + "/match-flags", [&server](const Request&) {
+    server.route("GET", kClubApi + "/match-flags", [&server](const Request&) {
         return Response::json(Json{{"flags", collection(server.store(), "match_flags")}});
     });
 
-    server.route("POST", kBase + "/match-flags", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/match-flags", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || field(body, "match_id").empty()) {
             return Response::error(400, "missing_match", "match_id is required.");
@@ -172,7 +153,7 @@ void registerMatchRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"flag", *flag}});
     });
 
-    server.route("GET", kBase + "/coach-tactics", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/coach-tactics", [&server](const Request& req) {
         const std::string match = req.queryValue("match_id").value_or("");
         const std::string team = req.queryValue("team_id").value_or("");
         if (const Json* board = findPair(collection(server.store(), "coach_tactics"), match, team)) {
@@ -182,7 +163,7 @@ void registerMatchRoutes(Server& server)
             Json{{"match_id", match}, {"team_id", team}, {"formation", "4-3-3"}, {"slots", Json::array()}});
     });
 
-    server.route("POST", kBase + "/coach-tactics", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/coach-tactics", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || field(body, "match_id").empty()) {
             return Response::error(400, "missing_match", "match_id is required.");

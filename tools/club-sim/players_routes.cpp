@@ -5,8 +5,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 const char* const kPlayerKeys[] = {
     "team_id",
     "first_name",
@@ -42,7 +40,7 @@ void apply(Json& player, const Json& body)
 
 void registerPlayerRoutes(Server& server)
 {
-    server.route("GET", kBase + "/players", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/players", [&server](const Request& req) {
         const Json& players = collection(server.store(), "players");
         const auto team = req.queryValue("team_id");
         Json list = Json::array();
@@ -54,7 +52,7 @@ void registerPlayerRoutes(Server& server)
         return Response::json(Json{{"players", list}});
     });
 
-    server.route("POST", kBase + "/players", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/players", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || textOf(body.value("first_name", Json())).empty() ||
             textOf(body.value("last_name", Json())).empty()) {
@@ -67,7 +65,7 @@ void registerPlayerRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"player", player}});
     });
 
-    server.route("PUT", kBase + "/players/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/players/:id", [&server](const Request& req) {
         Json* player = findById(collection(server.store(), "players"), req.params.at("id"));
         if (player == nullptr) {
             return Response::error(404, "not_found", "Unknown player.");
@@ -80,7 +78,7 @@ void registerPlayerRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"player", *player}});
     });
 
-    server.route("DELETE", kBase + "/players/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/players/:id", [&server](const Request& req) {
         Json& players = collection(server.store(), "players");
         for (auto it = players.begin(); it != players.end(); ++it) {
             if (textOf(it->value("id", Json())) == req.params.at("id")) {

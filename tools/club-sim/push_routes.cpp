@@ -9,8 +9,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 bool hasRole(const Json& user, const std::string& role)
 {
     if (role.empty() || role == "all") {
@@ -27,7 +25,7 @@ bool hasRole(const Json& user, const std::string& role)
 void registerPushRoutes(Server& server)
 {
     // {"role", "title", "body", "data"?} -> {"success", "sent", "failed", "message"}
-    server.route("POST", kBase + "/push-send", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/push-send", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object()) {
             return Response::error(400, "invalid_body", "JSON object expected.");

@@ -6,8 +6,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 // The backend writes the main flag as "1" or "0".
 std::string mainText(bool isMain)
 {
@@ -41,7 +39,7 @@ long long numericId(const std::string& id)
 
 void registerSponsorRoutes(Server& server)
 {
-    server.route("GET", kBase + "/sponsors", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/sponsors", [&server](const Request& req) {
         Json list = Json::array();
         for (const auto& sponsor : collection(server.store(), "sponsors")) {
             list.push_back(publicSponsor(req, sponsor));
@@ -50,7 +48,7 @@ void registerSponsorRoutes(Server& server)
     });
 
     // Multipart: "name", "is_main" ("1" or "0"), file part "image". Answers the sponsor itself.
-    server.route("POST", kBase + "/sponsors", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/sponsors", [&server](const Request& req) {
         const FormPart* name = req.part("name");
         const FormPart* image = req.part("image");
         if (name == nullptr || name->content.empty()) {
@@ -71,7 +69,7 @@ void registerSponsorRoutes(Server& server)
     });
 
     // Multipart with a new image, or JSON {"name", "is_main": boolean}. Answers the sponsor.
-    server.route("PUT", kBase + "/sponsors/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/sponsors/:id", [&server](const Request& req) {
         const std::string id = req.params.at("id");
         Json copy;
         if (Json* found = findById(collection(server.store(), "sponsors"), id)) {
@@ -109,7 +107,7 @@ void registerSponsorRoutes(Server& server)
         return Response::json(publicSponsor(req, copy));
     });
 
-    server.route("DELETE", kBase + "/sponsors/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/sponsors/:id", [&server](const Request& req) {
         Json& sponsors = collection(server.store(), "sponsors");
         for (auto it = sponsors.begin(); it != sponsors.end(); ++it) {
             if (textOf(it->value("id", Json())) == req.params.at("id")) {

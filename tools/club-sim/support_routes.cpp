@@ -5,12 +5,10 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 void registerSupportRoutes(Server& server)
 {
     // GET /support-messages?status=all|open|answered|closed
-    server.route("GET", kBase + "/support-messages", [&server](const Request& req) {
+    server.route("GET", kClubApi + "/support-messages", [&server](const Request& req) {
         const std::string status = req.queryValue("status").value_or("all");
         Json list = Json::array();
         for (const auto& message : collection(server.store(), "support_messages")) {
@@ -21,7 +19,7 @@ void registerSupportRoutes(Server& server)
         return Response::json(Json{{"messages", list}});
     });
 
-    server.route("POST", kBase + "/support-messages/close", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/support-messages/close", [&server](const Request& req) {
         const std::string uid = textOf(req.json().value("firebase_uid", Json()));
         if (uid.empty()) {
             return Response::error(400, "missing_uid", "firebase_uid is required.");
@@ -36,7 +34,7 @@ void registerSupportRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"closed", closed}});
     });
 
-    server.route("POST", kBase + "/support-messages/:id/reply", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/support-messages/:id/reply", [&server](const Request& req) {
         Json* message = findById(collection(server.store(), "support_messages"), req.params.at("id"));
         if (message == nullptr) {
             return Response::error(404, "not_found", "Unknown message.");
@@ -56,7 +54,7 @@ void registerSupportRoutes(Server& server)
     });
 
     // DELETE /support-messages/purge?firebase_uid=...
-    server.route("DELETE", kBase + "/support-messages/purge", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/support-messages/purge", [&server](const Request& req) {
         const std::string uid = req.queryValue("firebase_uid").value_or("");
         if (uid.empty()) {
             return Response::error(400, "missing_uid", "firebase_uid is required.");

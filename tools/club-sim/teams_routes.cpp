@@ -5,18 +5,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return "";
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 // The backend keeps the flag as 1 or 0, as WordPress stores it.
 int storedFlag(const Json& value)
 {
@@ -76,11 +64,11 @@ bool eraseById(Json& items, const std::string& id)
 
 void registerTeamRoutes(Server& server)
 {
-    server.route("GET", kBase + "/custom-teams", [&server](const Request&) {
+    server.route("GET", kClubApi + "/custom-teams", [&server](const Request&) {
         return Response::json(Json{{"teams", collection(server.store(), "custom_teams")}});
     });
 
-    server.route("POST", kBase + "/custom-teams", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/custom-teams", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object() || !body.contains("name")) {
             return Response::error(400, "missing_name", "A team name is required.");
@@ -99,7 +87,7 @@ void registerTeamRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"team", team}});
     });
 
-    server.route("PUT", kBase + "/custom-teams/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/custom-teams/:id", [&server](const Request& req) {
         Json* team = findById(collection(server.store(), "custom_teams"), req.params.at("id"));
         if (team == nullptr) {
             return Response::error(404, "not_found", "Unknown team.");
@@ -116,18 +104,18 @@ void registerTeamRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"team", *team}});
     });
 
-    server.route("DELETE", kBase + "/custom-teams/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/custom-teams/:id", [&server](const Request& req) {
         if (!eraseById(collection(server.store(), "custom_teams"), req.params.at("id"))) {
             return Response::error(404, "not_found", "Unknown team.");
         }
         return Response::json(Json{{"success", true}});
     });
 
-    server.route("GET", kBase + "/custom-categories", [&server](const Request&) {
+    server.route("GET", kClubApi + "/custom-categories", [&server](const Request&) {
         return Response::json(Json{{"categories", collection(server.store(), "custom_categories")}});
     });
 
-    server.route("POST", kBase + "/custom-categories", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/custom-categories", [&server](const Request& req) {
         const Json body = req.json();
         const std::string name = body.is_object() ? trimmed(textOf(body.value("name", Json()))) : "";
         if (name.empty()) {
@@ -145,7 +133,7 @@ void registerTeamRoutes(Server& server)
     });
 
     // A rename also renames the category of the teams that carry it.
-    server.route("PUT", kBase + "/custom-categories/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/custom-categories/:id", [&server](const Request& req) {
         Json& categories = collection(server.store(), "custom_categories");
         const std::string id = req.params.at("id");
         Json* category = findById(categories, id);
@@ -171,7 +159,7 @@ void registerTeamRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"category", *category}});
     });
 
-    server.route("DELETE", kBase + "/custom-categories/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/custom-categories/:id", [&server](const Request& req) {
         if (!eraseById(collection(server.store(), "custom_categories"), req.params.at("id"))) {
             return Response::error(404, "not_found", "Unknown category.");
         }

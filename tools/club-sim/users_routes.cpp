@@ -5,8 +5,6 @@
 namespace clubsim {
 namespace {
 
-const std::string kBase = "/wp-json/club/v1";
-
 Json* findByUid(Json& users, const std::string& uid)
 {
     for (auto& user : users) {
@@ -39,13 +37,13 @@ Json newUser(long long id, const std::string& uid, const std::string& email, con
 
 void registerUserRoutes(Server& server)
 {
-    server.route("GET", kBase + "/users", [&server](const Request&) {
+    server.route("GET", kClubApi + "/users", [&server](const Request&) {
         Json body = Json::object();
         body["users"] = collection(server.store(), "users");
         return Response::json(body);
     });
 
-    server.route("POST", kBase + "/users/presence", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/users/presence", [&server](const Request& req) {
         const Json body = req.json();
         const std::string uid = textOf(body.value("firebase_uid", Json()));
         Json* user = findByUid(collection(server.store(), "users"), uid);
@@ -56,7 +54,7 @@ void registerUserRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"last_seen_at", (*user)["last_seen_at"]}});
     });
 
-    server.route("POST", kBase + "/users", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/users", [&server](const Request& req) {
         const Json body = req.json();
         if (!body.is_object()) {
             return Response::error(400, "invalid_body", "JSON object expected.");
@@ -83,7 +81,7 @@ void registerUserRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"created", false}, {"user", *user}});
     });
 
-    server.route("PUT", kBase + "/users/:id", [&server](const Request& req) {
+    server.route("PUT", kClubApi + "/users/:id", [&server](const Request& req) {
         Json* user = findById(collection(server.store(), "users"), req.params.at("id"));
         if (user == nullptr) {
             return Response::error(404, "not_found", "Unknown user.");
@@ -110,7 +108,7 @@ void registerUserRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"user", *user}});
     });
 
-    server.route("POST", kBase + "/users/:id/password", [&server](const Request& req) {
+    server.route("POST", kClubApi + "/users/:id/password", [&server](const Request& req) {
         Json* user = findById(collection(server.store(), "users"), req.params.at("id"));
         if (user == nullptr) {
             return Response::error(404, "not_found", "Unknown user.");
@@ -124,7 +122,7 @@ void registerUserRoutes(Server& server)
         return Response::json(Json{{"success", true}});
     });
 
-    server.route("DELETE", kBase + "/users/:id", [&server](const Request& req) {
+    server.route("DELETE", kClubApi + "/users/:id", [&server](const Request& req) {
         Json& users = collection(server.store(), "users");
         for (auto it = users.begin(); it != users.end(); ++it) {
             if (textOf((*it).value("id", Json())) == req.params.at("id")) {

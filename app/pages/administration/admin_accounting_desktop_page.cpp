@@ -1,11 +1,9 @@
 #include "pages/administration/admin_accounting_desktop_page.h"
 
-AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, ChangedCallback onChanged,
-                                                       QWidget* parent)
+AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("AdminAccountingDesktopPage"), QStringLiteral("Comptabilite"),
                         Form::Embedded, parent)
     , m_seasonLabel(std::move(seasonLabel))
-    , m_onChanged(std::move(onChanged))
 {
     setDetails({QStringLiteral("seasonLabel: ") + m_seasonLabel});
 }

@@ -2,28 +2,25 @@
 
 #include "ui/placeholder_screen.h"
 
-#include <QCoroTask>
 #include <QString>
-#include <functional>
 
 // PLACEHOLDER of the accounting screen shown by the desktop frame's accounting section, until the
-// screen itself replaces this class with the same name, files and inputs.
-// Inputs: `seasonLabel` (the active season) and `onChanged`, which it calls and waits for after each
-// change of its figures.
+// screen itself replaces this class with the same name, files, inputs and signals.
+// Input: `seasonLabel` (the active season). Signal: changed, after each change of its figures
+// (the frame then starts its statistics refresh).
 class AdminAccountingDesktopPage : public PlaceholderScreen {
     Q_OBJECT
 public:
-    using ChangedCallback = std::function<QCoro::Task<>()>;
-
-    AdminAccountingDesktopPage(QString seasonLabel, ChangedCallback onChanged, QWidget* parent = nullptr);
+    explicit AdminAccountingDesktopPage(QString seasonLabel, QWidget* parent = nullptr);
 
     // The frame hands its current season at each rebuild.
     void setSeasonLabel(QString seasonLabel);
 
     const QString& seasonLabel() const { return m_seasonLabel; }
-    const ChangedCallback& onChanged() const { return m_onChanged; }
+
+Q_SIGNALS:
+    void changed();
 
 private:
     QString m_seasonLabel;
-    ChangedCallback m_onChanged;
 };

@@ -1,12 +1,8 @@
 #include "pages/administration/admin_settings_desktop_page.h"
 
-#include "services/net/app_error.h"
-
-#include <QPointer>
-
 AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString contactEmail,
                                                    QString activeSeason, QString updateManifestUrl,
-                                                   QByteArray logoBytes, SaveCallback onSave, QWidget* parent)
+                                                   QByteArray logoBytes, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("AdminSettingsDesktopPage"), QStringLiteral("Parametres"),
                         Form::Embedded, parent)
     , m_clubName(std::move(clubName))
@@ -14,7 +10,6 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     , m_activeSeason(std::move(activeSeason))
     , m_updateManifestUrl(std::move(updateManifestUrl))
     , m_logoBytes(std::move(logoBytes))
-    , m_onSave(std::move(onSave))
 {
     showDetails();
 }
@@ -31,25 +26,24 @@ void AdminSettingsDesktopPage::setInputs(QString clubName, QString contactEmail,
     showDetails();
 }
 
-QCoro::Task<bool> AdminSettingsDesktopPage::save(QString activeSeason, QString clubName, QString contactEmail,
-                                                 QByteArray logoBytes, QString updateManifestUrl)
+void AdminSettingsDesktopPage::save(const QString& activeSeason, const QString& clubName,
+                                    const QString& contactEmail, const QByteArray& logoBytes,
+                                    const QString& updateManifestUrl)
 {
-    QPointer<AdminSettingsDesktopPage> self(this);
-    const SaveCallback onSave = m_onSave;
-    std::optional<QString> failure;
-    if (!onSave) {
-        co_return false;
+    if (m_busy) {
+        return;
     }
-    try {
-        co_await onSave(std::move(activeSeason), std::move(clubName), std::move(contactEmail),
-                        std::move(logoBytes), std::move(updateManifestUrl));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (self) {
-        self->m_lastSaveError = failure;
-    }
-    co_return !failure.has_value();
+    Q_EMIT saveRequested(activeSeason, clubName, contactEmail, logoBytes, updateManifestUrl);
+}
+
+void AdminSettingsDesktopPage::setBusy(bool busy)
+{
+    m_busy = busy;
+}
+
+void AdminSettingsDesktopPage::applySaveResult(const std::optional<QString>& failure)
+{
+    m_lastSaveError = failure;
 }
 
 void AdminSettingsDesktopPage::showDetails()

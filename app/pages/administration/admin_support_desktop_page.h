@@ -2,19 +2,15 @@
 
 #include "ui/placeholder_screen.h"
 
-#include <functional>
-
 // PLACEHOLDER of the support conversations screen shown by the desktop frame's support section,
-// until the screen itself replaces this class with the same name, files and inputs.
-// Input: `onChanged`, called without waiting after a conversation was read, answered, resolved or
-// purged.
+// until the screen itself replaces this class with the same name, files and signals.
+// Signal: changed, after a conversation was read, answered, resolved or purged (the frame then
+// refreshes its statistics).
 class AdminSupportDesktopPage : public PlaceholderScreen {
     Q_OBJECT
 public:
-    explicit AdminSupportDesktopPage(std::function<void()> onChanged, QWidget* parent = nullptr);
+    explicit AdminSupportDesktopPage(QWidget* parent = nullptr);
 
-    const std::function<void()>& onChanged() const { return m_onChanged; }
-
-private:
-    std::function<void()> m_onChanged;
+Q_SIGNALS:
+    void changed();
 };

@@ -2,28 +2,25 @@
 
 #include "ui/placeholder_screen.h"
 
-#include <functional>
-
 class QPushButton;
 
 // PLACEHOLDER of the coach dashboard shown by the desktop frame's coach section, until the
-// dashboard itself replaces this class with the same name, files and inputs.
-// Inputs: two callbacks that it calls without waiting: `onOpenEvents` (its events shortcuts) and
-// `onOpenRoster` ("Voir effectif").
+// dashboard itself replaces this class with the same name, files and signals.
+// Signals, emitted without waiting for anything: openEventsRequested (its events shortcuts) and
+// openRosterRequested ("Voir effectif").
 class AdminCoachDesktopPage : public PlaceholderScreen {
     Q_OBJECT
 public:
-    AdminCoachDesktopPage(std::function<void()> onOpenEvents, std::function<void()> onOpenRoster,
-                          QWidget* parent = nullptr);
+    explicit AdminCoachDesktopPage(QWidget* parent = nullptr);
 
-    const std::function<void()>& onOpenEvents() const { return m_onOpenEvents; }
-    const std::function<void()>& onOpenRoster() const { return m_onOpenRoster; }
     QPushButton* eventsButton() const { return m_events; }
     QPushButton* rosterButton() const { return m_roster; }
 
+Q_SIGNALS:
+    void openEventsRequested();
+    void openRosterRequested();
+
 private:
-    std::function<void()> m_onOpenEvents;
-    std::function<void()> m_onOpenRoster;
     QPushButton* m_events;
     QPushButton* m_roster;
 };

@@ -2,6 +2,9 @@
 
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "services/net/app_error.h"
+#include "ui/clickable_box.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -66,7 +69,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const int size = std::min(width(), height());
         const QRect circle((width() - size) / 2, (height() - size) / 2, size, size);
-        QColor number = theme::text;
+        QColor number = theme::textDark;
         if (m_today) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(theme::clubRed);
@@ -97,30 +100,12 @@ private:
     bool m_eventDay = false;
 };
 
-// A box that runs a callback when clicked anywhere inside.
-class ClickableBox : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
-            auto callback = onClick;
-            callback();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-};
-
 QToolButton* makeChevron(const QString& icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(icons::icon(icon, theme::text, 20));
+    button->setIcon(icons::icon(icon, theme::textDark, 20));
     button->setIconSize(QSize(20, 20));
     return button;
 }
@@ -237,7 +222,7 @@ DashboardCalendarEventSummary buildDashboardCalendarEvent(const QDateTime& date,
         out.subtitle = buildDashboardCalendarSubtitle(event.trainingLocation, event.trainingTime);
         fallbackSubtitle = QStringLiteral("Reunion du club");
         out.icon = QStringLiteral("groups");
-        out.color = theme::statusGreen;
+        out.color = theme::successGreen;
     }
     if (out.subtitle.isEmpty()) {
         out.subtitle = fallbackSubtitle;
@@ -287,6 +272,7 @@ QCoro::Task<QList<DashboardCalendarEventSummary>> loadDashboardCalendarEvents(Ap
         const EventsResponse response = co_await api.getEvents();
         co_return detail::dashboardCalendarEventsOf(response.events, Clock::now());
     } catch (...) {
+        logFailure(lcUi(), "reading the events for the calendar card", std::current_exception());
         co_return QList<DashboardCalendarEventSummary>();
     }
 }
@@ -350,7 +336,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     column->addWidget(m_heading);
 
     auto* box = new ClickableBox(this);
-    box->onClick = [this] { openCalendar(); };
+    connect(box, &ClickableBox::clicked, this, &AdminDashboardCalendarCard::openCalendar);
     box->setObjectName(QStringLiteral("calendarEventsBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setCursor(Qt::PointingHandCursor);
@@ -447,10 +433,7 @@ QAbstractButton* AdminDashboardCalendarCard::dayButton(int day) const
 
 void AdminDashboardCalendarCard::openCalendar()
 {
-    if (m_onOpenCalendar) {
-        auto callback = m_onOpenCalendar;
-        callback();
-    }
+    Q_EMIT openCalendarRequested();
 }
 
 void AdminDashboardCalendarCard::redraw()

@@ -66,7 +66,6 @@ public:
 
     // New meetings (earliest first) and their days. The chosen day stays when it still has one.
     void setEvents(QList<DashboardCalendarEventSummary> events, QSet<int> eventDays);
-    void setOnOpenCalendar(std::function<void()> callback) { m_onOpenCalendar = std::move(callback); }
 
     // Chooses a day of the current month (a click on its cell does the same) and redraws.
     void selectDay(int day);
@@ -91,6 +90,10 @@ public:
     QAbstractButton* nextButton() const { return m_next; }
     QWidget* eventsBox() const { return m_box; }
 
+Q_SIGNALS:
+    // A click that does not choose a day.
+    void openCalendarRequested();
+
 private:
     void chooseInitialDay();
     void redraw();
@@ -99,7 +102,6 @@ private:
     QList<DashboardCalendarEventSummary> m_events;
     QSet<int> m_eventDays;
     std::optional<int> m_selectedDay;
-    std::function<void()> m_onOpenCalendar;
 
     QLabel* m_title = nullptr;
     QAbstractButton* m_previous = nullptr;

@@ -279,9 +279,8 @@ QString AdminMiniMetricCard::label() const
 // ---------------------------------------------------------------------------------------------
 // AdminDashboardBody
 
-AdminDashboardBody::AdminDashboardBody(Callbacks callbacks, QWidget* parent)
+AdminDashboardBody::AdminDashboardBody(QWidget* parent)
     : QWidget(parent)
-    , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("dashboardBody"));
     build();
@@ -292,22 +291,6 @@ void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
 {
     m_stats = stats;
     refresh();
-}
-
-void AdminDashboardBody::tapSection(AdminDesktopSection section)
-{
-    if (m_callbacks.onSectionTap) {
-        auto callback = m_callbacks.onSectionTap;
-        callback(section);
-    }
-}
-
-void AdminDashboardBody::call(const std::function<void()>& callback)
-{
-    if (callback) {
-        auto copy = callback;
-        copy();
-    }
 }
 
 void AdminDashboardBody::build()
@@ -339,15 +322,30 @@ void AdminDashboardBody::build()
     columns->addWidget(sideWidget, 0, Qt::AlignTop);
     scroll->setWidget(content);
 
-    // ---- Roster card and pending documents ----
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(24);
-    auto* roster = new AdminDashboardCard(content);
+    topRow->addWidget(buildRosterCard(content));
+    topRow->addWidget(buildPendingDocumentsCard(content), 1);
+    main->addLayout(topRow);
+    main->addWidget(buildFinanceCard(content));
+    main->addWidget(buildPitchCard(content));
+    main->addStretch(1);
+
+    side->addWidget(buildActionCard(sideWidget));
+    side->addWidget(buildCalendarCard(sideWidget));
+    side->addWidget(buildPendingRequestsCard(sideWidget));
+    side->addStretch(1);
+}
+
+// The roster card: the number of players, leading to the players section.
+QWidget* AdminDashboardBody::buildRosterCard(QWidget* parent)
+{
+    auto* roster = new AdminDashboardCard(parent);
     roster->setObjectName(QStringLiteral("rosterCard"));
     roster->setFixedWidth(kRosterCardWidth);
     // A narrow card: smaller inner margins leave the figure and its pill room on one line.
     roster->bodyLayout()->setContentsMargins(16, 18, 14, 18);
-    roster->setAction([this] { tapSection(AdminDesktopSection::players); });
+    roster->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::players); });
     roster->bodyLayout()->addWidget(
         makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
     roster->bodyLayout()->addWidget(
@@ -376,11 +374,15 @@ void AdminDashboardBody::build()
                                   trend));
     roster->bodyLayout()->addWidget(trend, 0, Qt::AlignLeft);
     roster->bodyLayout()->addStretch(1);
-    topRow->addWidget(roster);
+    return roster;
+}
 
-    auto* documents = new AdminDashboardCard(content);
+// The pending documents: certificates and payments to check, each leading to its filtered roster.
+QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
+{
+    auto* documents = new AdminDashboardCard(parent);
     documents->setObjectName(QStringLiteral("pendingDocumentsCard"));
-    documents->setAction([this] { tapSection(AdminDesktopSection::access); });
+    documents->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     auto* docHeader = new QHBoxLayout;
     docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"),
                                    QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
@@ -392,7 +394,8 @@ void AdminDashboardBody::build()
     seeAllDocs->setCursor(Qt::PointingHandCursor);
     seeAllDocs->setStyleSheet(
         QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
-    connect(seeAllDocs, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    connect(seeAllDocs, &QPushButton::clicked, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     docHeader->addWidget(seeAllDocs);
     documents->bodyLayout()->addLayout(docHeader);
     auto addLine = [&](const QString& name, const QString& icon, const QString& title,
@@ -424,18 +427,20 @@ void AdminDashboardBody::build()
     m_certificateCount =
         addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
                 QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"), kAccent,
-                [this] { call(m_callbacks.onOpenCertificateIssues); });
+                [this] { Q_EMIT openCertificateIssuesRequested(); });
     m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
                              QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
-                             kDarkGrey, [this] { call(m_callbacks.onOpenPendingPayments); });
-    topRow->addWidget(documents, 1);
-    main->addLayout(topRow);
+                             kDarkGrey, [this] { Q_EMIT openPendingPaymentsRequested(); });
+    return documents;
+}
 
-    // ---- Finance card ----
-    auto* finance = new AdminDashboardCard(content);
+// The finance card: the three totals and the expense bars (filled by refresh()).
+QWidget* AdminDashboardBody::buildFinanceCard(QWidget* parent)
+{
+    auto* finance = new AdminDashboardCard(parent);
     finance->setObjectName(QStringLiteral("financeCard"));
     m_financeCard = finance;
-    finance->setAction([this] { call(m_callbacks.onOpenAccounting); });
+    finance->setAction([this] { Q_EMIT openAccountingRequested(); });
     auto* financeHeader = new QHBoxLayout;
     auto* financeTitles = new QVBoxLayout;
     financeTitles->setSpacing(2);
@@ -451,7 +456,7 @@ void AdminDashboardBody::build()
     download->setCursor(Qt::PointingHandCursor);
     download->setIcon(icons::icon(QStringLiteral("download"), QColor(kDarkText), 22));
     download->setIconSize(QSize(22, 22));
-    connect(download, &QToolButton::clicked, this, [this] { call(m_callbacks.onOpenAccounting); });
+    connect(download, &QToolButton::clicked, this, [this] { Q_EMIT openAccountingRequested(); });
     financeHeader->addWidget(download, 0, Qt::AlignTop);
     finance->bodyLayout()->addLayout(financeHeader);
     auto* tiles = new QHBoxLayout;
@@ -494,12 +499,15 @@ void AdminDashboardBody::build()
     m_expenseBars = new QVBoxLayout;
     m_expenseBars->setSpacing(14);
     finance->bodyLayout()->addLayout(m_expenseBars);
-    main->addWidget(finance);
+    return finance;
+}
 
-    // ---- Pitch occupation ----
-    auto* pitch = new AdminDashboardCard(content);
+// The pitch occupation card and its fixed bookings.
+QWidget* AdminDashboardBody::buildPitchCard(QWidget* parent)
+{
+    auto* pitch = new AdminDashboardCard(parent);
     pitch->setObjectName(QStringLiteral("pitchCard"));
-    pitch->setAction([this] { tapSection(AdminDesktopSection::events); });
+    pitch->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::events); });
     auto* pitchHeader = new QHBoxLayout;
     pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"),
                                      QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
@@ -571,14 +579,16 @@ void AdminDashboardBody::build()
                {QStringLiteral("19:00 - 20:30"), QStringLiteral("U18 Feminines"),
                 QStringLiteral("Preparation physique"), true}});
     pitch->bodyLayout()->addLayout(pitchColumns);
-    main->addWidget(pitch);
-    main->addStretch(1);
+    return pitch;
+}
 
-    // ---- Side column: action card ----
-    auto* action = new GradientCard(sideWidget);
+// The dark card that asks for the incomplete player sheets.
+QWidget* AdminDashboardBody::buildActionCard(QWidget* parent)
+{
+    auto* action = new GradientCard(parent);
     action->setObjectName(QStringLiteral("actionCard"));
     action->setStyleSheet(QString());
-    action->setAction([this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    action->setAction([this] { Q_EMIT openIncompleteProfilesRequested(); });
     auto* actionHead = new QHBoxLayout;
     actionHead->setSpacing(6);
     actionHead->addWidget(makeIcon(QStringLiteral("priority_high"), QColor(0xFFFFB4C0), 16, action));
@@ -608,20 +618,27 @@ void AdminDashboardBody::build()
     treat->setCursor(Qt::PointingHandCursor);
     treat->setStyleSheet(QStringLiteral("QPushButton { background: #AA172C; color: white; font-weight: 800;"
                                         " border: none; border-radius: 12px; padding: 10px 16px; }"));
-    connect(treat, &QPushButton::clicked, this, [this] { call(m_callbacks.onOpenIncompleteProfiles); });
+    connect(treat, &QPushButton::clicked, this, [this] { Q_EMIT openIncompleteProfilesRequested(); });
     action->bodyLayout()->addWidget(treat);
-    side->addWidget(action);
+    return action;
+}
 
-    // ---- Calendar card ----
-    auto* calendarFrame = new AdminDashboardCard(sideWidget);
+// The calendar card of the month's meetings.
+QWidget* AdminDashboardBody::buildCalendarCard(QWidget* parent)
+{
+    auto* calendarFrame = new AdminDashboardCard(parent);
     calendarFrame->setObjectName(QStringLiteral("calendarCardFrame"));
     m_calendar = new AdminDashboardCalendarCard(calendarFrame);
-    m_calendar->setOnOpenCalendar([this] { tapSection(AdminDesktopSection::events); });
+    connect(m_calendar, &AdminDashboardCalendarCard::openCalendarRequested, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::events); });
     calendarFrame->bodyLayout()->addWidget(m_calendar);
-    side->addWidget(calendarFrame);
+    return calendarFrame;
+}
 
-    // ---- Pending requests ----
-    auto* requests = new AdminDashboardCard(sideWidget);
+// The pending requests: access requests and support messages, each leading to its section.
+QWidget* AdminDashboardBody::buildPendingRequestsCard(QWidget* parent)
+{
+    auto* requests = new AdminDashboardCard(parent);
     requests->setObjectName(QStringLiteral("pendingRequestsCard"));
     auto* requestsHeader = new QHBoxLayout;
     auto* requestsTitle =
@@ -636,13 +653,14 @@ void AdminDashboardBody::build()
     seeAll->setStyleSheet(
         QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; padding: 0 2px; }"));
     seeAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(seeAll, &QPushButton::clicked, this, [this] { tapSection(AdminDesktopSection::access); });
+    connect(seeAll, &QPushButton::clicked, this,
+            [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     requestsHeader->addWidget(seeAll);
     requests->bodyLayout()->addLayout(requestsHeader);
     auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title,
                               const QString& badge, const QString& badgeText, const QString& icon,
                               AdminDesktopSection section) -> QLabel* {
-        auto* tile = new Clickable([this, section] { tapSection(section); }, requests);
+        auto* tile = new Clickable([this, section] { Q_EMIT sectionTapped(section); }, requests);
         tile->setObjectName(name);
         tile->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
         auto* row = new QHBoxLayout(tile);
@@ -680,8 +698,7 @@ void AdminDashboardBody::build()
         addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"), QStringLiteral("Support club"),
                        QStringLiteral("#FCE7EA"), QStringLiteral("#AA172C"), QStringLiteral("visibility"),
                        AdminDesktopSection::support);
-    side->addWidget(requests);
-    side->addStretch(1);
+    return requests;
 }
 
 void AdminDashboardBody::refresh()

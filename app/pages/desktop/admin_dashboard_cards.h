@@ -81,22 +81,15 @@ private:
 };
 
 // The dashboard section: cards drawn from the statistics, each leading to the section or filtered
-// roster where its matter is handled. It fetches nothing itself.
+// roster where its matter is handled. It fetches nothing itself; its cards ask the frame through
+// its signals.
 class AdminDashboardBody : public QWidget {
     Q_OBJECT
 public:
-    struct Callbacks {
-        std::function<void(AdminDesktopSection)> onSectionTap;
-        std::function<void()> onOpenIncompleteProfiles;
-        std::function<void()> onOpenCertificateIssues;
-        std::function<void()> onOpenPendingPayments;
-        std::function<void()> onOpenAccounting;
-    };
-
     static constexpr int kRosterCardWidth = 188;
     static constexpr int kSideColumnWidth = 296;
 
-    explicit AdminDashboardBody(Callbacks callbacks, QWidget* parent = nullptr);
+    explicit AdminDashboardBody(QWidget* parent = nullptr);
 
     void setStats(const AdminDesktopStats& stats);
     const AdminDesktopStats& stats() const { return m_stats; }
@@ -104,13 +97,25 @@ public:
     // The expense bars shown now.
     QList<detail::ExpenseItem> expenseItems() const { return m_expenseItems; }
 
-private:
-    void build();
-    void refresh();
-    void tapSection(AdminDesktopSection section);
-    void call(const std::function<void()>& callback);
+Q_SIGNALS:
+    void sectionTapped(AdminDesktopSection section);
+    void openIncompleteProfilesRequested();
+    void openCertificateIssuesRequested();
+    void openPendingPaymentsRequested();
+    void openAccountingRequested();
 
-    Callbacks m_callbacks;
+private:
+    // The two columns, then one function per card, each returning its card.
+    void build();
+    QWidget* buildRosterCard(QWidget* parent);
+    QWidget* buildPendingDocumentsCard(QWidget* parent);
+    QWidget* buildFinanceCard(QWidget* parent);
+    QWidget* buildPitchCard(QWidget* parent);
+    QWidget* buildActionCard(QWidget* parent);
+    QWidget* buildCalendarCard(QWidget* parent);
+    QWidget* buildPendingRequestsCard(QWidget* parent);
+    void refresh();
+
     AdminDesktopStats m_stats;
     QList<detail::ExpenseItem> m_expenseItems;
 

@@ -1,7 +1,9 @@
 #include "pages/desktop/admin_desktop_notifications.h"
 
+#include "core/log.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/net/app_error.h"
+#include "ui/clickable_box.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -27,27 +29,10 @@ QString whoOr(const QString& first, const QString& second, const QString& fallba
     return b.isEmpty() ? fallback : b;
 }
 
-// A widget of the menu that runs a callback when clicked.
-class ClickableTile : public QWidget {
-public:
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick) {
-            auto callback = onClick;
-            callback();
-            return;
-        }
-        QWidget::mouseReleaseEvent(event);
-    }
-};
-
 // The menu's tile of one entry.
-ClickableTile* makeTile(const AdminHeaderNotification& notification)
+ClickableBox* makeTile(const AdminHeaderNotification& notification)
 {
-    auto* tile = new ClickableTile;
+    auto* tile = new ClickableBox;
     tile->setObjectName(QStringLiteral("notificationTile"));
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setCursor(Qt::PointingHandCursor);
@@ -272,12 +257,14 @@ QCoro::Task<QList<AdminHeaderNotification>> loadHeaderNotifications(ApiService a
         requests = co_await api.getAccessRequests();
     } catch (...) {
         // Counts as no request.
+        logFailure(lcUi(), "reading the access requests for the notifications", std::current_exception());
     }
     QList<SupportMessageEntry> messages;
     try {
         messages = co_await api.getSupportMessages(QStringLiteral("all"));
     } catch (...) {
         // Counts as no message.
+        logFailure(lcUi(), "reading the support messages for the notifications", std::current_exception());
     }
     co_return detail::buildHeaderNotifications(requests, messages, signedInUid);
 }
@@ -364,9 +351,9 @@ void AdminNotificationBell::rebuildMenu()
             m_menu->addSeparator();
         }
         const AdminHeaderNotification& notification = m_notifications.at(i);
-        ClickableTile* tile = makeTile(notification);
+        ClickableBox* tile = makeTile(notification);
         QWidgetAction* action = makeWidgetAction(m_menu, tile);
-        tile->onClick = [action] { action->trigger(); };
+        connect(tile, &ClickableBox::clicked, action, &QAction::trigger);
         action->setData(static_cast<int>(notification.section));
         const AdminDesktopSection section = notification.section;
         connect(action, &QAction::triggered, this, [this, section] {

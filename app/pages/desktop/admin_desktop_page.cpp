@@ -1,5 +1,7 @@
 #include "pages/desktop/admin_desktop_page.h"
 
+#include "core/log.h"
+#include "core/text_case.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
@@ -23,30 +25,25 @@
 #include "pages/matchday/sponsors_page.h"
 #include "pages/teams/teams_admin_page.h"
 #include "pages/members/users_page.h"
+#include "services/net/app_error.h"
 #include "services/session_role_cache.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace detail {
-
-QString capitalizeAdminFirstName(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const QString lower = text.toLower();
-    return lower.left(1).toUpper() + lower.mid(1);
-}
 
 namespace {
 
@@ -81,20 +78,20 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
             }
             name = name.trimmed();
             if (!name.isEmpty()) {
-                return capitalizeAdminFirstName(firstWord(name));
+                return text_case::capitalizeFirst(firstWord(name));
             }
         }
     }
     const QString displayName = authDisplayName.trimmed();
     if (!displayName.isEmpty()) {
-        return capitalizeAdminFirstName(firstWord(displayName));
+        return text_case::capitalizeFirst(firstWord(displayName));
     }
     const QString email = authEmail.trimmed();
     if (!email.isEmpty()) {
         const qsizetype at = email.indexOf(u'@');
         const QString local = at >= 0 ? email.left(at) : email;
         if (!local.isEmpty()) {
-            return capitalizeAdminFirstName(local);
+            return text_case::capitalizeFirst(local);
         }
     }
     return QStringLiteral("Profil");
@@ -108,56 +105,6 @@ int& refreshInterval()
 {
     static int milliseconds = 300 * 1000;
     return milliseconds;
-}
-
-// The screens of the content area; a rebuild keeps the screen shown while its kind stays.
-enum class ContentKind {
-    dashboard,
-    roster,
-    profile,
-    users,
-    coach,
-    coachRoster,
-    teams,
-    access,
-    events,
-    accounting,
-    support,
-    settings,
-    sectionBody,
-};
-
-ContentKind contentKindOf(AdminDesktopSection section, bool hasSelectedPlayer)
-{
-    switch (section) {
-    case AdminDesktopSection::dashboard:
-        return ContentKind::dashboard;
-    case AdminDesktopSection::players:
-        return hasSelectedPlayer ? ContentKind::profile : ContentKind::roster;
-    case AdminDesktopSection::users:
-        return ContentKind::users;
-    case AdminDesktopSection::coach:
-        return ContentKind::coach;
-    case AdminDesktopSection::coachRoster:
-        return ContentKind::coachRoster;
-    case AdminDesktopSection::teams:
-        return ContentKind::teams;
-    case AdminDesktopSection::access:
-        return ContentKind::access;
-    case AdminDesktopSection::events:
-        return ContentKind::events;
-    case AdminDesktopSection::accounting:
-        return ContentKind::accounting;
-    case AdminDesktopSection::support:
-        return ContentKind::support;
-    case AdminDesktopSection::settings:
-        return ContentKind::settings;
-    case AdminDesktopSection::push:
-    case AdminDesktopSection::slides:
-    case AdminDesktopSection::sponsors:
-        break;
-    }
-    return ContentKind::sectionBody;
 }
 
 // The roster of the players section for the filter that is on.
@@ -209,28 +156,95 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
     return view;
 }
 
-QCoro::Task<> nothingToDo()
-{
-    co_return;
-}
-
-QCoro::Task<std::optional<AdminPlayerProfileData>> noPlayer()
-{
-    co_return std::nullopt;
-}
-
-QCoro::Task<bool> notDeleted()
-{
-    co_return false;
-}
-
-// Runs a task that nobody waits for; its failure ends it quietly.
+// Runs a task that nobody waits for; its failure ends it and is logged.
 QCoro::Task<> detach(QCoro::Task<> task)
 {
     try {
         co_await std::move(task);
     } catch (...) {
+        logFailure(lcUi(), "a background operation", std::current_exception());
     }
+}
+
+// Serves a request that `screen` waits for: the screen is busy while `operation` runs. The player
+// operations report their own failures; one that still escapes is logged and frees the screen.
+template <typename Screen>
+QCoro::Task<> serveRequest(QPointer<Screen> screen, std::function<QCoro::Task<>()> operation)
+{
+    if (!screen) {
+        co_return;
+    }
+    screen->setBusy(true);
+    try {
+        co_await operation();
+    } catch (...) {
+        logFailure(lcUi(), "a player operation", std::current_exception());
+    }
+    if (screen) {
+        screen->setBusy(false);
+    }
+}
+
+// A screen that takes back the player an update gives (the profile; the roster relies on the
+// rebuild with the re-read list instead).
+template <typename Screen>
+concept TakesUpdatedPlayer = requires(Screen& screen, const AdminPlayerProfileData& player)
+{
+    screen.applyUpdatedPlayer(player);
+};
+
+// Hands `screen` the player that an update gives back, when there is one and the screen takes it.
+template <typename Screen>
+QCoro::Task<> handBack(QPointer<Screen> screen, QCoro::Task<std::optional<AdminPlayerProfileData>> update)
+{
+    const std::optional<AdminPlayerProfileData> updated = co_await std::move(update);
+    if constexpr (TakesUpdatedPlayer<Screen>) {
+        if (screen && updated) {
+            screen->applyUpdatedPlayer(*updated);
+        }
+    }
+}
+
+// Connects the three quick changes (licence, payment, certificate date) that the roster and the
+// profile both ask for.
+template <typename Screen>
+void connectQuickChanges(Screen* screen, AdminPlayerOperations* operations)
+{
+    const QPointer<Screen> target(screen);
+    QObject::connect(screen, &Screen::updateLicenseRequested, operations,
+                     [operations, target](const AdminPlayerProfileData& player, const QString& number) {
+                         serveRequest(target, [=] {
+                             return handBack(target, operations->updatePlayerLicense(player, number));
+                         });
+                     });
+    QObject::connect(screen, &Screen::updatePaymentRequested, operations,
+                     [operations, target](const AdminPlayerProfileData& player, const QString& amount,
+                                          const QString& method) {
+                         serveRequest(target, [=] {
+                             return handBack(target, operations->updatePlayerPayment(player, amount, method));
+                         });
+                     });
+    QObject::connect(screen, &Screen::updateMedicalCertificateDateRequested, operations,
+                     [operations, target](const AdminPlayerProfileData& player, const QString& date) {
+                         serveRequest(target, [=] {
+                             return handBack(target, operations->updateMedicalCertificateDate(player, date));
+                         });
+                     });
+}
+
+// The frame's teams, by name, code unit by code unit (upper case before lower case, no accent
+// folding).
+QCoro::Task<QList<CustomTeamEntry>> readSortedTeams(ApiService api)
+{
+    QList<CustomTeamEntry> teams = (co_await api.getCustomTeams()).teams;
+    std::stable_sort(teams.begin(), teams.end(),
+                     [](const CustomTeamEntry& a, const CustomTeamEntry& b) { return a.name < b.name; });
+    co_return teams;
+}
+
+QCoro::Task<ClubBranding> readBranding(ClubBrandingService service)
+{
+    co_return co_await service.load();
 }
 
 } // namespace
@@ -251,6 +265,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     try {
         m_branding = ClubBrandingService::loadCachedBranding();
     } catch (...) {
+        logFailure(lcBranding(), "reading the kept branding", std::current_exception());
         m_branding = ClubBranding();
     }
     m_section = detail::initialSection(adminAccess());
@@ -263,31 +278,25 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     row->setContentsMargins(16, 16, 0, 16);
     row->setSpacing(0);
 
-    detail::DesktopAdminSidebar::Inputs sidebarInputs;
-    m_sidebar = new detail::DesktopAdminSidebar(
-        sidebarInputs, [this](AdminDesktopSection section) { detach(handleSectionTap(section)); });
+    m_sidebar = new detail::DesktopAdminSidebar(detail::DesktopAdminSidebar::Inputs());
+    connect(m_sidebar, &detail::DesktopAdminSidebar::sectionSelected, this, &AdminDesktopPage::tapSection);
     row->addWidget(m_sidebar);
 
     auto* column = new QVBoxLayout;
     column->setContentsMargins(24, 18, 32, 24);
     column->setSpacing(24);
-    detail::DesktopAdminTopBar::Callbacks topBarCallbacks;
-    topBarCallbacks.onOpen = [this] { detach(openCurrentSection()); };
-    topBarCallbacks.onNotificationChosen = [this](AdminDesktopSection section) {
-        detach(handleSectionTap(section));
-    };
-    topBarCallbacks.onProfileMenuChosen = [this](const QString& value) {
+    m_topBar = new detail::DesktopAdminTopBar({}, this);
+    connect(m_topBar, &detail::DesktopAdminTopBar::openRequested, this,
+            [this] { detach(openCurrentSection()); });
+    connect(m_topBar, &detail::DesktopAdminTopBar::notificationChosen, this, &AdminDesktopPage::tapSection);
+    connect(m_topBar, &detail::DesktopAdminTopBar::profileMenuChosen, this, [this](const QString& value) {
         if (value == detail::DesktopAdminTopBar::kLogoutValue) {
             signOut();
         }
-    };
-    m_topBar = new detail::DesktopAdminTopBar({}, std::move(topBarCallbacks), this);
+    });
     column->addWidget(m_topBar);
-    m_contentArea = new QWidget(this);
+    m_contentArea = new QStackedWidget(this);
     m_contentArea->setObjectName(QStringLiteral("desktopContentArea"));
-    auto* contentLayout = new QVBoxLayout(m_contentArea);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    contentLayout->setSpacing(0);
     column->addWidget(m_contentArea, 1);
     row->addLayout(column, 1);
 
@@ -357,7 +366,7 @@ QString AdminDesktopPage::currentAdminFirstName() const
 void AdminDesktopPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(detail::kDesktopBackground));
+    painter.fillRect(rect(), theme::pageBackground);
 }
 
 void AdminDesktopPage::showEvent(QShowEvent* event)
@@ -386,98 +395,106 @@ void AdminDesktopPage::startLoaders()
     loadHeaderNotifications();
 }
 
-QCoro::Task<> AdminDesktopPage::loadPlayerSearchIndex()
+bool AdminDesktopPage::isLoadingIndexes() const
+{
+    for (const LoadGenerations* loads :
+         {&m_playerIndexLoads, &m_userIndexLoads, &m_teamLoads, &m_brandingLoads, &m_notificationLoads}) {
+        if (loads->running > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+QCoro::Task<> AdminDesktopPage::runLoad(LoadGenerations AdminDesktopPage::*generations, LogCategory category,
+                                        const char* what, std::function<QCoro::Task<T>()> read,
+                                        std::function<void(T)> apply)
 {
     QPointer<AdminDesktopPage> self(this);
-    const ApiService api = m_api;
-    std::optional<QList<AdminPlayerProfileData>> players;
+    const quint64 generation = ++(this->*generations).started;
+    ++(this->*generations).running;
+    std::optional<T> result;
     try {
-        players = co_await detail::readPlayerIndex(api);
+        result = co_await read();
     } catch (...) {
-        players.reset();
+        logFailure(category(), what, std::current_exception());
     }
-    if (!self || !players) {
+    if (!self) {
         co_return;
     }
-    const QString selectedId = self->m_selectedPlayer ? self->m_selectedPlayer->id() : QString();
-    self->m_players = std::move(*players);
-    if (!selectedId.isEmpty()) {
-        self->m_selectedPlayer = detail::findPlayerById(self->m_players, selectedId);
+    LoadGenerations& loads = self->*generations;
+    --loads.running;
+    if (!result || generation < loads.applied) {
+        co_return; // failed (the previous value stays), or a newer load's result is shown already
     }
-    self->rebuild();
+    loads.applied = generation;
+    apply(std::move(*result));
+}
+
+QCoro::Task<> AdminDesktopPage::loadPlayerSearchIndex()
+{
+    const ApiService api = m_api;
+    return runLoad<QList<AdminPlayerProfileData>>(
+        &AdminDesktopPage::m_playerIndexLoads, lcApi, "loading the player index",
+        [api] { return detail::readPlayerIndex(api); },
+        [this](QList<AdminPlayerProfileData> players) {
+            const QString selectedId = m_selectedPlayer ? m_selectedPlayer->id() : QString();
+            m_players = std::move(players);
+            if (!selectedId.isEmpty()) {
+                m_selectedPlayer = detail::findPlayerById(m_players, selectedId);
+            }
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadUserSearchIndex()
 {
-    QPointer<AdminDesktopPage> self(this);
     const ApiService api = m_api;
-    std::optional<QList<UserEntry>> users;
-    try {
-        users = co_await detail::readUserIndex(api);
-    } catch (...) {
-        users.reset();
-    }
-    if (!self || !users) {
-        co_return;
-    }
-    self->m_users = std::move(*users);
-    self->rebuild();
+    return runLoad<QList<UserEntry>>(
+        &AdminDesktopPage::m_userIndexLoads, lcApi, "loading the user index",
+        [api] { return detail::readUserIndex(api); },
+        [this](QList<UserEntry> users) {
+            m_users = std::move(users);
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadCustomTeams()
 {
-    QPointer<AdminDesktopPage> self(this);
-    ApiService api = m_api;
-    std::optional<QList<CustomTeamEntry>> teams;
-    try {
-        teams = (co_await api.getCustomTeams()).teams;
-    } catch (...) {
-        teams.reset();
-    }
-    if (!self || !teams) {
-        co_return;
-    }
-    // By name, code unit by code unit (upper case before lower case, no accent folding).
-    std::stable_sort(teams->begin(), teams->end(),
-                     [](const CustomTeamEntry& a, const CustomTeamEntry& b) { return a.name < b.name; });
-    self->m_customTeams = std::move(*teams);
-    self->rebuild();
+    const ApiService api = m_api;
+    return runLoad<QList<CustomTeamEntry>>(
+        &AdminDesktopPage::m_teamLoads, lcApi, "loading the teams", [api] { return readSortedTeams(api); },
+        [this](QList<CustomTeamEntry> teams) {
+            m_customTeams = std::move(teams);
+            rebuild();
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadClubBranding()
 {
-    QPointer<AdminDesktopPage> self(this);
-    ClubBrandingService service = m_brandingService;
-    std::optional<ClubBranding> branding;
-    try {
-        branding = co_await service.load();
-    } catch (...) {
-        branding.reset();
-    }
-    if (!self || !branding) {
-        co_return;
-    }
-    self->m_branding = std::move(*branding);
-    self->rebuild();
-    self->scheduleUpdateCheck(self->m_branding.updateManifestUrl);
+    const ClubBrandingService service = m_brandingService;
+    return runLoad<ClubBranding>(
+        &AdminDesktopPage::m_brandingLoads, lcBranding, "loading the club branding",
+        [service] { return readBranding(service); },
+        [this](ClubBranding branding) {
+            m_branding = std::move(branding);
+            rebuild();
+            scheduleUpdateCheck(m_branding.updateManifestUrl);
+        });
 }
 
 QCoro::Task<> AdminDesktopPage::loadHeaderNotifications()
 {
-    QPointer<AdminDesktopPage> self(this);
     const ApiService api = m_api;
     const QString uid = signedInUid();
-    std::optional<QList<AdminHeaderNotification>> notifications;
-    try {
-        notifications = co_await ::loadHeaderNotifications(api, uid);
-    } catch (...) {
-        notifications.reset();
-    }
-    if (!self || !notifications) {
-        co_return;
-    }
-    self->m_headerNotifications = std::move(*notifications);
-    self->rebuild();
+    return runLoad<QList<AdminHeaderNotification>>(
+        &AdminDesktopPage::m_notificationLoads, lcApi, "loading the header notifications",
+        [api, uid] { return ::loadHeaderNotifications(api, uid); },
+        [this](QList<AdminHeaderNotification> notifications) {
+            m_headerNotifications = std::move(notifications);
+            rebuild();
+        });
 }
 
 void AdminDesktopPage::refreshStats()
@@ -669,7 +686,9 @@ QCoro::Task<> AdminDesktopPage::checkForDesktopUpdate(QString manifestUrl, bool 
     try {
         info = co_await service.checkForUpdate(manifestUrl);
     } catch (...) {
-        co_return; // manifest unreachable or malformed: nothing is shown
+        // Manifest unreachable or malformed: nothing is shown.
+        logFailure(lcUpdate(), "the update check", std::current_exception());
+        co_return;
     }
     if (!info || !self) {
         co_return;
@@ -681,6 +700,7 @@ QCoro::Task<> AdminDesktopPage::checkForDesktopUpdate(QString manifestUrl, bool 
     try {
         co_await self->showDesktopUpdateDialog(*info);
     } catch (...) {
+        logFailure(lcUpdate(), "the update prompt", std::current_exception());
     }
 }
 
@@ -763,249 +783,302 @@ void AdminDesktopPage::rebuild()
     rebuildContent();
 }
 
+void AdminDesktopPage::tapSection(AdminDesktopSection section)
+{
+    detach(handleSectionTap(section));
+}
+
+QWidget* AdminDesktopPage::sectionContent() const
+{
+    return m_contentArea->currentWidget();
+}
+
 void AdminDesktopPage::rebuildContent()
 {
     const ContentKind kind = contentKindOf(m_section, m_selectedPlayer.has_value());
-    const bool same = m_content != nullptr && m_contentKind == static_cast<int>(kind);
-    const AdminDesktopStats& figures = stats();
-    const QString season = m_branding.activeSeason;
-    QPointer<AdminDesktopPage> self(this);
-    QPointer<AdminPlayerOperations> ops(m_operations);
+    QWidget* current = m_contentArea->currentWidget();
+    QWidget* next = sectionScreen(kind, m_contentKind == kind ? current : nullptr);
+    if (next == current) {
+        return;
+    }
+    m_contentArea->addWidget(next);
+    m_contentArea->setCurrentWidget(next);
+    m_contentKind = kind;
+    if (current != nullptr) {
+        m_contentArea->removeWidget(current);
+        current->hide();
+        current->deleteLater();
+    }
+}
 
-    QWidget* next = same ? m_content : nullptr;
+AdminDesktopPage::ContentKind AdminDesktopPage::contentKindOf(AdminDesktopSection section,
+                                                              bool hasSelectedPlayer)
+{
+    switch (section) {
+    case AdminDesktopSection::dashboard:
+        return ContentKind::dashboard;
+    case AdminDesktopSection::coach:
+        return ContentKind::coach;
+    case AdminDesktopSection::coachRoster:
+        return ContentKind::coachRoster;
+    case AdminDesktopSection::accounting:
+        return ContentKind::accounting;
+    case AdminDesktopSection::users:
+        return ContentKind::users;
+    case AdminDesktopSection::players:
+        return hasSelectedPlayer ? ContentKind::profile : ContentKind::roster;
+    case AdminDesktopSection::teams:
+        return ContentKind::teams;
+    case AdminDesktopSection::events:
+        return ContentKind::events;
+    case AdminDesktopSection::access:
+        return ContentKind::access;
+    case AdminDesktopSection::push:
+    case AdminDesktopSection::slides:
+    case AdminDesktopSection::sponsors:
+        return ContentKind::sectionBody;
+    case AdminDesktopSection::settings:
+        return ContentKind::settings;
+    case AdminDesktopSection::support:
+        return ContentKind::support;
+    }
+    return ContentKind::sectionBody;
+}
+
+QWidget* AdminDesktopPage::sectionScreen(ContentKind kind, QWidget* shown)
+{
     switch (kind) {
-    case ContentKind::dashboard: {
-        auto* body = qobject_cast<AdminDashboardBody*>(next);
-        if (body == nullptr) {
-            AdminDashboardBody::Callbacks callbacks;
-            callbacks.onSectionTap = [self](AdminDesktopSection section) {
-                if (self) {
-                    detach(self->handleSectionTap(section));
-                }
-            };
-            callbacks.onOpenIncompleteProfiles = [ops] {
-                if (ops) {
-                    ops->openIncompleteProfilesRoster();
-                }
-            };
-            callbacks.onOpenCertificateIssues = [ops] {
-                if (ops) {
-                    ops->openMedicalCertificateIssuesRoster();
-                }
-            };
-            callbacks.onOpenPendingPayments = [ops] {
-                if (ops) {
-                    ops->openPendingPaymentsRoster();
-                }
-            };
-            callbacks.onOpenAccounting = [self] {
-                if (self) {
-                    detach(self->handleSectionTap(AdminDesktopSection::accounting));
-                }
-            };
-            body = new AdminDashboardBody(std::move(callbacks));
-            next = body;
-        }
-        body->setStats(figures);
-        break;
-    }
-    case ContentKind::roster: {
-        const RosterView view =
-            rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles);
-        auto* roster = qobject_cast<AdminPlayersRosterContent*>(next);
-        if (roster == nullptr) {
-            roster = new AdminPlayersRosterContent(
-                view.players, season,
-                [ops]() -> QCoro::Task<> { return ops ? ops->openCreatePlayerDialog() : nothingToDo(); },
-                [ops]() -> QCoro::Task<> { return ops ? ops->renewAllPlayersPayments() : nothingToDo(); },
-                [ops](AdminPlayerProfileData player, QString number) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updatePlayerLicense(std::move(player), std::move(number)) : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player, QString amount,
-                      QString method) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updatePlayerPayment(std::move(player), std::move(amount),
-                                                          std::move(method))
-                               : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player, QString date) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updateMedicalCertificateDate(std::move(player), std::move(date))
-                               : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player) {
-                    if (ops) {
-                        ops->openPlayerProfile(player);
-                    }
-                },
-                [ops](AdminPlayerProfileData player) -> QCoro::Task<> {
-                    return ops ? ops->confirmDeletePlayer(std::move(player)) : nothingToDo();
-                },
-                view.title, view.heading, view.description, view.showButtons, view.showButtons);
-            next = roster;
-        } else {
-            roster->setInputs(view.players, season, view.title, view.heading, view.description,
-                              view.showButtons, view.showButtons);
-        }
-        break;
-    }
-    case ContentKind::profile: {
-        auto* profile = qobject_cast<AdminPlayerProfileContent*>(next);
-        if (profile == nullptr) {
-            profile = new AdminPlayerProfileContent(
-                m_selectedPlayer, m_customTeams, season,
-                [ops](AdminPlayerProfileData player,
-                      AdminPlayerDraft draft) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updatePlayerFromProfile(std::move(player), std::move(draft))
-                               : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player) -> QCoro::Task<bool> {
-                    return ops ? ops->deletePlayerWithConfirmation(std::move(player)) : notDeleted();
-                },
-                [ops](AdminPlayerProfileData player, QString number) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updatePlayerLicense(std::move(player), std::move(number)) : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player, QString amount,
-                      QString method) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updatePlayerPayment(std::move(player), std::move(amount),
-                                                          std::move(method))
-                               : noPlayer();
-                },
-                [ops](AdminPlayerProfileData player, QString date) -> player_callbacks::UpdateResult {
-                    return ops ? ops->updateMedicalCertificateDate(std::move(player), std::move(date))
-                               : noPlayer();
-                });
-            next = profile;
-        } else {
-            profile->setInputs(m_selectedPlayer, m_customTeams, season);
-        }
-        break;
-    }
-    case ContentKind::users: {
-        auto* users = qobject_cast<UsersPage*>(next);
-        if (users == nullptr) {
-            next = new UsersPage(true, m_userSearchQuery);
-        } else {
-            users->setInputs(true, m_userSearchQuery);
-        }
-        break;
-    }
+    case ContentKind::dashboard:
+        return dashboardScreen(qobject_cast<AdminDashboardBody*>(shown));
     case ContentKind::coach:
-        if (next == nullptr) {
-            next = new AdminCoachDesktopPage(
-                [self] {
-                    if (self) {
-                        detach(self->handleSectionTap(AdminDesktopSection::events));
-                    }
-                },
-                [self] {
-                    if (self) {
-                        detach(self->handleSectionTap(AdminDesktopSection::coachRoster));
-                    }
-                });
-        }
-        break;
+        return coachScreen(qobject_cast<AdminCoachDesktopPage*>(shown));
     case ContentKind::coachRoster:
-        if (next == nullptr) {
-            next = new AdminCoachRosterDesktopPage(
-                [ops](AdminPlayerProfileData player) {
-                    if (ops) {
-                        ops->openPlayerProfile(player);
-                    }
-                },
-                [ops] {
-                    if (ops) {
-                        detach(ops->openCreatePlayerDialog());
-                    }
-                });
-        }
-        break;
+        return coachRosterScreen(qobject_cast<AdminCoachRosterDesktopPage*>(shown));
+    case ContentKind::accounting:
+        return accountingScreen(qobject_cast<AdminAccountingDesktopPage*>(shown));
+    case ContentKind::users:
+        return usersScreen(qobject_cast<UsersPage*>(shown));
+    case ContentKind::roster:
+        return rosterScreen(qobject_cast<AdminPlayersRosterContent*>(shown));
+    case ContentKind::profile:
+        return profileScreen(qobject_cast<AdminPlayerProfileContent*>(shown));
     case ContentKind::teams:
-        if (next == nullptr) {
-            next = new AdminTeamsContent(false, {});
-        }
-        break;
+        return teamsScreen(qobject_cast<AdminTeamsContent*>(shown));
+    case ContentKind::events:
+        return eventsScreen(qobject_cast<AdminCalendarDesktopPage*>(shown));
     case ContentKind::access:
-        if (next == nullptr) {
-            next = new AccessRequestsPage(true);
-        }
-        break;
-    case ContentKind::events: {
-        auto* calendar = qobject_cast<AdminCalendarDesktopPage*>(next);
-        if (calendar == nullptr) {
-            next = new AdminCalendarDesktopPage(m_customTeams);
-        } else {
-            calendar->setTeams(m_customTeams);
-        }
-        break;
-    }
-    case ContentKind::accounting: {
-        auto* accounting = qobject_cast<AdminAccountingDesktopPage*>(next);
-        if (accounting == nullptr) {
-            next = new AdminAccountingDesktopPage(season, [self]() -> QCoro::Task<> {
-                // Starts the refresh and completes at once.
-                if (self) {
-                    self->refreshStats();
-                }
-                return nothingToDo();
-            });
-        } else {
-            accounting->setSeasonLabel(season);
-        }
-        break;
-    }
+        return accessScreen(qobject_cast<AccessRequestsPage*>(shown));
+    case ContentKind::sectionBody:
+        return sectionBodyScreen(qobject_cast<detail::DesktopSectionBody*>(shown));
+    case ContentKind::settings:
+        return settingsScreen(qobject_cast<AdminSettingsDesktopPage*>(shown));
     case ContentKind::support:
-        if (next == nullptr) {
-            next = new AdminSupportDesktopPage([self] {
-                if (self) {
-                    self->refreshStats();
-                }
-            });
-        }
-        break;
-    case ContentKind::settings: {
-        auto* settings = qobject_cast<AdminSettingsDesktopPage*>(next);
-        if (settings == nullptr) {
-            next = new AdminSettingsDesktopPage(
-                m_branding.clubName, m_branding.contactEmail, m_branding.activeSeason,
-                m_branding.updateManifestUrl, m_branding.logoBytes,
-                [self](QString activeSeason, QString clubName, QString contactEmail, QByteArray logoBytes,
-                       QString updateManifestUrl) -> QCoro::Task<> {
-                    if (!self) {
-                        return nothingToDo();
-                    }
-                    return self->saveClubBranding(std::move(activeSeason), std::move(clubName),
-                                                  std::move(contactEmail), std::move(logoBytes),
-                                                  std::move(updateManifestUrl));
-                });
-        } else {
-            settings->setInputs(m_branding.clubName, m_branding.contactEmail, m_branding.activeSeason,
-                                m_branding.updateManifestUrl, m_branding.logoBytes);
-        }
-        break;
+        return supportScreen(qobject_cast<AdminSupportDesktopPage*>(shown));
     }
-    case ContentKind::sectionBody: {
-        auto* body = qobject_cast<detail::DesktopSectionBody*>(next);
-        if (body == nullptr) {
-            next = new detail::DesktopSectionBody(m_section, figures, [self] {
-                if (self) {
-                    detach(self->openCurrentSection());
-                }
-            });
-        } else {
-            body->setInputs(m_section, figures);
-        }
-        break;
-    }
-    }
+    return sectionBodyScreen(nullptr);
+}
 
-    if (next != m_content) {
-        if (m_content != nullptr) {
-            m_content->hide();
-            m_content->deleteLater();
-        }
-        m_content = next;
-        m_contentKind = static_cast<int>(kind);
-        m_content->setParent(m_contentArea);
-        m_contentArea->layout()->addWidget(m_content);
-        m_content->show();
+// ---- the screens of the sections ----
+
+QWidget* AdminDesktopPage::dashboardScreen(AdminDashboardBody* shown)
+{
+    AdminDashboardBody* body = shown;
+    if (body == nullptr) {
+        body = new AdminDashboardBody;
+        AdminPlayerOperations* operations = m_operations;
+        connect(body, &AdminDashboardBody::sectionTapped, this, &AdminDesktopPage::tapSection);
+        connect(body, &AdminDashboardBody::openIncompleteProfilesRequested, operations,
+                &AdminPlayerOperations::openIncompleteProfilesRoster);
+        connect(body, &AdminDashboardBody::openCertificateIssuesRequested, operations,
+                &AdminPlayerOperations::openMedicalCertificateIssuesRoster);
+        connect(body, &AdminDashboardBody::openPendingPaymentsRequested, operations,
+                &AdminPlayerOperations::openPendingPaymentsRoster);
+        connect(body, &AdminDashboardBody::openAccountingRequested, this,
+                [this] { tapSection(AdminDesktopSection::accounting); });
     }
+    body->setStats(stats());
+    return body;
+}
+
+QWidget* AdminDesktopPage::coachScreen(AdminCoachDesktopPage* shown)
+{
+    if (shown != nullptr) {
+        return shown;
+    }
+    auto* coach = new AdminCoachDesktopPage;
+    connect(coach, &AdminCoachDesktopPage::openEventsRequested, this,
+            [this] { tapSection(AdminDesktopSection::events); });
+    connect(coach, &AdminCoachDesktopPage::openRosterRequested, this,
+            [this] { tapSection(AdminDesktopSection::coachRoster); });
+    return coach;
+}
+
+QWidget* AdminDesktopPage::coachRosterScreen(AdminCoachRosterDesktopPage* shown)
+{
+    if (shown != nullptr) {
+        return shown;
+    }
+    auto* roster = new AdminCoachRosterDesktopPage;
+    AdminPlayerOperations* operations = m_operations;
+    connect(roster, &AdminCoachRosterDesktopPage::openPlayerRequested, operations,
+            &AdminPlayerOperations::openPlayerProfile);
+    connect(roster, &AdminCoachRosterDesktopPage::addPlayerRequested, operations,
+            [operations] { detach(operations->openCreatePlayerDialog()); });
+    return roster;
+}
+
+QWidget* AdminDesktopPage::accountingScreen(AdminAccountingDesktopPage* shown)
+{
+    if (shown != nullptr) {
+        shown->setSeasonLabel(m_branding.activeSeason);
+        return shown;
+    }
+    auto* accounting = new AdminAccountingDesktopPage(m_branding.activeSeason);
+    connect(accounting, &AdminAccountingDesktopPage::changed, this, &AdminDesktopPage::refreshStats);
+    return accounting;
+}
+
+QWidget* AdminDesktopPage::usersScreen(UsersPage* shown)
+{
+    if (shown != nullptr) {
+        shown->setInputs(true, m_userSearchQuery);
+        return shown;
+    }
+    return new UsersPage(true, m_userSearchQuery);
+}
+
+QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
+{
+    const RosterView view =
+        rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles);
+    if (shown != nullptr) {
+        shown->setInputs(view.players, m_branding.activeSeason, view.title, view.heading, view.description,
+                         view.showButtons, view.showButtons);
+        return shown;
+    }
+    auto* roster =
+        new AdminPlayersRosterContent(view.players, m_branding.activeSeason, view.title, view.heading,
+                                      view.description, view.showButtons, view.showButtons);
+    AdminPlayerOperations* operations = m_operations;
+    const QPointer<AdminPlayersRosterContent> target(roster);
+    connect(roster, &AdminPlayersRosterContent::addPlayerRequested, operations,
+            [operations] { detach(operations->openCreatePlayerDialog()); });
+    connect(roster, &AdminPlayersRosterContent::renewAllRequested, operations, [operations, target] {
+        serveRequest(target, [operations] { return operations->renewAllPlayersPayments(); });
+    });
+    connectQuickChanges(roster, operations);
+    connect(roster, &AdminPlayersRosterContent::openPlayerRequested, operations,
+            &AdminPlayerOperations::openPlayerProfile);
+    connect(roster, &AdminPlayersRosterContent::deletePlayerRequested, operations,
+            [operations](const AdminPlayerProfileData& player) {
+                detach(operations->confirmDeletePlayer(player));
+            });
+    return roster;
+}
+
+QWidget* AdminDesktopPage::profileScreen(AdminPlayerProfileContent* shown)
+{
+    if (shown != nullptr) {
+        shown->setInputs(m_selectedPlayer, m_customTeams, m_branding.activeSeason);
+        return shown;
+    }
+    auto* profile = new AdminPlayerProfileContent(m_selectedPlayer, m_customTeams, m_branding.activeSeason);
+    AdminPlayerOperations* operations = m_operations;
+    const QPointer<AdminPlayerProfileContent> target(profile);
+    connect(profile, &AdminPlayerProfileContent::updateFromProfileRequested, operations,
+            [operations, target](const AdminPlayerProfileData& player, const AdminPlayerDraft& draft) {
+                serveRequest(target, [=] {
+                    return handBack(target, operations->updatePlayerFromProfile(player, draft));
+                });
+            });
+    // The frame asks the one confirmation; the profile does not use the outcome (after a deletion
+    // the frame shows the roster instead).
+    connect(profile, &AdminPlayerProfileContent::deletePlayerRequested, operations,
+            [operations, target](const AdminPlayerProfileData& player) {
+                serveRequest(target, [=] { return operations->confirmDeletePlayer(player); });
+            });
+    connectQuickChanges(profile, operations);
+    return profile;
+}
+
+QWidget* AdminDesktopPage::teamsScreen(AdminTeamsContent* shown)
+{
+    return shown != nullptr ? shown : new AdminTeamsContent(false, {});
+}
+
+QWidget* AdminDesktopPage::eventsScreen(AdminCalendarDesktopPage* shown)
+{
+    if (shown != nullptr) {
+        shown->setTeams(m_customTeams);
+        return shown;
+    }
+    return new AdminCalendarDesktopPage(m_customTeams);
+}
+
+QWidget* AdminDesktopPage::accessScreen(AccessRequestsPage* shown)
+{
+    return shown != nullptr ? shown : new AccessRequestsPage(true);
+}
+
+QWidget* AdminDesktopPage::sectionBodyScreen(detail::DesktopSectionBody* shown)
+{
+    if (shown != nullptr) {
+        shown->setInputs(m_section, stats());
+        return shown;
+    }
+    auto* body = new detail::DesktopSectionBody(m_section, stats());
+    connect(body, &detail::DesktopSectionBody::openRequested, this, [this] { detach(openCurrentSection()); });
+    return body;
+}
+
+QWidget* AdminDesktopPage::settingsScreen(AdminSettingsDesktopPage* shown)
+{
+    const ClubBranding& branding = m_branding;
+    if (shown != nullptr) {
+        shown->setInputs(branding.clubName, branding.contactEmail, branding.activeSeason,
+                         branding.updateManifestUrl, branding.logoBytes);
+        return shown;
+    }
+    auto* settings =
+        new AdminSettingsDesktopPage(branding.clubName, branding.contactEmail, branding.activeSeason,
+                                     branding.updateManifestUrl, branding.logoBytes);
+    connect(settings, &AdminSettingsDesktopPage::saveRequested, this,
+            [this, target = QPointer<AdminSettingsDesktopPage>(settings)](
+                const QString& activeSeason, const QString& clubName, const QString& contactEmail,
+                const QByteArray& logoBytes, const QString& updateManifestUrl) {
+                serveBrandingSave(target, activeSeason, clubName, contactEmail, logoBytes, updateManifestUrl);
+            });
+    return settings;
+}
+
+QCoro::Task<> AdminDesktopPage::serveBrandingSave(QPointer<AdminSettingsDesktopPage> screen,
+                                                  QString activeSeason, QString clubName,
+                                                  QString contactEmail, QByteArray logoBytes,
+                                                  QString updateManifestUrl)
+{
+    if (!screen) {
+        co_return;
+    }
+    screen->setBusy(true);
+    std::optional<QString> failure;
+    try {
+        co_await saveClubBranding(std::move(activeSeason), std::move(clubName), std::move(contactEmail),
+                                  std::move(logoBytes), std::move(updateManifestUrl));
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (screen) {
+        screen->applySaveResult(failure);
+        screen->setBusy(false);
+    }
+}
+
+QWidget* AdminDesktopPage::supportScreen(AdminSupportDesktopPage* shown)
+{
+    if (shown != nullptr) {
+        return shown;
+    }
+    auto* support = new AdminSupportDesktopPage;
+    connect(support, &AdminSupportDesktopPage::changed, this, &AdminDesktopPage::refreshStats);
+    return support;
 }

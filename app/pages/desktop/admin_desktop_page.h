@@ -14,21 +14,34 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class AccessRequestsPage;
+class AdminAccountingDesktopPage;
+class AdminCalendarDesktopPage;
+class AdminCoachDesktopPage;
+class AdminCoachRosterDesktopPage;
+class AdminDashboardBody;
 class AdminDesktopSearch;
+class AdminPlayerProfileContent;
+class AdminPlayersRosterContent;
+class AdminSettingsDesktopPage;
+class AdminSupportDesktopPage;
+class AdminTeamsContent;
+class QStackedWidget;
 class QTimer;
+class UsersPage;
 
 namespace detail {
 class DesktopAdminSidebar;
 class DesktopAdminTopBar;
+class DesktopSectionBody;
 
-// Lower-cases the whole text and upper-cases its first character ("jEAN-marc" -> "Jean-marc").
-QString capitalizeAdminFirstName(const QString& text);
 // The name the top bar shows for the signed-in user `uid` (trimmed; empty when nobody is signed
 // in): the first matching entry of the user index (display name's first word, else the e-mail's
 // part before "@"), else the authentication service's display name, else its e-mail, else "Profil".
@@ -38,9 +51,18 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
 
 // The administration desktop: a sidebar of sections, a top bar (title, search, notifications,
 // profile menu) and a content area showing the current section's screen. The frame owns the
-// shared state (players, users, teams, branding, notifications, statistics) and hands values and
-// callbacks to the screens it embeds; every 300 seconds it reloads its indexes, teams, branding and
+// shared state (players, users, teams, branding, notifications, statistics) and hands values to
+// the screens it embeds; every 300 seconds it reloads its indexes, teams, branding and
 // notifications.
+//
+// How the embedded screens talk to the frame: a screen's constructor takes data only, and each
+// rebuild of the frame hands the same screen its new values (setInputs() or the like). What the
+// user asks for reaches the frame as a request signal of the screen (openPlayerRequested,
+// updateLicenseRequested, ...). A request whose outcome the screen waits for is answered through
+// the screen's slots: setBusy(true) while the frame takes the request (synchronously, inside the
+// emit), then the result (applyUpdatedPlayer() with the player as re-read after an update, when
+// there is one; applySaveResult() for the settings), then setBusy(false). The answers reach the
+// screen only while it exists; a request that nobody is connected to does nothing.
 class AdminDesktopPage : public QWidget, private AdminPlayerOperationsHost {
     Q_OBJECT
 public:
@@ -65,6 +87,8 @@ public:
     bool adminAccess() const;
     const AdminDesktopStats& stats() const;
     bool isLoadingStats() const;
+    // Whether a load of the indexes, the teams, the branding or the notifications is running.
+    bool isLoadingIndexes() const;
     const QList<AdminPlayerProfileData>& players() const { return m_players; }
     const QList<UserEntry>& users() const { return m_users; }
     QList<CustomTeamEntry> customTeams() const override { return m_customTeams; }
@@ -81,7 +105,7 @@ public:
     detail::DesktopAdminSidebar* sidebar() const { return m_sidebar; }
     detail::DesktopAdminTopBar* topBar() const { return m_topBar; }
     // The screen shown in the content area now.
-    QWidget* sectionContent() const { return m_content; }
+    QWidget* sectionContent() const;
     AdminDesktopSearch* search() const { return m_search; }
     AdminPlayerOperations* playerOperations() const { return m_operations; }
     // The name shown in the top bar.
@@ -104,6 +128,34 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The screens of the content area, in the order of the sections; the players section has two
+    // (its roster, and a player's profile while one is selected), push, slides and sponsors share
+    // the section body.
+    enum class ContentKind {
+        dashboard,
+        coach,
+        coachRoster,
+        accounting,
+        users,
+        roster,
+        profile,
+        teams,
+        events,
+        access,
+        sectionBody,
+        settings,
+        support,
+    };
+    // The generations of one of the frame's loaders. A load's result is applied unless the result
+    // of a load started after it has been applied already: an older load that ends after a newer
+    // one changes nothing.
+    struct LoadGenerations {
+        quint64 started = 0;
+        quint64 applied = 0;
+        int running = 0;
+    };
+    using LogCategory = const QLoggingCategory& (*)();
+
     // AdminPlayerOperationsHost
     QWidget* operationsWidget() override { return this; }
     QList<AdminPlayerProfileData> indexedPlayers() const override { return m_players; }
@@ -115,13 +167,20 @@ private:
     void showPlayersSection(std::optional<AdminPlayerProfileData> player, AdminRosterFilter filter,
                             bool clearSearch) override;
 
-    // Loaders: each updates its own field when it completes and swallows its failures.
+    // Loaders: each updates its own field when it completes; see runLoad().
     void startLoaders();
     QCoro::Task<> loadPlayerSearchIndex();
     QCoro::Task<> loadUserSearchIndex();
     QCoro::Task<> loadCustomTeams();
     QCoro::Task<> loadClubBranding();
     QCoro::Task<> loadHeaderNotifications();
+    // The one shape of the loaders: runs `read`; a failure is logged under `category` as the load of
+    // `what` and changes nothing; a result is handed to `apply` unless a newer load of the same
+    // `generations` has been applied already.
+    template <typename T>
+    QCoro::Task<> runLoad(LoadGenerations AdminDesktopPage::*generations, LogCategory category,
+                          const char* what, std::function<QCoro::Task<T>()> read,
+                          std::function<void(T)> apply);
 
     // Branding and update prompt.
     void scheduleUpdateCheck(const QString& manifestUrl, bool force = false);
@@ -129,6 +188,8 @@ private:
     QCoro::Task<> showDesktopUpdateDialog(AppUpdateInfo info);
     void showDesktopUpdateMessage(const QString& text);
 
+    // Changes the section without waiting (the sidebar, the bell, the dashboard, the coach dashboard).
+    void tapSection(AdminDesktopSection section);
     QCoro::Task<> openSlides();
     void openUserSearchResult(const QString& query);
     QCoro::Task<> signOut();
@@ -136,7 +197,32 @@ private:
 
     // Hands the current state to the sidebar, the top bar, the search and the content area.
     void rebuild();
+    // Shows the screen of the current section: the screen shown stays and gets the new values
+    // while its kind stays, else the kind's factory makes a new one.
     void rebuildContent();
+    static ContentKind contentKindOf(AdminDesktopSection section, bool hasSelectedPlayer);
+    // Dispatches to the factory of `kind`; `shown` is the screen shown now when it is of that kind.
+    QWidget* sectionScreen(ContentKind kind, QWidget* shown);
+
+    // One factory per screen, in the order of the sections. Each makes its screen and connects its
+    // requests when `shown` is null, and hands the screen the frame's current values.
+    QWidget* dashboardScreen(AdminDashboardBody* shown);
+    QWidget* coachScreen(AdminCoachDesktopPage* shown);
+    QWidget* coachRosterScreen(AdminCoachRosterDesktopPage* shown);
+    QWidget* accountingScreen(AdminAccountingDesktopPage* shown);
+    QWidget* usersScreen(UsersPage* shown);
+    QWidget* rosterScreen(AdminPlayersRosterContent* shown);
+    QWidget* profileScreen(AdminPlayerProfileContent* shown);
+    QWidget* teamsScreen(AdminTeamsContent* shown);
+    QWidget* eventsScreen(AdminCalendarDesktopPage* shown);
+    QWidget* accessScreen(AccessRequestsPage* shown);
+    QWidget* sectionBodyScreen(detail::DesktopSectionBody* shown);
+    QWidget* settingsScreen(AdminSettingsDesktopPage* shown);
+    QWidget* supportScreen(AdminSupportDesktopPage* shown);
+    // Saves the branding the settings screen asked for and answers it.
+    QCoro::Task<> serveBrandingSave(QPointer<AdminSettingsDesktopPage> screen, QString activeSeason,
+                                    QString clubName, QString contactEmail, QByteArray logoBytes,
+                                    QString updateManifestUrl);
 
     ApiService m_api;
     AppUpdateService m_updateService;
@@ -166,10 +252,15 @@ private:
     QList<std::pair<QString, bool>> m_pendingUpdateChecks;
     bool m_shownOnce = false;
 
+    LoadGenerations m_playerIndexLoads;
+    LoadGenerations m_userIndexLoads;
+    LoadGenerations m_teamLoads;
+    LoadGenerations m_brandingLoads;
+    LoadGenerations m_notificationLoads;
+
     detail::DesktopAdminSidebar* m_sidebar = nullptr;
     detail::DesktopAdminTopBar* m_topBar = nullptr;
-    QWidget* m_contentArea = nullptr;
-    QWidget* m_content = nullptr;
-    int m_contentKind = -1;
+    QStackedWidget* m_contentArea = nullptr;
+    std::optional<ContentKind> m_contentKind;
     bool m_signingOut = false;
 };

@@ -1,6 +1,8 @@
 #include "pages/desktop/admin_desktop_search.h"
 
+#include "core/log.h"
 #include "services/club_branding_service.h"
+#include "services/net/app_error.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
@@ -93,6 +95,7 @@ QCoro::Task<> fetchPhoto(QPointer<QLabel> target, QString address)
             avatar->showPhoto(image);
         }
     } catch (...) {
+        logFailure(lcUi(), "showing a search photo", std::current_exception());
         photosInFlight().remove(address);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -168,17 +169,16 @@ void DesktopCard::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     painter.fillPath(path, Qt::white);
-    painter.setPen(QPen(theme::cardBorder, 1.0));
+    painter.setPen(QPen(theme::softBorder, 1.0));
     painter.drawPath(path);
 }
 
 // ---- DesktopSectionBody ----
 
 DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminDesktopStats& stats,
-                                       std::function<void()> onOpen, QWidget* parent)
+                                       QWidget* parent)
     : QWidget(parent)
     , m_section(section)
-    , m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("desktopSectionBody"));
     auto* column = new QVBoxLayout(this);
@@ -202,11 +202,11 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     m_title = new ElidedLabel(QString(), card);
     m_title->setObjectName(QStringLiteral("sectionBodyTitle"));
     setPixelFont(m_title, 26, QFont::ExtraBold);
-    setTextColor(m_title, theme::text);
+    setTextColor(m_title, theme::textDark);
     m_subtitle = new ElidedLabel(QString(), card);
     m_subtitle->setObjectName(QStringLiteral("sectionBodySubtitle"));
     setPixelFont(m_subtitle, 14, QFont::Normal);
-    setTextColor(m_subtitle, theme::mutedText);
+    setTextColor(m_subtitle, theme::textMuted);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -216,11 +216,7 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     m_openButton->setProperty("variant", "accent");
     m_openButton->setCursor(Qt::PointingHandCursor);
     m_openButton->setMinimumHeight(46);
-    connect(m_openButton, &QPushButton::clicked, this, [this] {
-        if (m_onOpen) {
-            m_onOpen();
-        }
-    });
+    connect(m_openButton, &QPushButton::clicked, this, &DesktopSectionBody::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
     column->addWidget(card);
 

@@ -2,14 +2,12 @@
 
 #include "pages/desktop/admin_desktop_section.h"
 #include "pages/desktop/admin_desktop_stats.h"
-#include "ui/theme.h"
 
 #include <QColor>
 #include <QLabel>
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QPushButton;
 class AdminMiniMetricCard;
@@ -45,9 +43,6 @@ AdminDesktopSection initialSection(bool adminAccess);
 // Stable names ("dashboard", "coachRoster", ...), for object names and test output.
 QString sectionName(AdminDesktopSection section);
 
-// The background of the desktop frame (theme::canvas), under the name the frame reads.
-inline const QColor& kDesktopBackground = theme::canvas;
-
 // A one-line label that cuts its text with an ellipsis when the room is short.
 class ElidedLabel : public QLabel {
     Q_OBJECT
@@ -74,12 +69,12 @@ private:
 };
 
 // The content of a section that opens as a full page: the section card (icon tile, title and
-// subtitle, "Ouvrir le module") and four figures of the statistics.
+// subtitle, "Ouvrir le module", which emits openRequested) and four figures of the statistics.
 class DesktopSectionBody : public QWidget {
     Q_OBJECT
 public:
     DesktopSectionBody(AdminDesktopSection section, const AdminDesktopStats& stats,
-                       std::function<void()> onOpen, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
 
     // The frame hands its current section and statistics at each rebuild.
     void setInputs(AdminDesktopSection section, const AdminDesktopStats& stats);
@@ -88,9 +83,11 @@ public:
     QPushButton* openButton() const { return m_openButton; }
     const QList<AdminMiniMetricCard*>& metricCards() const { return m_metrics; }
 
+Q_SIGNALS:
+    void openRequested();
+
 private:
     AdminDesktopSection m_section;
-    std::function<void()> m_onOpen;
     QLabel* m_icon;
     QLabel* m_title;
     QLabel* m_subtitle;

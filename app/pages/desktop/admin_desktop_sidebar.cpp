@@ -191,11 +191,9 @@ QList<SidebarNavData> DesktopAdminSidebar::separateEntries(const Inputs& inputs)
     return {entry("Parametres", "settings", AdminDesktopSection::settings)};
 }
 
-DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs,
-                                         std::function<void(AdminDesktopSection)> onSelect, QWidget* parent)
+DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(inputs)
-    , m_onSelect(std::move(onSelect))
 {
     setObjectName(QStringLiteral("desktopAdminSidebar"));
     setFixedWidth(kWidth);
@@ -277,11 +275,8 @@ void DesktopAdminSidebar::rebuildItems()
             for (const SidebarNavData& data : entries) {
                 auto* item = new SidebarNavItem(data, data.section == m_inputs.section, this);
                 const AdminDesktopSection section = data.section;
-                connect(item, &QAbstractButton::clicked, this, [this, section] {
-                    if (m_onSelect) {
-                        m_onSelect(section);
-                    }
-                });
+                connect(item, &QAbstractButton::clicked, this,
+                        [this, section] { Q_EMIT sectionSelected(section); });
                 layout->addWidget(item);
                 items.append(item);
             }

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QVariantAnimation;
@@ -57,7 +56,7 @@ private:
 };
 
 // The dark panel at the left of the desktop: the club's logo, name and season, and one entry per
-// section the session may open.
+// section the session may open. A click on an entry emits sectionSelected.
 class DesktopAdminSidebar : public QWidget {
     Q_OBJECT
 public:
@@ -75,8 +74,7 @@ public:
         QString season;
     };
 
-    DesktopAdminSidebar(const Inputs& inputs, std::function<void(AdminDesktopSection)> onSelect,
-                        QWidget* parent = nullptr);
+    explicit DesktopAdminSidebar(const Inputs& inputs, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
     const Inputs& inputs() const { return m_inputs; }
@@ -93,6 +91,9 @@ public:
     // Whether the logo shown is the club's own (from the branding) rather than the application's.
     bool showsBrandingLogo() const { return m_brandingLogo; }
 
+Q_SIGNALS:
+    void sectionSelected(AdminDesktopSection section);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -101,7 +102,6 @@ private:
     void updateLogo();
 
     Inputs m_inputs;
-    std::function<void(AdminDesktopSection)> m_onSelect;
     QLabel* m_logo;
     QLabel* m_clubName;
     QLabel* m_season;

@@ -1,20 +1,23 @@
 #include "pages/desktop/admin_desktop_stats.h"
 
+#include "core/log.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "services/auth_service.h"
+#include "services/net/app_error.h"
 
 #include <algorithm>
 #include <exception>
 
 namespace {
 
-// Waits for a read; its failure gives nothing (the counters that need it then count 0).
+// Waits for the read of `what`; its failure gives nothing (the counters that need it then count 0).
 template <typename T>
-QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read)
+QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read, const char* what)
 {
     try {
         co_return co_await std::move(read);
     } catch (...) {
+        logFailure(lcUi(), what, std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -115,6 +118,7 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
             stats.unreadSupportMessages = static_cast<int>(
                 buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
         } catch (const std::exception&) {
+            logFailure(lcUi(), "counting the unread support messages", std::current_exception());
             stats.unreadSupportMessages = 0; // the preferences cannot be read
         }
     }
@@ -139,9 +143,11 @@ QCoro::Task<AdminAccountingOverview> loadAccountingOverview(ApiService api)
             openingBalance = settings.openingBalance;
         } catch (...) {
             // Without the settings the figures start from 0.
+            logFailure(lcUi(), "reading the opening balance", std::current_exception());
         }
         co_return buildAdminAccountingOverview(profiles, transactions, openingBalance, Clock::now());
     } catch (...) {
+        logFailure(lcUi(), "loading the accounting overview", std::current_exception());
         co_return AdminAccountingOverview();
     }
 }
@@ -152,12 +158,13 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     AdminAccountingOverview overview = co_await loadAccountingOverview(api);
 
     // The reads behind the nine counters start together; identical reads share one request.
-    auto users = safeRead(readUsers(api));
-    auto players = safeRead(readPlayers(api));
-    auto teams = safeRead(readTeams(api));
-    auto events = safeRead(readEvents(api));
-    auto requests = safeRead(api.getAccessRequests());
-    auto messages = safeRead(api.getSupportMessages(QStringLiteral("all")));
+    auto users = safeRead(readUsers(api), "reading the users for the statistics");
+    auto players = safeRead(readPlayers(api), "reading the players for the statistics");
+    auto teams = safeRead(readTeams(api), "reading the teams for the statistics");
+    auto events = safeRead(readEvents(api), "reading the events for the statistics");
+    auto requests = safeRead(api.getAccessRequests(), "reading the access requests for the statistics");
+    auto messages = safeRead(api.getSupportMessages(QStringLiteral("all")),
+                             "reading the support messages for the statistics");
 
     detail::AdminDesktopStatsSources sources;
     sources.users = co_await std::move(users);
@@ -193,6 +200,7 @@ QCoro::Task<> AdminDesktopStatsLoader::run(QPointer<AdminDesktopStatsLoader> sel
         stats = co_await loadAdminDesktopStats(std::move(api), std::move(uid));
     } catch (...) {
         // The load never fails; should it, the figures stay as they are.
+        logFailure(lcUi(), "loading the statistics", std::current_exception());
         if (self) {
             --self->m_running;
         }

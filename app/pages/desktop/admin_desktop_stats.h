@@ -79,6 +79,8 @@ public:
     const AdminDesktopStats& stats() const { return m_stats; }
     bool hasLoaded() const { return m_loaded; }
     bool isLoading() const { return m_running > 0 && m_finishedGeneration != m_generation; }
+    // Loads still running, the ones that no longer count included.
+    int runningLoads() const { return m_running; }
     quint64 generation() const { return m_generation; }
 
 Q_SIGNALS:

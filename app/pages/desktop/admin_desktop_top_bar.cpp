@@ -101,10 +101,9 @@ QString DesktopAdminTopBar::notificationBadgeText(int count)
     return detail::notificationBadgeText(count);
 }
 
-DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks, QWidget* parent)
+DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(inputs)
-    , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("desktopAdminTopBar"));
     auto* row = new QHBoxLayout(this);
@@ -122,11 +121,11 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     setPixelFont(m_title, 22, QFont::ExtraBold);
-    setTextColor(m_title, theme::text);
+    setTextColor(m_title, theme::textDark);
     m_subtitle = new ElidedLabel(QString(), this);
     m_subtitle->setObjectName(QStringLiteral("topBarSubtitle"));
     setPixelFont(m_subtitle, 13, QFont::Normal);
-    setTextColor(m_subtitle, theme::mutedText);
+    setTextColor(m_subtitle, theme::textMuted);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
@@ -144,11 +143,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     // 3. The bell and its count.
     m_bell = new AdminNotificationBell(this);
     m_bell->setFixedSize(46, 46);
-    connect(m_bell, &AdminNotificationBell::notificationChosen, this, [this](AdminDesktopSection section) {
-        if (m_callbacks.onNotificationChosen) {
-            m_callbacks.onNotificationChosen(section);
-        }
-    });
+    connect(m_bell, &AdminNotificationBell::notificationChosen, this,
+            &DesktopAdminTopBar::notificationChosen);
     row->addWidget(m_bell, 0, Qt::AlignVCenter);
 
     // 4. The open button of full-page sections.
@@ -157,11 +153,7 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_openButton->setProperty("variant", "accent");
     m_openButton->setCursor(Qt::PointingHandCursor);
     m_openButton->setMinimumHeight(44);
-    connect(m_openButton, &QPushButton::clicked, this, [this] {
-        if (m_callbacks.onOpen) {
-            m_callbacks.onOpen();
-        }
-    });
+    connect(m_openButton, &QPushButton::clicked, this, &DesktopAdminTopBar::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
 
     // 5. A thin separator.
@@ -185,13 +177,13 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPixelFont(m_name, 18, QFont::Bold);
-    setTextColor(m_name, theme::text);
+    setTextColor(m_name, theme::textDark);
     m_role = new QLabel(profile);
     m_role->setObjectName(QStringLiteral("desktopUserRole"));
     m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_role->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPixelFont(m_role, 13, QFont::Normal);
-    setTextColor(m_role, theme::mutedText);
+    setTextColor(m_role, theme::textMuted);
     // Inside a button a label writes in the button's text colour unless told otherwise.
     m_name->setForegroundRole(QPalette::WindowText);
     m_role->setForegroundRole(QPalette::WindowText);
@@ -206,11 +198,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks
     m_signOutAction = m_profileMenu->addAction(icons::icon(QStringLiteral("logout"), theme::navy, 20),
                                                QStringLiteral("Se deconnecter"));
     m_signOutAction->setData(kLogoutValue);
-    connect(m_profileMenu, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_callbacks.onProfileMenuChosen) {
-            m_callbacks.onProfileMenuChosen(action->data().toString());
-        }
-    });
+    connect(m_profileMenu, &QMenu::triggered, this,
+            [this](QAction* action) { Q_EMIT profileMenuChosen(action->data().toString()); });
     connect(profile, &QAbstractButton::clicked, this, [this] {
         const QPoint below = m_profileButton->mapToGlobal(QPoint(0, m_profileButton->height() + 6));
         m_profileMenu->popup(below);

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class QAction;
 class QLabel;
@@ -50,15 +49,9 @@ public:
         bool showBell = true;
     };
 
-    // What the bar's controls call. The search field's text and focus live in the field itself,
-    // which the frame's search works on (searchField()).
-    struct Callbacks {
-        std::function<void()> onOpen;
-        std::function<void(AdminDesktopSection section)> onNotificationChosen;
-        std::function<void(const QString& value)> onProfileMenuChosen;
-    };
-
-    DesktopAdminTopBar(const Inputs& inputs, Callbacks callbacks, QWidget* parent = nullptr);
+    // The search field's text and focus live in the field itself, which the frame's search works
+    // on (searchField()); the other controls emit the signals below.
+    explicit DesktopAdminTopBar(const Inputs& inputs, QWidget* parent = nullptr);
 
     void setInputs(const Inputs& inputs);
     const Inputs& inputs() const { return m_inputs; }
@@ -79,9 +72,16 @@ public:
     QString adminNameText() const;
     QString roleText() const;
 
+Q_SIGNALS:
+    // "Ouvrir", shown for the sections that open as full pages.
+    void openRequested();
+    // An entry of the bell's menu.
+    void notificationChosen(AdminDesktopSection section);
+    // An entry of the profile menu, by its value (kLogoutValue: "Se deconnecter").
+    void profileMenuChosen(const QString& value);
+
 private:
     Inputs m_inputs;
-    Callbacks m_callbacks;
     QLabel* m_title;
     QLabel* m_subtitle;
     QLineEdit* m_search;

@@ -1,14 +1,11 @@
 #include "pages/desktop/admin_player_operations.h"
 
+#include "core/log.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "services/net/app_error.h"
-#include "ui/overlay_dialog.h"
+#include "ui/confirm_dialog.h"
 #include "ui/snack_bar_host.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace {
@@ -58,48 +55,6 @@ ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
     fields.paymentSeason = player.paymentSeason();
     fields.medicalCertificateName = player.medicalCertificateDate();
     return fields;
-}
-
-// The confirmation card of a deletion.
-QWidget* makeDeleteConfirmation(const AdminPlayerProfileData& player)
-{
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("deletePlayerConfirmation"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(28, 26, 28, 22);
-    column->setSpacing(14);
-    auto* title = new QLabel(QStringLiteral("Supprimer le joueur"), card);
-    title->setObjectName(QStringLiteral("confirmationTitle"));
-    auto* text = new QLabel(QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
-                                QStringLiteral(" ? Cette action est irreversible."),
-                            card);
-    text->setObjectName(QStringLiteral("confirmationText"));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    column->addWidget(title);
-    column->addWidget(text);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"), card);
-    cancel->setObjectName(QStringLiteral("confirmationCancel"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    auto* confirm = new QPushButton(QStringLiteral("Supprimer"), card);
-    confirm->setObjectName(QStringLiteral("confirmationConfirm"));
-    confirm->setCursor(Qt::PointingHandCursor);
-    buttons->addWidget(cancel);
-    buttons->addWidget(confirm);
-    column->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, card, [card] {
-        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
-            overlay->accept(false);
-        }
-    });
-    QObject::connect(confirm, &QPushButton::clicked, card, [card] {
-        if (OverlayDialog* overlay = OverlayDialog::of(card)) {
-            overlay->accept(true);
-        }
-    });
-    return card;
 }
 
 } // namespace
@@ -313,6 +268,7 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         notify(kEdited);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -360,6 +316,7 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
         notify(notice);
         co_return reread;
     } catch (...) {
+        logFailure(lcApi(), "updating a player", std::current_exception());
         if (self) {
             notify(kUpdateFailed);
         }
@@ -428,6 +385,7 @@ QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
             }
         }
     } catch (...) {
+        logFailure(lcApi(), "renewing the payments", std::current_exception());
         failed = true;
     }
     if (!self) {
@@ -453,13 +411,11 @@ QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlaye
         co_return false;
     }
     ApiService api = m_api;
-    OverlayDialog::Options options;
-    options.maxWidth = 460;
-    options.cornerRadius = 24;
-    const std::optional<std::any> answer =
-        co_await OverlayDialog::show(m_host->operationsWidget(), makeDeleteConfirmation(player), options);
-    const bool* confirmed = answer ? std::any_cast<bool>(&*answer) : nullptr;
-    if (!self || confirmed == nullptr || !*confirmed) {
+    const bool confirmed = co_await ConfirmDialog::ask(
+        m_host->operationsWidget(), QStringLiteral("Supprimer le joueur"),
+        QStringLiteral("Voulez-vous supprimer definitivement ") + player.displayName() +
+            QStringLiteral(" ? Cette action est irreversible."));
+    if (!self || !confirmed) {
         co_return false;
     }
     try {
@@ -480,6 +436,7 @@ QCoro::Task<bool> AdminPlayerOperations::deletePlayerWithConfirmation(AdminPlaye
         notify(kDeleted);
         co_return true;
     } catch (...) {
+        logFailure(lcApi(), "deleting a player", std::current_exception());
         if (self) {
             notify(kDeleteFailed);
         }

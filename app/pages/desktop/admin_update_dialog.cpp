@@ -45,7 +45,7 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     column->setContentsMargins(28, 26, 28, 22);
     column->setSpacing(0);
 
-    m_title = textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, theme::text, this);
+    m_title = textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, theme::textDark, this);
     m_title->setObjectName(QStringLiteral("updateDialogTitle"));
     column->addWidget(m_title);
     column->addSpacing(18);
@@ -56,7 +56,7 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
     m_current = textLabel(QStringLiteral("Version actuelle : ") + info.currentVersion, 13, QFont::Normal,
-                          theme::mutedText, content);
+                          theme::textMuted, content);
     m_current->setObjectName(QStringLiteral("updateCurrentVersion"));
     m_latest = textLabel(QStringLiteral("Nouvelle version : ") + info.latestVersion, 15, QFont::Bold,
                          theme::clubRed, content);
@@ -65,11 +65,11 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     lines->addWidget(m_latest);
     if (!info.notes.isEmpty()) {
         lines->addSpacing(12);
-        m_notesHeading = textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, theme::text, content);
+        m_notesHeading = textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, theme::textDark, content);
         m_notesHeading->setObjectName(QStringLiteral("updateNotesHeading"));
         lines->addWidget(m_notesHeading);
         for (const QString& note : info.notes) {
-            auto* text = textLabel(note, 13, QFont::Normal, theme::text, content);
+            auto* text = textLabel(note, 13, QFont::Normal, theme::textDark, content);
             text->setObjectName(QStringLiteral("updateNote"));
             // A small dot in the accent colour, on the middle of the note's first line.
             auto* dot = new QLabel(content);

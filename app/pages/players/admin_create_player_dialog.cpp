@@ -2,6 +2,9 @@
 
 #include "pages/players/admin_player_status_dialogs.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "core/text_case.h"
+#include "services/net/app_error.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -138,33 +141,8 @@ TextEditValue formatUppercaseInput(const TextEditValue& newValue)
 
 TextEditValue formatFirstNameInput(const TextEditValue& newValue)
 {
-    const QString text = capitalizeNameWords(newValue.text);
+    const QString text = text_case::capitalizeNameWords(newValue.text);
     return {text, std::min(newValue.cursor, static_cast<int>(text.size()))};
-}
-
-QString capitalizeNameWords(const QString& text)
-{
-    const QString lower = text.toLower();
-    QString out;
-    out.reserve(lower.size());
-    bool startOfWord = true;
-    for (qsizetype i = 0; i < lower.size();) {
-        const bool pair =
-            lower.at(i).isHighSurrogate() && i + 1 < lower.size() && lower.at(i + 1).isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const char32_t code =
-            pair ? QChar::surrogateToUcs4(lower.at(i), lower.at(i + 1)) : lower.at(i).unicode();
-        const QString character = lower.mid(i, length);
-        if (startOfWord && ((code >= U'a' && code <= U'z') || (code >= 0xE0 && code <= 0xFF))) {
-            out += character.toUpper();
-            startOfWord = false;
-        } else {
-            out += character;
-            startOfWord = code == U' ' || code == U'-';
-        }
-        i += length;
-    }
-    return out;
 }
 
 } // namespace detail
@@ -454,7 +432,7 @@ void AdminCreatePlayerDialog::applyInitialPlayer()
     const AdminPlayerProfileData& p = *m_initialPlayer;
     // Values from the sheet are written as they are: the typing rules do not rewrite them.
     textField(Field::LastName)->setText(p.lastName());
-    textField(Field::FirstName)->setText(detail::capitalize(p.firstName()));
+    textField(Field::FirstName)->setText(text_case::capitalizeFirst(p.firstName()));
 
     const auto birth = detail::tryParseIsoDateTime(p.birthDate());
     m_birthDate = birth ? std::optional<QDate>(birth->date()) : std::nullopt;
@@ -588,6 +566,7 @@ QCoro::Task<> AdminCreatePlayerDialog::pickBirthDate()
         self->refresh();
     } catch (...) {
         // A calendar that could not be shown changes nothing.
+        logFailure(lcUi(), "showing the calendar", std::current_exception());
     }
 }
 
@@ -611,6 +590,7 @@ QCoro::Task<> AdminCreatePlayerDialog::pickMedicalCertificateDate()
         self->refresh();
     } catch (...) {
         // A calendar that could not be shown changes nothing.
+        logFailure(lcUi(), "showing the calendar", std::current_exception());
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/api/custom_team_entry.h"
 
@@ -58,8 +58,6 @@ bool isValidEmail(const QString& text);
 TextEditValue formatPhoneInput(const TextEditValue& newValue);
 TextEditValue formatUppercaseInput(const TextEditValue& newValue);
 TextEditValue formatFirstNameInput(const TextEditValue& newValue);
-// Every word of a lower-cased name gets a capital after a blank or a hyphen.
-QString capitalizeNameWords(const QString& text);
 
 } // namespace detail
 

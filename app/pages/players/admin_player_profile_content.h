@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/players/admin_player_callbacks.h"
+#include "pages/players/admin_create_player_dialog.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "ui/placeholder_screen.h"
 #include "services/api/custom_team_entry.h"
@@ -11,19 +11,21 @@
 
 // PLACEHOLDER of one player's profile sheet, shown by the desktop frame's players section while a
 // player is selected and by the stand-alone profile page, until the sheet itself replaces this
-// class with the same name, files and inputs.
-// Inputs: the player (or none), the club's teams, the active season and the frame's operations
-// (each may be absent).
+// class with the same name, files, inputs, signals and slots.
+// Inputs: the player (or none), the club's teams and the active season.
+//
+// The sheet writes nothing itself: it asks the frame through its request signals, each of which it
+// waits for. The frame answers them through the slots: setBusy(true) while it takes a request
+// (inside the emit); for an edit or a quick change, applyUpdatedPlayer() with the player as re-read
+// after the change when there is one (none after a failure: the frame has shown its notice and the
+// record shown stays); then setBusy(false). A deletion gets no player back: after it the frame
+// clears its selection and shows the roster instead of the sheet. A request that nobody is
+// connected to does nothing (the stand-alone page connects none).
 class AdminPlayerProfileContent : public PlaceholderScreen {
     Q_OBJECT
 public:
     AdminPlayerProfileContent(std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams,
-                              QString seasonLabel, player_callbacks::UpdateFromProfile onUpdateFromProfile,
-                              player_callbacks::DeletePlayerWithResult onDeletePlayer,
-                              player_callbacks::UpdateLicense onUpdateLicense,
-                              player_callbacks::UpdatePayment onUpdatePayment,
-                              player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate,
-                              QWidget* parent = nullptr);
+                              QString seasonLabel, QWidget* parent = nullptr);
 
     // The frame hands its current values at each rebuild.
     void setInputs(std::optional<AdminPlayerProfileData> player, QList<CustomTeamEntry> teams,
@@ -32,15 +34,22 @@ public:
     const std::optional<AdminPlayerProfileData>& player() const { return m_player; }
     const QList<CustomTeamEntry>& teams() const { return m_teams; }
     const QString& seasonLabel() const { return m_seasonLabel; }
+    bool isBusy() const { return m_busy; }
+    // The last player the frame handed back through applyUpdatedPlayer().
+    const std::optional<AdminPlayerProfileData>& lastAppliedPlayer() const { return m_lastApplied; }
 
-    const player_callbacks::UpdateFromProfile& onUpdateFromProfile() const { return m_onUpdateFromProfile; }
-    const player_callbacks::DeletePlayerWithResult& onDeletePlayer() const { return m_onDeletePlayer; }
-    const player_callbacks::UpdateLicense& onUpdateLicense() const { return m_onUpdateLicense; }
-    const player_callbacks::UpdatePayment& onUpdatePayment() const { return m_onUpdatePayment; }
-    const player_callbacks::UpdateMedicalCertificateDate& onUpdateMedicalCertificateDate() const
-    {
-        return m_onUpdateMedicalCertificateDate;
-    }
+public Q_SLOTS:
+    // The frame's answers to a request that the sheet waits for.
+    void setBusy(bool busy);
+    void applyUpdatedPlayer(const AdminPlayerProfileData& player);
+
+Q_SIGNALS:
+    void updateFromProfileRequested(const AdminPlayerProfileData& player, const AdminPlayerDraft& draft);
+    void deletePlayerRequested(const AdminPlayerProfileData& player);
+    void updateLicenseRequested(const AdminPlayerProfileData& player, const QString& licenseNumber);
+    void updatePaymentRequested(const AdminPlayerProfileData& player, const QString& amount,
+                                const QString& method);
+    void updateMedicalCertificateDateRequested(const AdminPlayerProfileData& player, const QString& date);
 
 private:
     void showDetails();
@@ -48,9 +57,6 @@ private:
     std::optional<AdminPlayerProfileData> m_player;
     QList<CustomTeamEntry> m_teams;
     QString m_seasonLabel;
-    player_callbacks::UpdateFromProfile m_onUpdateFromProfile;
-    player_callbacks::DeletePlayerWithResult m_onDeletePlayer;
-    player_callbacks::UpdateLicense m_onUpdateLicense;
-    player_callbacks::UpdatePayment m_onUpdatePayment;
-    player_callbacks::UpdateMedicalCertificateDate m_onUpdateMedicalCertificateDate;
+    bool m_busy = false;
+    std::optional<AdminPlayerProfileData> m_lastApplied;
 };

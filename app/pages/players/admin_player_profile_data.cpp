@@ -1,12 +1,11 @@
 #include "pages/players/admin_player_profile_data.h"
 
 #include "core/clock.h"
+#include "core/text_case.h"
 #include "services/api/player_entry.h"
 #include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QRegularExpression>
-#include <QTimeZone>
 #include <QWidget>
 #include <array>
 
@@ -141,7 +140,7 @@ QString AdminPlayerProfileData::displayName() const
 {
     QStringList parts;
     if (!firstName().isEmpty()) {
-        parts << detail::capitalize(firstName());
+        parts << text_case::capitalizeFirst(firstName());
     }
     if (!lastName().isEmpty()) {
         parts << lastName().toUpper();
@@ -166,7 +165,7 @@ QString AdminPlayerProfileData::genderLabel() const
         return QStringLiteral("Feminin");
     }
     if (!gender().isEmpty()) {
-        return detail::capitalize(gender());
+        return text_case::capitalizeFirst(gender());
     }
     return QStringLiteral("Non renseigne");
 }
@@ -299,14 +298,14 @@ QDate today()
 
 const StatusState& statusLicenseValid()
 {
-    static const StatusState s{QStringLiteral("Valide"), theme::statusGreen, QStringLiteral("check_circle"),
+    static const StatusState s{QStringLiteral("Valide"), theme::successGreen, QStringLiteral("check_circle"),
                                false};
     return s;
 }
 
 const StatusState& statusPaid()
 {
-    static const StatusState s{QStringLiteral("Paye"), theme::statusGreen, QStringLiteral("check_circle"),
+    static const StatusState s{QStringLiteral("Paye"), theme::successGreen, QStringLiteral("check_circle"),
                                false};
     return s;
 }
@@ -349,79 +348,6 @@ StatusState derivedCertificateStatus(const AdminPlayerProfileData& player, QDate
     return player.isMedicalCertificateExpired(today) ? statusCertificateExpired() : statusLicenseValid();
 }
 
-std::optional<QDateTime> tryParseIsoDateTime(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const auto match = pattern.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid()) {
-        return std::nullopt;
-    }
-    const int hour = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
-    const int minute = match.captured(5).isEmpty() ? 0 : match.captured(5).toInt();
-    const int second = match.captured(6).isEmpty() ? 0 : match.captured(6).toInt();
-    const int millis =
-        match.captured(7).isEmpty() ? 0 : match.captured(7).left(3).leftJustified(3, '0').toInt();
-    const QTime time(hour, minute, second, millis);
-    if (!time.isValid()) {
-        return std::nullopt;
-    }
-    const QString zone = match.captured(8).trimmed();
-    if (zone.isEmpty()) {
-        return QDateTime(date, time, Qt::LocalTime);
-    }
-    if (zone.compare(QLatin1String("z"), Qt::CaseInsensitive) == 0) {
-        return QDateTime(date, time, Qt::UTC);
-    }
-    const int offsetHours = match.captured(10).toInt();
-    const int offsetMinutes = match.captured(11).isEmpty() ? 0 : match.captured(11).toInt();
-    if (offsetHours > 23 || offsetMinutes > 59) {
-        return std::nullopt;
-    }
-    const int sign = match.captured(9) == QLatin1String("-") ? -1 : 1;
-    // The calendar day stays the one written: the offset only names the instant.
-    return QDateTime(date, time, QTimeZone(sign * (offsetHours * 3600 + offsetMinutes * 60)));
-}
-
-std::optional<QDateTime> tryParseFlexibleProfileDate(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        return std::nullopt;
-    }
-    if (auto iso = tryParseIsoDateTime(trimmed)) {
-        return iso;
-    }
-    QString normalized = trimmed;
-    normalized.replace(QLatin1Char('/'), QLatin1Char('-'));
-
-    static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{2})-(\d{2})-(\d{4})$)"));
-    if (const auto m = dayFirst.match(normalized); m.hasMatch()) {
-        const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-        if (date.isValid()) {
-            return QDateTime(date, QTime(0, 0), Qt::LocalTime);
-        }
-    }
-    static const QRegularExpression yearFirst(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})$)"));
-    if (const auto m = yearFirst.match(normalized); m.hasMatch()) {
-        return tryParseIsoDateTime(m.captured(1) + QLatin1Char('-') + m.captured(2) + QLatin1Char('-') +
-                                   m.captured(3));
-    }
-    return std::nullopt;
-}
-
-QString toIsoDate(QDate date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
 QString normalizePhoneDigits(const QString& text)
 {
     QString digits;
@@ -444,16 +370,6 @@ QString formatPhoneNumber(const QString& text)
         pairs << digits.mid(i, 2);
     }
     return pairs.join(QLatin1Char(' '));
-}
-
-QString capitalize(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    const QString lower = text.toLower();
-    const qsizetype head = firstCharLength(lower);
-    return lower.left(head).toUpper() + lower.mid(head);
 }
 
 QString formatProfileMediumDateLabel(const QString& text)
@@ -493,19 +409,9 @@ QString formatPaymentMethod(const QString& text)
         return QStringLiteral("CB");
     }
     if (!canonical.isEmpty()) {
-        return capitalize(canonical);
+        return text_case::capitalizeFirst(canonical);
     }
-    return text.isEmpty() ? QStringLiteral("Non renseigne") : capitalize(text);
-}
-
-QDate addYearsCarrying(QDate date, int years)
-{
-    const QDate exact(date.year() + years, date.month(), date.day());
-    if (exact.isValid()) {
-        return exact;
-    }
-    // Only 29 February can fall out of its year: the day after the 28th.
-    return QDate(date.year() + years, date.month(), 1).addMonths(1);
+    return text.isEmpty() ? QStringLiteral("Non renseigne") : text_case::capitalizeFirst(text);
 }
 
 void applyCardDecoration(QWidget* card)

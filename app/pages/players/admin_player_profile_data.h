@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/date_read.h"
+
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
@@ -151,22 +153,37 @@ StatusState derivedLicenseStatus(const AdminPlayerProfileData& player);
 StatusState derivedPaymentStatus(const AdminPlayerProfileData& player);
 StatusState derivedCertificateStatus(const AdminPlayerProfileData& player, QDate today = detail::today());
 
+// How the player screens read dates (with the one date reader, core/date_read.h): a day that does
+// not exist is refused, never carried into the next month; a zoned date-time keeps the day and hour
+// written, with its own offset; day and month of the day-first form have two digits.
+inline constexpr dates::ReadRules kProfileDateRules{
+    .twoDigitDayFirst = true, .rollOver = false, .keepWrittenOffset = true};
+inline constexpr dates::ReadRules kProfileIsoRules{
+    .dayFirst = false, .slashedYearFirst = false, .rollOver = false, .keepWrittenOffset = true};
+
 // Reads a date typed or stored in any of the usual forms: ISO 8601 date or date-time (with a
 // blank or "T", with or without a zone), dd/MM/yyyy or dd-MM-yyyy (real calendar days only), and
 // yyyy/MM/dd. Anything else gives nothing.
-std::optional<QDateTime> tryParseFlexibleProfileDate(const QString& text);
+inline std::optional<QDateTime> tryParseFlexibleProfileDate(const QString& text)
+{
+    return dates::readDateTime(text, kProfileDateRules);
+}
 // The ISO 8601 reading alone: yyyy-MM-dd, or with a time (blank or "T", optional seconds and
 // fraction, optional zone), also the basic form without separators. Out-of-range parts are
 // rejected, never carried into the next month.
-std::optional<QDateTime> tryParseIsoDateTime(const QString& text);
+inline std::optional<QDateTime> tryParseIsoDateTime(const QString& text)
+{
+    return dates::readDateTime(text, kProfileIsoRules);
+}
 // yyyy-MM-dd, year padded to four digits.
-QString toIsoDate(QDate date);
+inline QString toIsoDate(QDate date)
+{
+    return dates::isoDate(date);
+}
 // Digits only, at most the first ten.
 QString normalizePhoneDigits(const QString& text);
 // The digits of normalizePhoneDigits in groups of two from the left ("06 12 34 56 78").
 QString formatPhoneNumber(const QString& text);
-// Lower case with the first character in upper case ("mARIE-LOUISE" gives "Marie-louise").
-QString capitalize(const QString& text);
 // "10 Mars 2024" for any readable date; an unreadable text comes back unchanged.
 QString formatProfileMediumDateLabel(const QString& text);
 // The label of a stored payment method ("cheque" and "chèque" give "Cheque", "liquide" gives
@@ -176,7 +193,7 @@ QString formatPaymentMethod(const QString& text);
 // same synonyms as its label; "" for any other text.
 QString canonicalPaymentMethod(const QString& text);
 // The day `years` years after `date`, 29 February carried to 1 March when the target year has none.
-QDate addYearsCarrying(QDate date, int years);
+using dates::addYearsCarrying;
 
 // The surface of the profile cards: white, corner radius 16, one soft shadow.
 inline constexpr int kCardRadius = 16;

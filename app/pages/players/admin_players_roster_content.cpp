@@ -1,23 +1,13 @@
 #include "pages/players/admin_players_roster_content.h"
 
-AdminPlayersRosterContent::AdminPlayersRosterContent(
-    QList<AdminPlayerProfileData> players, QString seasonLabel, player_callbacks::AddPlayer onAddPlayer,
-    player_callbacks::RenewAll onRenewAll, player_callbacks::UpdateLicense onUpdateLicense,
-    player_callbacks::UpdatePayment onUpdatePayment,
-    player_callbacks::UpdateMedicalCertificateDate onUpdateMedicalCertificateDate,
-    player_callbacks::OpenPlayer onOpenPlayer, player_callbacks::DeletePlayer onDeletePlayer, QString title,
-    QString heading, QString description, bool showRenewButton, bool showAddButton, QWidget* parent)
+AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileData> players,
+                                                     QString seasonLabel, QString title, QString heading,
+                                                     QString description, bool showRenewButton,
+                                                     bool showAddButton, QWidget* parent)
     : PlaceholderScreen(QStringLiteral("AdminPlayersRosterContent"), QStringLiteral("Effectif"),
                         Form::Embedded, parent)
     , m_players(std::move(players))
     , m_seasonLabel(std::move(seasonLabel))
-    , m_onAddPlayer(std::move(onAddPlayer))
-    , m_onRenewAll(std::move(onRenewAll))
-    , m_onUpdateLicense(std::move(onUpdateLicense))
-    , m_onUpdatePayment(std::move(onUpdatePayment))
-    , m_onUpdateMedicalCertificateDate(std::move(onUpdateMedicalCertificateDate))
-    , m_onOpenPlayer(std::move(onOpenPlayer))
-    , m_onDeletePlayer(std::move(onDeletePlayer))
     , m_title(std::move(title))
     , m_heading(std::move(heading))
     , m_description(std::move(description))
@@ -40,6 +30,11 @@ void AdminPlayersRosterContent::setInputs(QList<AdminPlayerProfileData> players,
     m_showRenewButton = showRenewButton;
     m_showAddButton = showAddButton;
     showDetails();
+}
+
+void AdminPlayersRosterContent::setBusy(bool busy)
+{
+    m_busy = busy;
 }
 
 void AdminPlayersRosterContent::showDetails()

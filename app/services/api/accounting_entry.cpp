@@ -1,5 +1,7 @@
 #include "services/api/accounting_entry.h"
 
+#include "core/date_read.h"
+
 #include <algorithm>
 
 // ---- AccountingTransactionEntry ----
@@ -33,7 +35,7 @@ Json AccountingTransactionEntry::toJson() const
 
 QDateTime AccountingTransactionEntry::date() const
 {
-    if (const auto parsed = detail::parseIsoDateTime(dateIso)) {
+    if (const auto parsed = dates::readDateTime(dateIso, dates::kStrictIso)) {
         return *parsed;
     }
     return QDateTime::fromMSecsSinceEpoch(0).toLocalTime();

@@ -2,6 +2,7 @@
 #include "services/api/api_service.h"
 #include "services/net/app_error.h"
 #include "core/clock.h"
+#include "core/log.h"
 
 #include <QDateTime>
 
@@ -122,6 +123,7 @@ QCoro::Task<AccountingSettingsResponse> ApiService::getAccountingSettings()
         settings = settingsAnswer(response, AccountingSettingsResponse{});
     } catch (const std::exception&) {
         // Any failure of the settings resource: the hidden row answers instead.
+        logFailure(lcApi(), "reading the accounting settings", std::current_exception(), QtDebugMsg);
     }
     if (settings) {
         co_return *settings;
@@ -146,6 +148,7 @@ QCoro::Task<AccountingSettingsResponse> ApiService::saveAccountingSettings(doubl
         saved = settingsAnswer(response, sent);
     } catch (const std::exception&) {
         // Any failure of the settings resource: the value goes to the hidden row instead.
+        logFailure(lcApi(), "saving the accounting settings", std::current_exception(), QtDebugMsg);
     }
     if (saved) {
         co_return *saved;

@@ -6,9 +6,6 @@ using api::FailureShape;
 
 namespace {
 
-const QString kDefaultClubName = QStringLiteral("ZELK");
-const QString kDefaultSeason = QStringLiteral("2025 - 2026");
-
 QString sponsorPath(const QString& id)
 {
     if (id.isEmpty()) {
@@ -61,9 +58,11 @@ QCoro::Task<ClubBrandingResponse> ApiService::saveClubBranding(QString activeSea
                                                                QString updateManifestUrl)
 {
     ClubBrandingResponse prepared;
-    prepared.clubName = clubName.trimmed().isEmpty() ? kDefaultClubName : clubName.trimmed();
+    prepared.clubName =
+        clubName.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultClubName : clubName.trimmed();
     prepared.contactEmail = contactEmail.trimmed();
-    prepared.activeSeason = activeSeason.trimmed().isEmpty() ? kDefaultSeason : activeSeason.trimmed();
+    prepared.activeSeason =
+        activeSeason.trimmed().isEmpty() ? ClubBrandingResponse::kDefaultSeason : activeSeason.trimmed();
     prepared.updateManifestUrl = updateManifestUrl.trimmed();
 
     HttpResponse response;

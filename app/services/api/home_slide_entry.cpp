@@ -2,9 +2,8 @@
 
 #include "services/net/app_error.h"
 #include "core/clock.h"
+#include "core/date_read.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
 #include <algorithm>
 #include <limits>
 
@@ -291,7 +290,7 @@ int HomeLiveResultEntry::effectiveElapsedSeconds() const
     if (!clockRunning || clockSnapshotIso.isEmpty()) {
         return elapsedSeconds;
     }
-    const auto snapshot = detail::parseIsoDateTime(clockSnapshotIso);
+    const auto snapshot = dates::readDateTime(clockSnapshotIso, dates::kStrictIso);
     if (!snapshot) {
         return elapsedSeconds;
     }
@@ -305,44 +304,6 @@ int HomeLiveResultEntry::effectiveElapsedSeconds() const
 // ---- helpers ----
 
 namespace detail {
-
-std::optional<QDateTime> parseIsoDateTime(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
-    const auto match = pattern.match(text.trimmed());
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!date.isValid()) {
-        return std::nullopt;
-    }
-    const int hour = match.captured(4).isEmpty() ? 0 : match.captured(4).toInt();
-    const int minute = match.captured(5).isEmpty() ? 0 : match.captured(5).toInt();
-    const int second = match.captured(6).isEmpty() ? 0 : match.captured(6).toInt();
-    const int ms =
-        match.captured(7).isEmpty() ? 0 : (match.captured(7) + QStringLiteral("00")).left(3).toInt();
-    const QTime time(hour, minute, second, ms);
-    if (!time.isValid()) {
-        return std::nullopt;
-    }
-    if (match.captured(8).isEmpty()) {
-        return QDateTime(date, time); // local time
-    }
-    int offsetSeconds = 0;
-    if (!match.captured(9).isEmpty()) {
-        offsetSeconds = match.captured(10).toInt() * 3600 + match.captured(11).toInt() * 60;
-        if (match.captured(9) == QLatin1String("-")) {
-            offsetSeconds = -offsetSeconds;
-        }
-    }
-    const QDateTime zoned(date, time, QTimeZone(offsetSeconds));
-    if (!zoned.isValid()) {
-        return std::nullopt;
-    }
-    return zoned.toLocalTime();
-}
 
 QString localIsoDateTime(const QDateTime& time)
 {

@@ -115,10 +115,6 @@ public:
 };
 
 namespace detail {
-// An ISO 8601 date or date-time ("2026-01-05", "2026-01-05T10:20:30.123", a blank in place of the
-// T, "Z" or an offset) in local time; nothing when it does not parse. Without a zone the text is a
-// local time.
-std::optional<QDateTime> parseIsoDateTime(const QString& text);
 // Local date-time in ISO 8601 without a zone, milliseconds included ("2026-01-05T10:20:30.123").
 QString localIsoDateTime(const QDateTime& time);
 // Reads JSON text; nothing when it is not JSON.

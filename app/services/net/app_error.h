@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <exception>
+
+class QLoggingCategory;
 
 // Every failure of a backend operation is one of these. `message()` is what the failure says;
 // `toString()` is its text form as screens receive it ("Exception: HTTP 500" for a REST failure).
@@ -74,3 +77,12 @@ QString errorText(const std::exception& error);
 QString errorText(std::exception_ptr error);
 // The text form without a leading "Exception: ", as most notices show it.
 QString errorTextWithoutPrefix(const std::exception& error);
+
+// What may be logged of a failure: its kind and what it says, without an answer's body, the path
+// or query of an address, a token or a key ("HTTP 500", "time-out after 20000 ms", "network
+// failure: Connection refused", "plug-in error wrong-password").
+QString failureSummary(std::exception_ptr error);
+// Logs that `what` failed, with the failure's summary, in `category` (a warning unless `type` says
+// otherwise). For the failures that no screen shows.
+void logFailure(const QLoggingCategory& category, const char* what, std::exception_ptr error,
+                QtMsgType type = QtWarningMsg);

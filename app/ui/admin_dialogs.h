@@ -19,9 +19,8 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-// What every dialog of the player screens shares: the frame (backdrop, card, header, separator,
-// buttons), the look of the fields, the section headings, the date typing rule and the payment
-// method labels.
+// What the administration dialogs share (players, teams, calendar, ...): the frame (backdrop, card,
+// header, separator, buttons), the look of the fields, the section headings and the date typing rule.
 namespace detail {
 
 // Greatest card widths.
@@ -40,11 +39,19 @@ inline constexpr char16_t kCalendarMonth = 0xEBCC;
 inline constexpr char16_t kCalendarToday = 0xE935;
 inline constexpr char16_t kClose = 0xE5CD;
 inline constexpr char16_t kArrowDropDown = 0xE5C5;
+inline constexpr char16_t kSchedule = 0xE8B5;
+inline constexpr char16_t kEvent = 0xE878;
+inline constexpr char16_t kFilterList = 0xE152;
+inline constexpr char16_t kChevronLeft = 0xE5CB;
+inline constexpr char16_t kChevronRight = 0xE5CC;
+inline constexpr char16_t kPlace = 0xE55F;
+inline constexpr char16_t kAdd = 0xE145;
+inline constexpr char16_t kGroups = 0xF233;
+inline constexpr char16_t kGroup = 0xE7EF;
+inline constexpr char16_t kEdit = 0xE3C9;
+inline constexpr char16_t kCategory = 0xE574;
 } // namespace icons
 
-// The Material Icons font at the given pixel size (loaded once from the application's assets or the
-// system's fonts).
-QFont materialIconFont(int pixelSize);
 // A label showing one icon glyph.
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent = nullptr);
 
@@ -175,23 +182,31 @@ public:
     explicit AdminDialogSectionTitle(const QString& text, QWidget* parent = nullptr);
 };
 
-// The card of every player dialog: inner margins 40 (left, top, right) and 28 (bottom); a header
-// with the circular icon badge, the title and subtitle and a close cross; the body; a separator;
-// the buttons at the right. "Annuler" and the cross close the overlay without a result.
+// The card of every administration dialog: inner margins 40 (left, top, right) and 28 (bottom); a
+// header with the circular icon badge (none for the glyph 0), the title and subtitle (hidden when
+// blank) and a close cross; the body; a separator; the buttons at the right. "Annuler" and the
+// cross close the overlay without a result. A frame made with Actions::None has neither separator
+// nor buttons (a chooser whose body closes it).
 class AdminDialogFrame : public QWidget {
     Q_OBJECT
 public:
+    enum class Actions { Cancel, None };
+
     AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
+                     QWidget* parent = nullptr);
+    AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle, Actions actions,
                      QWidget* parent = nullptr);
 
     QVBoxLayout* bodyLayout() const { return m_body; }
     // A line between the body and the separator (the error line of a form).
     QVBoxLayout* footerLayout() const { return m_footer; }
+    // Null for a frame without actions.
     QPushButton* cancelButton() const { return m_cancel; }
     QToolButton* closeButton() const { return m_close; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
-    // Adds a button after the others: filled (the main button) or outlined.
+    // Adds a button after the others: filled (the main button) or outlined. Not for a frame
+    // without actions.
     QPushButton* addButton(const QString& text, bool filled);
 
     // Width left to the content inside the inner margins.
@@ -212,6 +227,7 @@ private:
     QVBoxLayout* m_footer = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QPushButton* m_cancel = nullptr;
+    Actions m_actions = Actions::Cancel;
 };
 
 // Shows `dialog` over the window of `host` and yields the value it closed with, or nothing. No field

@@ -1,9 +1,8 @@
-#include "pages/players/admin_dialogs.h"
+#include "ui/admin_dialogs.h"
 
-#include "pages/players/admin_player_profile_data.h"
+#include "ui/icons.h"
 #include "ui/theme.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,32 +26,10 @@ QString glyphText(char16_t glyph)
 
 } // namespace
 
-QFont materialIconFont(int pixelSize)
-{
-    static const QString family = [] {
-        const QString name = QStringLiteral("Material Icons");
-        if (!QFontDatabase::families().contains(name)) {
-            const int id =
-                QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-            if (id >= 0) {
-                const QStringList loaded = QFontDatabase::applicationFontFamilies(id);
-                if (!loaded.isEmpty()) {
-                    return loaded.first();
-                }
-            }
-        }
-        return name;
-    }();
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent)
 {
     auto* label = new QLabel(glyphText(glyph), parent);
-    label->setFont(materialIconFont(pixelSize));
+    label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -173,7 +150,7 @@ qreal AdminDialogField::currentOutlineWidth() const
 void AdminDialogField::setPrefixIcon(char16_t glyph)
 {
     if (m_prefix == nullptr) {
-        m_prefix = makeIconLabel(glyph, 20, theme::mutedText, this);
+        m_prefix = makeIconLabel(glyph, 20, theme::textMuted, this);
         m_prefix->setFixedWidth(24);
         m_row->insertWidget(0, m_prefix);
     } else {
@@ -186,7 +163,7 @@ QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& to
     auto* button = new QToolButton(this);
     button->setProperty("variant", "fieldAction");
     button->setText(glyphText(glyph));
-    button->setFont(materialIconFont(20));
+    button->setFont(::icons::font(20));
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -336,12 +313,12 @@ AdminComboField::AdminComboField(const QString& placeholder, QWidget* parent)
     m_combo->setCursor(Qt::PointingHandCursor);
     QPalette palette = m_combo->palette();
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
-        palette.setColor(role, theme::text);
+        palette.setColor(role, theme::textDark);
     }
     palette.setColor(QPalette::PlaceholderText, theme::placeholderText);
     m_combo->setPalette(palette);
     m_combo->setCurrentIndex(-1);
-    auto* arrow = makeIconLabel(icons::kArrowDropDown, 24, theme::mutedText, this);
+    auto* arrow = makeIconLabel(icons::kArrowDropDown, 24, theme::textMuted, this);
     arrow->setFixedWidth(28);
     layout()->addWidget(arrow);
     connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -389,7 +366,13 @@ AdminDialogSectionTitle::AdminDialogSectionTitle(const QString& text, QWidget* p
 
 AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
                                    QWidget* parent)
+    : AdminDialogFrame(iconGlyph, title, subtitle, Actions::Cancel, parent)
+{}
+
+AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, const QString& subtitle,
+                                   Actions actions, QWidget* parent)
     : QWidget(parent)
+    , m_actions(actions)
 {
     setFocusPolicy(Qt::ClickFocus);
     // The overlay paints the card: a rule of the style sheet keeps this class and everything inside
@@ -400,10 +383,12 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
-    auto* badge = makeIconLabel(iconGlyph, 26, theme::clubRed, this);
-    badge->setObjectName(QStringLiteral("adminDialogBadge"));
-    badge->setFixedSize(52, 52);
-    header->addWidget(badge, 0, Qt::AlignTop);
+    if (iconGlyph != 0) {
+        auto* badge = makeIconLabel(iconGlyph, 26, theme::clubRed, this);
+        badge->setObjectName(QStringLiteral("adminDialogBadge"));
+        badge->setFixedSize(52, 52);
+        header->addWidget(badge, 0, Qt::AlignTop);
+    }
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -420,6 +405,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     subtitleFont.setPixelSize(14);
     m_subtitle->setFont(subtitleFont);
     m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     header->addLayout(texts, 1);
@@ -427,7 +413,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_close = new QToolButton(this);
     m_close->setProperty("variant", "dialogClose");
     m_close->setText(glyphText(icons::kClose));
-    m_close->setFont(materialIconFont(22));
+    m_close->setFont(::icons::font(22));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);
@@ -443,6 +429,10 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_footer = new QVBoxLayout;
     m_footer->setSpacing(0);
     root->addLayout(m_footer);
+    if (actions == Actions::None) {
+        connect(m_close, &QToolButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
+        return;
+    }
     root->addSpacing(28);
 
     auto* separator = new QFrame(this);

@@ -1,0 +1,79 @@
+#include "pages/calendar/calendar_dialog_parts.h"
+
+#include "core/calendar_dates.h"
+#include "ui/admin_dialogs.h"
+#include "ui/icons.h"
+#include "ui/flow_layout.h"
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace calendar_parts {
+
+namespace {
+const char* const kDayBoxName = "calendarDayBox";
+} // namespace
+
+QLabel* makeDayBox(QDate day, QWidget* parent)
+{
+    auto* box = new QLabel(calendar::formatDisplayDate(day), parent);
+    box->setObjectName(QString::fromLatin1(kDayBoxName));
+    box->setAlignment(Qt::AlignCenter);
+    box->setStyleSheet(QStringLiteral("#%1 { color: %2; background: %3; border: 1px solid %4; "
+                                      "border-radius: 8px; padding: 5px 10px; font-size: 13px; "
+                                      "font-weight: 600; }")
+                           .arg(QString::fromLatin1(kDayBoxName), theme::textDark.name(), theme::fieldFill.name(),
+                                theme::fieldOutline.name()));
+    return box;
+}
+
+QWidget* makeDayBoxes(const QList<QDate>& days, const QString& emptyText, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    if (days.isEmpty()) {
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* empty = new QLabel(emptyText, holder);
+        empty->setObjectName(QStringLiteral("calendarNoDayBox"));
+        empty->setWordWrap(true);
+        empty->setStyleSheet(QStringLiteral("#calendarNoDayBox { color: %1; background: %2; border: 1px dashed %3; "
+                                            "border-radius: 10px; padding: 12px 14px; font-size: 13px; }")
+                                 .arg(theme::textMuted.name(), theme::fieldFill.name(), theme::fieldOutline.name()));
+        layout->addWidget(empty);
+        return holder;
+    }
+    auto* flow = new FlowLayout(holder, 8, 8);
+    for (const QDate& day : days) {
+        flow->addWidget(makeDayBox(day, holder));
+    }
+    return holder;
+}
+
+QToolButton* makeRoundIconButton(char16_t glyph, const QString& toolTip, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(QString(QChar(glyph)));
+    button->setFont(::icons::font(22));
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    button->setFixedSize(36, 36);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 18px; "
+                                         "background: #FFFFFF; }"
+                                         "QToolButton:hover { background: %3; }")
+                              .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
+    return button;
+}
+
+QStringList dayBoxTexts(const QWidget* widget)
+{
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>(QString::fromLatin1(kDayBoxName))) {
+        texts.append(label->text());
+    }
+    return texts;
+}
+
+} // namespace calendar_parts

@@ -1,0 +1,275 @@
+#include "ui/paged_table_card.h"
+
+#include "ui/card_frame.h"
+#include "ui/labels.h"
+#include "ui/pager.h"
+#include "ui/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+// A scroll area that only scrolls sideways and is exactly as tall as its content (plus the scroll
+// bar while one is needed), so it sits in a page that scrolls vertically.
+class SidewaysScrollArea : public QScrollArea {
+public:
+    explicit SidewaysScrollArea(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("sidewaysScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void watch(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget* content = widget();
+        if (content == nullptr) {
+            return QScrollArea::sizeHint();
+        }
+        const bool sideways = width() < content->minimumWidth();
+        const int bar = sideways ? horizontalScrollBar()->sizeHint().height() : 0;
+        return {content->sizeHint().width(), content->sizeHint().height() + bar};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        const bool sideways = widget() != nullptr && width() < widget()->minimumWidth();
+        if (sideways != m_sideways) {
+            m_sideways = sideways;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool m_sideways = false;
+};
+
+// A grey rounded bar standing in for a text while the lines load.
+class SkeletonBar : public QWidget {
+public:
+    explicit SkeletonBar(int widthPercent, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_percent(widthPercent)
+    {
+        setFixedHeight(14);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::fieldFill);
+        painter.drawRoundedRect(QRectF(0, 0, width() * m_percent / 100.0, height()), 7, 7);
+    }
+
+private:
+    int m_percent;
+};
+
+} // namespace
+
+PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
+    : QWidget(parent)
+    , m_columns(columns)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new SidewaysScrollArea(this);
+    m_scroll = scroll;
+    outer->addWidget(scroll);
+
+    m_card = new CardFrame;
+    m_card->setObjectName(QStringLiteral("pagedTableCard"));
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    QList<QWidget*> captions;
+    for (const Column& c : m_columns) {
+        QLabel* caption = labels::text(c.caption, 12, QFont::Bold, theme::textMuted, nullptr);
+        caption->setObjectName(QStringLiteral("columnCaption"));
+        captions.append(caption);
+    }
+    QWidget* header = makeLine(captions, true);
+    column->addWidget(header);
+    column->addWidget(labels::divider(theme::cardBorder, m_card));
+
+    auto* body = new QWidget(m_card);
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+    column->addWidget(body);
+
+    column->addWidget(labels::divider(theme::cardBorder, m_card));
+    auto* footer = new QWidget(m_card);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(24, 14, 24, 14);
+    m_footerLabel = labels::text(QString(), 13, QFont::Normal, theme::textMuted, footer);
+    m_footerLabel->setObjectName(QStringLiteral("pageRangeText"));
+    m_pager = new Pager(footer);
+    footerRow->addWidget(m_footerLabel, 1);
+    footerRow->addWidget(m_pager);
+    column->addWidget(footer);
+    connect(m_pager, &Pager::pageRequested, this, &PagedTableCard::pageRequested);
+
+    scroll->watch(m_card);
+    showPlaceholderRows(5);
+    setFooter(paging::slice(0, 1, 0), QString());
+}
+
+void PagedTableCard::setMinimumTableWidth(int width)
+{
+    m_minimumTableWidth = std::max(0, width);
+    m_card->setMinimumWidth(m_minimumTableWidth);
+    m_scroll->updateGeometry();
+}
+
+QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
+{
+    auto* line = new QWidget;
+    line->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(24, 0, 24, 0);
+    row->setSpacing(16);
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        // Each cell sits in a box whose width comes from the column's share alone.
+        auto* box = new QWidget(line);
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* inner = new QHBoxLayout(box);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
+        if (cell != nullptr) {
+            const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
+            if (horizontal & Qt::AlignRight) {
+                inner->addStretch(1);
+            }
+            inner->addWidget(cell, 0, Qt::AlignVCenter);
+            if (!(horizontal & Qt::AlignRight)) {
+                // A cell that wants the room (a name that may be cut) takes it.
+                if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+                    inner->setStretch(inner->count() - 1, 1);
+                } else {
+                    inner->addStretch(1);
+                }
+            }
+        }
+        row->addWidget(box, m_columns.at(i).stretch);
+    }
+    line->setFixedHeight(header ? 44 : m_rowHeight);
+    if (header) {
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, theme::tableHeader);
+        line->setPalette(p);
+    }
+    return line;
+}
+
+void PagedTableCard::clearBody()
+{
+    labels::clearLayout(m_body);
+    m_cells.clear();
+    m_empty = nullptr;
+}
+
+void PagedTableCard::showPlaceholderRows(int count)
+{
+    clearBody();
+    m_state = BodyState::Placeholder;
+    static const int widths[] = {70, 55, 60, 40};
+    for (int r = 0; r < count; ++r) {
+        QList<QWidget*> bars;
+        for (qsizetype c = 0; c < m_columns.size(); ++c) {
+            auto* bar = new SkeletonBar(widths[(r + c) % 4]);
+            bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            bars.append(bar);
+        }
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+        }
+        m_body->addWidget(makeLine(bars, false));
+    }
+}
+
+void PagedTableCard::showEmptyText(const QString& text)
+{
+    clearBody();
+    m_state = BodyState::Empty;
+    m_empty = labels::text(text, 14, QFont::Normal, theme::textMuted, nullptr);
+    m_empty->setObjectName(QStringLiteral("tableEmptyText"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setMinimumHeight(m_rowHeight + 24);
+    m_body->addWidget(m_empty);
+}
+
+void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
+{
+    clearBody();
+    m_state = BodyState::Rows;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+        }
+        m_body->addWidget(makeLine(rows.at(r), false));
+        m_cells.append(rows.at(r));
+    }
+}
+
+QWidget* PagedTableCard::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells.at(row).size()) {
+        return nullptr;
+    }
+    return m_cells.at(row).at(column);
+}
+
+QString PagedTableCard::emptyText() const
+{
+    return m_empty != nullptr ? m_empty->text() : QString();
+}
+
+QStringList PagedTableCard::captions() const
+{
+    QStringList out;
+    for (const Column& c : m_columns) {
+        out.append(c.caption);
+    }
+    return out;
+}
+
+void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun)
+{
+    m_footerLabel->setText(paging::rangeText(slice, noun));
+    m_pager->setPages(slice.pageCount, slice.pageIndex);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/paging.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class CardFrame;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class Pager;
+
+// A white table card with a band of column captions, a body of lines, and a footer holding the
+// range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons. The columns share the
+// width in fixed proportions; below a minimum width the whole card scrolls horizontally. The body
+// shows placeholder lines while loading, a sentence when there is nothing, or the lines of the
+// current page, with a divider between lines.
+//
+//   auto* table = new PagedTableCard({{"Nom", 25}, {"Categorie", 15}, {"Actions", 22, Qt::AlignRight}});
+//   table->setMinimumTableWidth(1100);
+//   table->setRows({{nameCell, categoryPill, actionsCell}, ...});   // the card takes the cells
+//   table->setFooter(paging::slice(rows.size(), 5, page), QStringLiteral("equipes"));
+//   connect(table, &PagedTableCard::pageRequested, this, [this](int index) { ... });
+class PagedTableCard : public QWidget {
+    Q_OBJECT
+public:
+    struct Column {
+        QString caption;
+        int stretch = 1;
+        Qt::Alignment alignment = Qt::AlignLeft;
+    };
+    enum class BodyState { Placeholder, Empty, Rows };
+
+    explicit PagedTableCard(const QList<Column>& columns, QWidget* parent = nullptr);
+
+    // Narrower than this, the card keeps this width and scrolls horizontally (0: never scrolls).
+    void setMinimumTableWidth(int width);
+    int minimumTableWidth() const { return m_minimumTableWidth; }
+    void setRowHeight(int height) { m_rowHeight = height; }
+
+    // `count` grey placeholder lines.
+    void showPlaceholderRows(int count);
+    // One sentence in place of the lines.
+    void showEmptyText(const QString& text);
+    // One line per entry, one cell per column in column order; missing cells stay empty.
+    void setRows(const QList<QList<QWidget*>>& rows);
+
+    BodyState bodyState() const { return m_state; }
+    int rowCount() const { return static_cast<int>(m_cells.size()); }
+    QWidget* cell(int row, int column) const;
+    QString emptyText() const;
+    QStringList captions() const;
+
+    // The range text for `slice` and the page buttons.
+    void setFooter(const paging::Slice& slice, const QString& noun);
+    QLabel* footerLabel() const { return m_footerLabel; }
+    Pager* pager() const { return m_pager; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+Q_SIGNALS:
+    void pageRequested(int index);
+
+private:
+    void clearBody();
+    QWidget* makeLine(const QList<QWidget*>& cells, bool header);
+
+    QList<Column> m_columns;
+    int m_minimumTableWidth = 0;
+    int m_rowHeight = 72;
+    QScrollArea* m_scroll = nullptr;
+    CardFrame* m_card = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QLabel* m_footerLabel = nullptr;
+    Pager* m_pager = nullptr;
+    QLabel* m_empty = nullptr;
+    QList<QList<QWidget*>> m_cells;
+    BodyState m_state = BodyState::Placeholder;
+};

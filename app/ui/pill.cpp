@@ -1,0 +1,110 @@
+#include "ui/pill.h"
+
+#include <QPainter>
+
+Pill::Pill(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_foreground(foreground)
+    , m_background(background)
+{
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setWeight(QFont::DemiBold);
+    setFont(f);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+void Pill::setText(const QString& text)
+{
+    if (text == m_text) {
+        return;
+    }
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void Pill::setColors(const QColor& foreground, const QColor& background)
+{
+    m_foreground = foreground;
+    m_background = background;
+    update();
+}
+
+void Pill::setCornerRadius(int radius)
+{
+    m_radius = radius;
+    update();
+}
+
+void Pill::setPadding(int horizontal, int vertical)
+{
+    m_hPadding = horizontal;
+    m_vPadding = vertical;
+    updateGeometry();
+}
+
+void Pill::setFontPixelSize(int pixelSize)
+{
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    setFont(f);
+    updateGeometry();
+}
+
+void Pill::setBold(bool bold)
+{
+    QFont f = font();
+    f.setWeight(bold ? QFont::Bold : QFont::DemiBold);
+    setFont(f);
+    updateGeometry();
+}
+
+void Pill::setSquare(int side)
+{
+    m_square = side;
+    if (side > 0) {
+        setFixedSize(side, side);
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        updateGeometry();
+    }
+}
+
+QSize Pill::sizeHint() const
+{
+    if (m_square > 0) {
+        return {m_square, m_square};
+    }
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(m_text) + 2 * m_hPadding + 1, metrics.height() + 2 * m_vPadding};
+}
+
+QSize Pill::minimumSizeHint() const
+{
+    if (m_square > 0) {
+        return {m_square, m_square};
+    }
+    const QFontMetrics metrics(font());
+    return {std::min(sizeHint().width(), 2 * m_hPadding + metrics.horizontalAdvance(QStringLiteral("M..."))),
+            sizeHint().height()};
+}
+
+void Pill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    const qreal radius = m_radius < 0 ? box.height() / 2.0 : m_radius;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.setPen(m_foreground);
+    painter.setFont(font());
+    const int padding = m_square > 0 ? 2 : m_hPadding;
+    const QRect textBox = rect().adjusted(padding, 0, -padding, 0);
+    const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, textBox.width());
+    painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
