@@ -460,8 +460,37 @@ QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setMinimumHeight(46);
-    m_buttons->addWidget(button);
+    if (m_buttonsFillWidth) {
+        shareButtonWidth(button);
+    }
+    m_buttons->addWidget(button, m_buttonsFillWidth ? 1 : 0);
     return button;
+}
+
+void AdminDialogFrame::setButtonsFillWidth()
+{
+    if (m_buttonsFillWidth || m_buttons == nullptr) {
+        return;
+    }
+    m_buttonsFillWidth = true;
+    // Drop the stretch that keeps the buttons at the right; each button then takes an equal share.
+    for (int i = m_buttons->count() - 1; i >= 0; --i) {
+        QLayoutItem* item = m_buttons->itemAt(i);
+        if (auto* button = qobject_cast<QPushButton*>(item->widget())) {
+            shareButtonWidth(button);
+            m_buttons->setStretch(i, 1);
+        } else if (item->spacerItem() != nullptr) {
+            delete m_buttons->takeAt(i);
+        }
+    }
+}
+
+void AdminDialogFrame::shareButtonWidth(QPushButton* button)
+{
+    // Equal shares whatever the labels' lengths; the label is centred, so a long one needs little
+    // side padding to fit its share.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+    theme::setStyleProperty(button, "sharedWidth", true);
 }
 
 int AdminDialogFrame::contentWidth() const
@@ -484,10 +513,10 @@ void AdminDialogFrame::closeWithoutResult()
     }
 }
 
-OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
+OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth, bool dismissible)
 {
     OverlayDialog::Options options;
-    options.dismissible = true;
+    options.dismissible = dismissible;
     options.maxWidth = maxWidth;
     options.margin = 24;
     options.scrollable = true;
@@ -499,9 +528,11 @@ OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
     return options;
 }
 
-QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth)
+QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                     bool dismissible)
 {
-    OverlayDialog* overlay = OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth));
+    OverlayDialog* overlay =
+        OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth, dismissible));
     if (overlay == nullptr) {
         co_return std::nullopt;
     }
