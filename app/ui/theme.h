@@ -187,6 +187,19 @@ inline const QColor disabledFill{0xE4, 0xE6, 0xEA};   // disabled filled button
 inline const QColor popupBorder{0xE3, 0xE6, 0xEB};    // outline of popups and menus
 inline const QColor barBorder{0xE3, 0xE5, 0xEA};      // search field and separator of the top bar
 inline const QColor avatarRing{0xD9, 0xDC, 0xE1};     // outline of the profile avatar
+inline const QColor roseBorderLight{0xF3, 0xDD, 0xE1};    // pale-rose buttons under the pointer
+inline const QColor disabledButtonFill{0xDD, 0xDE, 0xE3}; // disabled busy button
+inline const QColor disabledButtonText{0x8A, 0x8F, 0x99}; // its icon and text
+inline const QColor pillInk{0xD5, 0xD8, 0xDE};            // text of an unselected filter pill on a picture
+
+// The dashboard.
+inline const QColor trendTint{0xDC, 0xFC, 0xE7};         // behind the season's trend
+inline const QColor roseBadge{0xFC, 0xE7, 0xEA};         // initials of the support tile
+inline const QColor roseWash{0xFD, 0xF2, 0xF4};          // highlighted tile, "today" tag
+inline const QColor actionPink{0xFF, 0xB4, 0xC0};        // caption of the dark action card
+inline const QColor actionText{0xD6, 0xD8, 0xE0};        // body text of the dark action card
+inline const QColor actionGradientEnd{0x3A, 0x14, 0x20}; // the action card runs from navy to this
+inline const QColor slateShadow{0x0F, 0x17, 0x2A};       // soft shadow of the cards (with an alpha)
 
 // Veils behind overlays.
 inline const QColor barrier{0x21, 0x21, 0x21};     // behind a dialog (with an alpha)

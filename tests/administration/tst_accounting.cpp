@@ -150,6 +150,7 @@ class AccountingTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_accounting"));

@@ -115,9 +115,6 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     m_message->setObjectName(QStringLiteral("accountingMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("#accountingMessage { background: %1; color: %2; font-weight: 800;"
-                                            " font-size: 14px; border-radius: 14px; padding: 14px 18px; }")
-                                 .arg(theme::errorFill.name(), theme::burgundy.name()));
     column->addWidget(m_message);
 
     // The four figures.

@@ -102,8 +102,6 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     auto* line = new ClickableBox(parent);
     line->setObjectName(QStringLiteral("profileStatusLine"));
     line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet(QStringLiteral("#profileStatusLine { background: %1; border-radius: 14px; }")
-                            .arg(theme::statusLineFill.name()));
     if (look.tappable) {
         line->setCursor(Qt::PointingHandCursor);
     }

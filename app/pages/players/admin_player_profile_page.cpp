@@ -84,8 +84,7 @@ ProfileNavItem::ProfileNavItem(const QString& icon, const QString& label, bool a
     setObjectName(QStringLiteral("profileNavItem"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#profileNavItem { background: %1; border-radius: 14px; }")
-                      .arg(active ? theme::clubRed.name() : QStringLiteral("transparent")));
+    setProperty("active", active);
     const QColor color = active ? theme::onPrimary : theme::sidebarText;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
@@ -167,7 +166,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     auto* logoBox = new QLabel(panel);
     logoBox->setFixedSize(40, 40);
     logoBox->setAlignment(Qt::AlignCenter);
-    logoBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(theme::fieldFill.name()));
+    logoBox->setProperty("variant", "profileLogoBox");
     const QPixmap logo = assets::pixmap(QString::fromLatin1(assets::kLogo));
     if (!logo.isNull()) {
         logoBox->setPixmap(logo.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
