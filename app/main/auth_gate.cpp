@@ -436,10 +436,6 @@ QWidget* AuthGate::buildUnverifiedScreen()
     retryButton->setAutoDefault(false);
     retryButton->setCursor(Qt::PointingHandCursor);
     retryButton->setMinimumHeight(42);
-    retryButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                              " border-radius: 12px; padding: 0 22px; font-weight: 700; }"
-                                              "QPushButton:disabled { background: %2; }")
-                                   .arg(theme::clubRed.name(), theme::outline.name()));
     connect(retryButton, &QPushButton::clicked, this, &AuthGate::retry);
     row->addWidget(retryButton);
 
@@ -448,11 +444,6 @@ QWidget* AuthGate::buildUnverifiedScreen()
     signOutButton->setAutoDefault(false);
     signOutButton->setCursor(Qt::PointingHandCursor);
     signOutButton->setMinimumHeight(42);
-    signOutButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1;"
-                                                " border: 1px solid %1; border-radius: 12px; padding: 0 22px;"
-                                                " font-weight: 700; }"
-                                                "QPushButton:disabled { color: %2; border-color: %2; }")
-                                     .arg(theme::clubRed.name(), theme::outline.name()));
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOutFromUnverified(); });
     row->addWidget(signOutButton);
     column->addLayout(row);

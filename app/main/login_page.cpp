@@ -28,9 +28,6 @@ namespace {
 constexpr int kLogoHeight = 92;
 constexpr int kCardMaxWidth = 440;
 
-const QColor kErrorBox{0x5C, 0x13, 0x21};
-const QColor kDot{0xE0, 0x2A, 0x44};
-
 int& timeLimitSetting()
 {
     static int ms = 20000;
@@ -140,7 +137,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kDot);
+        painter.setBrush(theme::signInDot);
         painter.drawEllipse(rect());
     }
 };
@@ -172,6 +169,7 @@ ClearableField::ClearableField(const QString& label, Kind kind, QWidget* parent)
     , m_edit(new QLineEdit(this))
     , m_clear(nullptr)
 {
+    m_edit->setProperty("variant", "onPicture");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -187,16 +185,6 @@ ClearableField::ClearableField(const QString& label, Kind kind, QWidget* parent)
     font.setPixelSize(15);
     font.setWeight(QFont::DemiBold);
     m_edit->setFont(font);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit {"
-                                         " background: rgba(255, 255, 255, 31);"
-                                         " color: white;"
-                                         " border: 1px solid rgba(255, 255, 255, 70);"
-                                         " border-radius: 14px;"
-                                         " padding: 0 12px;"
-                                         " selection-background-color: rgba(255, 255, 255, 90);"
-                                         " lineedit-password-character: 8226;"
-                                         "}"
-                                         "QLineEdit:focus { border: 1px solid white; }"));
     switch (kind) {
     case Kind::Text:
         m_edit->setInputMethodHints(Qt::ImhNone);
@@ -261,15 +249,6 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea { background: transparent; }"
-                       "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-                       "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 90);"
-                       " border-radius: 2px; min-height: 32px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
-                       " { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll);
 
@@ -356,9 +335,6 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_errorBox->setWordWrap(true);
     m_errorBox->setAlignment(Qt::AlignCenter);
     m_errorBox->setTextFormat(Qt::PlainText);
-    m_errorBox->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 14px;"
-                                             " padding: 12px; font-size: 14px; font-weight: 600; }")
-                                  .arg(kErrorBox.name()));
     m_errorBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_errorBox->setVisible(false);
     cardColumn->addWidget(m_errorBox);
@@ -369,10 +345,6 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_submitButton->setDefault(false);
     m_submitButton->setCursor(Qt::PointingHandCursor);
     m_submitButton->setFixedHeight(50);
-    m_submitButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                                 " border-radius: 14px; font-size: 15px; font-weight: 700; }"
-                                                 "QPushButton:disabled { background: %1; }")
-                                      .arg(theme::clubRed.name()));
     auto* ringLayout = new QHBoxLayout(m_submitButton);
     ringLayout->setContentsMargins(0, 0, 0, 0);
     m_submitRing = new ProgressRing(m_submitButton);
@@ -390,10 +362,6 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_modeButton->setAutoDefault(false);
     m_modeButton->setFlat(true);
     m_modeButton->setCursor(Qt::PointingHandCursor);
-    m_modeButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                       " font-size: 14px; font-weight: 600; padding: 6px; }"
-                       "QPushButton:disabled { color: rgba(255, 255, 255, 110); }"));
     connect(m_modeButton, &QPushButton::clicked, this, &LoginPage::toggleMode);
     cardColumn->addWidget(m_modeButton, 0, Qt::AlignHCenter);
 
@@ -406,10 +374,6 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
         m_visitorButton->setAutoDefault(false);
         m_visitorButton->setFlat(true);
         m_visitorButton->setCursor(Qt::PointingHandCursor);
-        m_visitorButton->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: transparent; border: none;"
-                           " text-decoration: underline; font-size: 14px; }"
-                           "QPushButton:disabled { color: rgba(255, 255, 255, 110); }"));
         connect(m_visitorButton, &QPushButton::clicked, this, [this] {
             if (m_onContinueAsVisitor) {
                 m_onContinueAsVisitor();

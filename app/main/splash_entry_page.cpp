@@ -101,8 +101,8 @@ void SplashEntryPage::paintEvent(QPaintEvent*)
     if (!m_ready) {
         QPainter painter(this);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0.0, theme::splashTop);
-        gradient.setColorAt(1.0, theme::splashBottom);
+        gradient.setColorAt(0.0, theme::clubRed);
+        gradient.setColorAt(1.0, theme::navy);
         painter.fillRect(rect(), gradient);
     }
     if (!m_firstFrameDrawn) {

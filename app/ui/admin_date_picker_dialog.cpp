@@ -36,13 +36,11 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
 {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("adminDatePickerBox"));
-    box->setStyleSheet(QStringLiteral("#adminDatePickerBox { background: %1; border: 1px solid %2; "
-                                      "border-radius: 16px; }")
-                           .arg(theme::fieldFill.name(), theme::fieldOutline.name()));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(14, 14, 14, 14);
 
     m_calendar = new QCalendarWidget(box);
+    m_calendar->setProperty("variant", "datePicker");
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
     m_calendar->setGridVisible(false);
@@ -63,24 +61,9 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     m_calendar->setWeekdayTextFormat(Qt::Saturday, QTextCharFormat());
     m_calendar->setWeekdayTextFormat(Qt::Sunday, QTextCharFormat());
     QTextCharFormat header;
-    header.setForeground(QColor::fromRgb(kDialogMutedText));
+    header.setForeground(theme::textMuted);
     header.setFontWeight(QFont::Bold);
     m_calendar->setHeaderTextFormat(header);
-    m_calendar->setStyleSheet(
-        QStringLiteral(
-            "QCalendarWidget QWidget#qt_calendar_navigationbar { background: transparent; }"
-            "QCalendarWidget QToolButton { color: %1; background: transparent; border: none; "
-            "font-size: 15px; font-weight: 700; padding: 4px 10px; border-radius: 8px; }"
-            "QCalendarWidget QToolButton:hover { background: %3; }"
-            "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
-            "QCalendarWidget QSpinBox { color: %1; background: %4; border: 1px solid %5; "
-            "border-radius: 6px; padding: 2px 6px; }"
-            "QCalendarWidget QAbstractItemView { background: %4; font-size: 14px; "
-            "selection-background-color: %2; selection-color: %6; outline: 0; "
-            "border-radius: 10px; }")
-            .arg(QColor::fromRgb(kDialogText).name(), QColor::fromRgb(kDialogAccent).name(),
-                 theme::css(theme::withAlpha(QColor::fromRgb(kDialogAccent), 20)), theme::cardBackground.name(),
-                 theme::fieldOutline.name(), theme::onPrimary.name()));
     // Days outside the allowed range read as disabled (the calendar only refuses them).
     auto greyOutOfRange = [calendar = m_calendar](int year, int month) {
         calendar->setDateTextFormat(QDate(), QTextCharFormat());
@@ -96,10 +79,10 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     greyOutOfRange(shown.year(), shown.month());
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, greyOutOfRange);
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
-        previous->setIcon(glyphIcon(0xE5CB, QColor::fromRgb(kDialogText)));
+        previous->setIcon(glyphIcon(0xE5CB, theme::textDark));
     }
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
-        next->setIcon(glyphIcon(0xE5CC, QColor::fromRgb(kDialogText)));
+        next->setIcon(glyphIcon(0xE5CC, theme::textDark));
     }
     boxLayout->addWidget(m_calendar);
     bodyLayout()->addWidget(box);

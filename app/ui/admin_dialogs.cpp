@@ -19,11 +19,6 @@ namespace {
 
 constexpr int kFieldHeight = 50;
 
-QString hex(QRgb rgb)
-{
-    return QColor::fromRgb(rgb).name(QColor::HexRgb);
-}
-
 QString glyphText(char16_t glyph)
 {
     return QString(QChar(glyph));
@@ -36,8 +31,9 @@ QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* pare
     auto* label = new QLabel(glyphText(glyph), parent);
     label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -47,10 +43,10 @@ AdminDialogDecoration adminDialogDecoration(const QString& placeholder, bool has
     AdminDialogDecoration d;
     d.placeholder = placeholder;
     d.hasError = hasError;
-    d.fillColor = QColor::fromRgb(kDialogFieldFill);
-    d.outlineColor = hasError ? QColor::fromRgb(kDialogAccent) : QColor::fromRgb(kDialogFieldOutline);
+    d.fillColor = theme::fieldFill;
+    d.outlineColor = hasError ? theme::clubRed : theme::fieldOutline;
     d.outlineWidth = hasError ? 1.4 : 1.0;
-    d.focusedOutlineColor = QColor::fromRgb(kDialogAccent);
+    d.focusedOutlineColor = theme::clubRed;
     d.focusedOutlineWidth = hasError ? 1.6 : 1.2;
     d.cornerRadius = 12;
     return d;
@@ -154,7 +150,7 @@ qreal AdminDialogField::currentOutlineWidth() const
 void AdminDialogField::setPrefixIcon(char16_t glyph)
 {
     if (m_prefix == nullptr) {
-        m_prefix = makeIconLabel(glyph, 20, QColor::fromRgb(kDialogMutedText), this);
+        m_prefix = makeIconLabel(glyph, 20, theme::textMuted, this);
         m_prefix->setFixedWidth(24);
         m_row->insertWidget(0, m_prefix);
     } else {
@@ -165,6 +161,7 @@ void AdminDialogField::setPrefixIcon(char16_t glyph)
 QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& toolTip)
 {
     auto* button = new QToolButton(this);
+    button->setProperty("variant", "fieldAction");
     button->setText(glyphText(glyph));
     button->setFont(::icons::font(20));
     button->setToolTip(toolTip);
@@ -172,11 +169,6 @@ QToolButton* AdminDialogField::addSuffixButton(char16_t glyph, const QString& to
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
     button->setFixedSize(36, 36);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; border: none; border-radius: 18px; "
-                       "background: transparent; }"
-                       "QToolButton:hover { background: rgba(170, 23, 44, 0.08); color: %2; }")
-            .arg(hex(kDialogMutedText), hex(kDialogAccent)));
     m_row->addWidget(button);
     return button;
 }
@@ -226,15 +218,11 @@ AdminTextField::AdminTextField(const QString& placeholder, QWidget* parent)
     : AdminDialogField(new QLineEdit, adminDialogDecoration(placeholder), parent)
 {
     m_lineEdit = static_cast<QLineEdit*>(editor());
+    m_lineEdit->setProperty("variant", "dialogField");
     m_lineEdit->setFrame(false);
     m_lineEdit->setPlaceholderText(placeholder);
-    m_lineEdit->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; "
-                       "font-size: 15px; selection-background-color: rgba(170, 23, 44, 0.25); "
-                       "selection-color: %1; }")
-            .arg(hex(kDialogText)));
     QPalette palette = m_lineEdit->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x90, 0x9C));
+    palette.setColor(QPalette::PlaceholderText, theme::placeholderText);
     m_lineEdit->setPalette(palette);
     connect(m_lineEdit, &QLineEdit::textEdited, this, &AdminTextField::onTextEdited);
 }
@@ -317,29 +305,20 @@ AdminComboField::AdminComboField(const QString& placeholder, QWidget* parent)
     : AdminDialogField(new AdminDialogComboBox, adminDialogDecoration(placeholder), parent)
 {
     m_combo = static_cast<AdminDialogComboBox*>(editor());
+    // No text colour in the style sheet's rule: the palette's placeholder colour must show while
+    // nothing is chosen.
+    m_combo->setProperty("variant", "dialogField");
     m_combo->setPlaceholderText(placeholder);
     m_combo->setFocusPolicy(Qt::StrongFocus);
     m_combo->setCursor(Qt::PointingHandCursor);
-    // No text colour in the style sheet: the palette's placeholder colour must show while nothing
-    // is chosen.
-    m_combo->setStyleSheet(
-        QStringLiteral("QComboBox { border: none; background: transparent; "
-                       "font-size: 15px; padding: 0; }"
-                       "QComboBox::drop-down { border: none; width: 0px; }"
-                       "QComboBox::down-arrow { image: none; width: 0px; }"
-                       "QComboBox QAbstractItemView { background: #FFFFFF; color: %1; "
-                       "selection-background-color: rgba(170, 23, 44, 0.12); "
-                       "selection-color: %1; border: 1px solid %2; outline: 0; }"
-                       "QComboBox QAbstractItemView::item { min-height: 34px; padding: 0 12px; }")
-            .arg(hex(kDialogText), hex(kDialogFieldOutline)));
     QPalette palette = m_combo->palette();
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText}) {
-        palette.setColor(role, QColor::fromRgb(kDialogText));
+        palette.setColor(role, theme::textDark);
     }
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x90, 0x9C));
+    palette.setColor(QPalette::PlaceholderText, theme::placeholderText);
     m_combo->setPalette(palette);
     m_combo->setCurrentIndex(-1);
-    auto* arrow = makeIconLabel(icons::kArrowDropDown, 24, QColor::fromRgb(kDialogMutedText), this);
+    auto* arrow = makeIconLabel(icons::kArrowDropDown, 24, theme::textMuted, this);
     arrow->setFixedWidth(28);
     layout()->addWidget(arrow);
     connect(m_combo, qOverload<int>(&QComboBox::activated), this, [this](int index) {
@@ -373,13 +352,13 @@ std::optional<QString> AdminComboField::shownValue() const
 AdminDialogSectionTitle::AdminDialogSectionTitle(const QString& text, QWidget* parent)
     : QLabel(text, parent)
 {
+    setProperty("textStyle", "dialogSection");
     QFont f = font();
     f.setPixelSize(11);
     f.setWeight(QFont::ExtraBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     setFont(f);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(hex(kDialogSectionText)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,9 +375,8 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     , m_actions(actions)
 {
     setFocusPolicy(Qt::ClickFocus);
-    // The overlay paints the card: whatever the window's style sheet says, the containers and texts
-    // inside it stay transparent.
-    setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    // The overlay paints the card: a rule of the style sheet keeps this class and everything inside
+    // it transparent.
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(40, 40, 40, 28);
     root->setSpacing(0);
@@ -406,28 +384,26 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
     if (iconGlyph != 0) {
-        auto* badge = makeIconLabel(iconGlyph, 26, QColor::fromRgb(kDialogAccent), this);
-        badge->setFixedSize(52, 52);
+        auto* badge = makeIconLabel(iconGlyph, 26, theme::clubRed, this);
         badge->setObjectName(QStringLiteral("adminDialogBadge"));
-        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: %2; border-radius: 26px; }")
-                                 .arg(hex(kDialogAccent), theme::css(theme::withAlpha(QColor::fromRgb(kDialogAccent), 26))));
+        badge->setFixedSize(52, 52);
         header->addWidget(badge, 0, Qt::AlignTop);
     }
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = new QLabel(title, this);
+    m_title->setProperty("textStyle", "dialogTitle");
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(24);
     titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogText)));
     m_title->setWordWrap(true);
     m_subtitle = new QLabel(subtitle, this);
+    m_subtitle->setProperty("textStyle", "dialogSubtitle");
     QFont subtitleFont = m_subtitle->font();
     subtitleFont.setPixelSize(14);
     m_subtitle->setFont(subtitleFont);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(hex(kDialogMutedText)));
     m_subtitle->setWordWrap(true);
     m_subtitle->setVisible(!subtitle.trimmed().isEmpty());
     texts->addWidget(m_title);
@@ -435,16 +411,13 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     header->addLayout(texts, 1);
 
     m_close = new QToolButton(this);
+    m_close->setProperty("variant", "dialogClose");
     m_close->setText(glyphText(icons::kClose));
     m_close->setFont(::icons::font(22));
     m_close->setToolTip(QStringLiteral("Fermer"));
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAutoRaise(true);
     m_close->setFixedSize(40, 40);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: 20px; "
-                                          "background: transparent; }"
-                                          "QToolButton:hover { background: #F1F2F4; }")
-                               .arg(hex(kDialogMutedText)));
     header->addWidget(m_close, 0, Qt::AlignTop);
     root->addLayout(header);
     root->addSpacing(28);
@@ -463,9 +436,9 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     root->addSpacing(28);
 
     auto* separator = new QFrame(this);
+    separator->setProperty("variant", "dialogSeparator");
     separator->setFrameShape(QFrame::NoFrame);
     separator->setFixedHeight(1);
-    separator->setStyleSheet(QStringLiteral("background: %1;").arg(hex(kDialogSeparator)));
     root->addWidget(separator);
     root->addSpacing(20);
 
@@ -482,27 +455,11 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
 {
     auto* button = new QPushButton(text, this);
+    button->setProperty("variant", filled ? "dialogFilled" : "dialogOutlined");
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setMinimumHeight(46);
-    if (filled) {
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; "
-                                             "border-radius: 12px; padding: 0 26px; font-size: 15px; "
-                                             "font-weight: 700; }"
-                                             "QPushButton:hover { background: #931326; }"
-                                             "QPushButton:focus { border: 2px solid #5E0B17; }"
-                                             "QPushButton:disabled { background: #E4E6EA; color: #A0A6B1; }")
-                                  .arg(hex(kDialogAccent)));
-    } else {
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; "
-                           "border-radius: 12px; padding: 0 22px; font-size: 15px; "
-                           "font-weight: 600; }"
-                           "QPushButton:hover { background: #F6F7F9; }"
-                           "QPushButton:focus { border: 2px solid %3; }")
-                .arg(hex(kDialogText), hex(kDialogFieldOutline), hex(kDialogAccent)));
-    }
     if (m_buttonsFillWidth) {
         shareButtonWidth(button);
     }
@@ -533,8 +490,7 @@ void AdminDialogFrame::shareButtonWidth(QPushButton* button)
     // Equal shares whatever the labels' lengths; the label is centred, so a long one needs little
     // side padding to fit its share.
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
-    button->setStyleSheet(button->styleSheet().replace(QStringLiteral("padding: 0 26px"), QStringLiteral("padding: 0 8px"))
-                              .replace(QStringLiteral("padding: 0 22px"), QStringLiteral("padding: 0 8px")));
+    theme::setStyleProperty(button, "sharedWidth", true);
 }
 
 int AdminDialogFrame::contentWidth() const
@@ -565,7 +521,7 @@ OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth, bool dismi
     options.margin = 24;
     options.scrollable = true;
     options.blurRadius = 10.0;
-    options.barrierColor = QColor(0x21, 0x21, 0x21, 102); // dark grey at 40 %
+    options.barrierColor = theme::withAlpha(theme::barrier, 102); // 40 %
     options.cardColor = Qt::white;
     options.cornerRadius = 24;
     options.shadow = true;

@@ -23,15 +23,6 @@ class QVBoxLayout;
 // header, separator, buttons), the look of the fields, the section headings and the date typing rule.
 namespace detail {
 
-// Colours of the administration dialogs.
-inline constexpr QRgb kDialogAccent = 0xFFAA172C;       // the administration red
-inline constexpr QRgb kDialogFieldFill = 0xFFF4F5F7;    // light grey inside the fields
-inline constexpr QRgb kDialogFieldOutline = 0xFFDADDE2; // light grey outline
-inline constexpr QRgb kDialogText = 0xFF1F2430;
-inline constexpr QRgb kDialogMutedText = 0xFF6B7280;
-inline constexpr QRgb kDialogSectionText = 0xFFA0A6B1;
-inline constexpr QRgb kDialogSeparator = 0xFFE6E8EC;
-
 // Greatest card widths.
 inline constexpr int kPlayerFormMaxWidth = 844;
 inline constexpr int kCertificateDialogMaxWidth = 760;

@@ -28,18 +28,13 @@ protected:
 QSpinBox* makeTimeBox(int maximum, int value, QWidget* parent)
 {
     auto* box = new TwoDigitSpinBox(parent);
+    box->setProperty("variant", "timeBox");
     box->setRange(0, maximum);
     box->setWrapping(true);
     box->setValue(value);
     box->setAlignment(Qt::AlignCenter);
     box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     box->setFixedSize(132, 76);
-    box->setStyleSheet(QStringLiteral("QSpinBox { color: %1; background: %2; border: 1px solid %3; "
-                                      "border-radius: 14px; font-size: 34px; font-weight: 700; "
-                                      "padding: 0 8px; }"
-                                      "QSpinBox:focus { border: 1.5px solid %4; }")
-                           .arg(theme::textDark.name(), theme::fieldFill.name(), theme::fieldOutline.name(),
-                                theme::clubRed.name()));
     return box;
 }
 
@@ -57,7 +52,7 @@ AdminTimePickerDialog::AdminTimePickerDialog(const QString& title, const QString
     m_hours->setAccessibleName(QStringLiteral("Heures"));
     row->addWidget(m_hours);
     auto* colon = new QLabel(QStringLiteral(":"), this);
-    colon->setStyleSheet(QStringLiteral("color: %1; font-size: 34px; font-weight: 700;").arg(theme::textDark.name()));
+    colon->setProperty("textStyle", "timeColon");
     row->addWidget(colon);
     m_minutes = makeTimeBox(59, shown.minute(), this);
     m_minutes->setAccessibleName(QStringLiteral("Minutes"));

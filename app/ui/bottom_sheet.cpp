@@ -1,5 +1,7 @@
 #include "ui/bottom_sheet.h"
 
+#include "ui/theme.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -20,7 +22,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x79, 0x74, 0x7E, 0x66));
+        painter.setBrush(theme::withAlpha(theme::sheetHandle, 0x66));
         const QRectF bar((width() - 32) / 2.0, 9, 32, 4);
         painter.drawRoundedRect(bar, 2, 2);
     }

@@ -17,7 +17,7 @@ public:
         // The sheet takes the height it needs, at most this share of the window's height; taller
         // content scrolls.
         qreal maxHeightFactor = 0.9;
-        QColor barrierColor = QColor(0, 0, 0, 0x8A);
+        QColor barrierColor = theme::withAlpha(Qt::black, 0x8A);
         qreal blurRadius = 0.0;
         QColor color = Qt::white;
         int cornerRadius = 28;

@@ -8,11 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace {
-const QColor kDisabledFill(0xDD, 0xDE, 0xE3);
-const QColor kDisabledContent(0x8A, 0x8F, 0x99);
-} // namespace
-
 BusyButton::BusyButton(const QString& iconName, const QString& label, QWidget* parent)
     : QPushButton(parent)
     , m_iconName(iconName)
@@ -78,12 +73,12 @@ void BusyButton::changeEvent(QEvent* event)
 
 void BusyButton::restyle()
 {
-    const QColor content = isEnabled() ? theme::onPrimary : kDisabledContent;
+    const QColor content = isEnabled() ? theme::onPrimary : theme::disabledButtonText;
     m_icon->setPixmap(::icons::pixmap(m_iconName, content, 20, devicePixelRatioF()));
     m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
                               .arg(content.name()));
     setStyleSheet(QStringLiteral("BusyButton { background: %1; border: none; border-radius: 14px; }"
                                  "BusyButton:hover { background: %2; }"
                                  "BusyButton:disabled { background: %3; }")
-                      .arg(m_fill.name(), m_fill.darker(110).name(), kDisabledFill.name()));
+                      .arg(m_fill.name(), m_fill.darker(110).name(), theme::disabledButtonFill.name()));
 }

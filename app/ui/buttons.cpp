@@ -9,36 +9,20 @@ namespace buttons {
 
 namespace {
 
-QString styleOf(Kind kind)
+// The value of the "variant" property that selects the kind's rules in the style sheet.
+const char* variantOf(Kind kind)
 {
     switch (kind) {
     case Kind::Primary:
-        return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px; "
-                              "padding: 0 20px; font-size: 14px; font-weight: 700; }"
-                              "QPushButton:hover { background: %3; }"
-                              "QPushButton:disabled { background: %4; color: %5; }")
-            .arg(theme::clubRed.name(), theme::onPrimary.name(), theme::clubDarkRed.name(), theme::cardBorder.name(),
-                 theme::textFaint.name());
+        return "primary";
     case Kind::Secondary:
-    case Kind::Small: {
-        const bool small = kind == Kind::Small;
-        return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; "
-                              "border-radius: %4px; padding: 0 %5px; font-size: 13px; font-weight: 600; }"
-                              "QPushButton:hover { background: %6; border-color: %7; }"
-                              "QPushButton:disabled { color: %8; }")
-            .arg(theme::cardBackground.name(), theme::textDark.name(), theme::cardBorder.name())
-            .arg(small ? 8 : 12)
-            .arg(small ? 14 : 16)
-            .arg(theme::accentTint.name(), theme::clubRed.name(), theme::textFaint.name());
-    }
+        return "secondary";
+    case Kind::Small:
+        return "secondarySmall";
     case Kind::Text:
         break;
     }
-    return QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
-                          "font-size: 14px; font-weight: 600; padding: 0 8px; }"
-                          "QPushButton:hover { color: %2; }"
-                          "QPushButton:disabled { color: %3; }")
-        .arg(theme::textDark.name(), theme::clubRed.name(), theme::textFaint.name());
+    return "text";
 }
 
 int heightOf(Kind kind)
@@ -60,6 +44,7 @@ int heightOf(Kind kind)
 QPushButton* make(const QString& text, const QString& icon, Kind kind, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
+    button->setProperty("variant", variantOf(kind));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
     if (!icon.isEmpty()) {
@@ -70,7 +55,6 @@ QPushButton* make(const QString& text, const QString& icon, Kind kind, QWidget* 
         button->setIconSize(QSize(18, 18));
     }
     button->setMinimumHeight(heightOf(kind));
-    button->setStyleSheet(styleOf(kind));
     return button;
 }
 

@@ -5,22 +5,6 @@
 
 #include <QPushButton>
 
-namespace {
-
-QString chipStyle(bool selected)
-{
-    const QColor fill = selected ? theme::clubRed : theme::cardBackground;
-    const QColor text = selected ? theme::onPrimary : theme::textDark;
-    const QColor border = selected ? theme::clubRed : theme::cardBorder;
-    const QColor hover = selected ? theme::clubRed : theme::accentTint;
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 17px; "
-                          "padding: 0 16px; font-size: 13px; font-weight: 600; }"
-                          "QPushButton:hover { background: %4; }")
-        .arg(fill.name(), text.name(), border.name(), hover.name());
-}
-
-} // namespace
-
 ChipRow::ChipRow(QWidget* parent)
     : QWidget(parent)
 {
@@ -72,10 +56,6 @@ void ChipRow::restyle()
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool selected = m_labels.at(i) == m_selected;
         QPushButton* button = m_chips.at(i);
-        if (button->property("selected").isValid() && button->property("selected").toBool() == selected) {
-            continue;
-        }
-        button->setProperty("selected", selected);
-        button->setStyleSheet(chipStyle(selected));
+        theme::setStyleProperty(button, "selected", selected);
     }
 }

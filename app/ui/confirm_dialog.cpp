@@ -20,13 +20,10 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     m_title->setObjectName(QStringLiteral("confirmationTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(
-        QStringLiteral("font-size: 20px; font-weight: 800; color: %1;").arg(theme::textDark.name()));
     m_text = new QLabel(text, this);
     m_text->setObjectName(QStringLiteral("confirmationText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(theme::textMuted.name()));
     column->addWidget(m_title);
     column->addWidget(m_text);
     column->addSpacing(6);
@@ -35,19 +32,13 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     buttons->setSpacing(8);
     buttons->addStretch(1);
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
+    m_cancel->setObjectName(QStringLiteral("confirmationCancel"));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setAutoDefault(false);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
-                                           "font-weight: 700; padding: 10px 16px; border-radius: 12px; }"
-                                           "QPushButton:hover { background: %2; }")
-                                .arg(theme::textDark.name(), theme::fieldFill.name()));
     m_confirm = new QPushButton(confirmLabel, this);
+    m_confirm->setObjectName(QStringLiteral("confirmationConfirm"));
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setAutoDefault(false);
-    m_confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; "
-                                            "border-radius: 12px; font-weight: 800; padding: 10px 18px; }"
-                                            "QPushButton:hover { background: %3; }")
-                                 .arg(theme::onPrimary.name(), theme::clubRed.name(), theme::clubDarkRed.name()));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);

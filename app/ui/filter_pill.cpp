@@ -90,9 +90,9 @@ void FilterPill::paintEvent(QPaintEvent*)
         }
     }
     // Unselected fill, fading out as the gradient fades in.
-    QColor faint(255, 255, 255, 36);
-    painter.setPen(QPen(QColor(255, 255, 255, qRound(46 * (1 - t))), 1.0));
-    painter.setBrush(mixPillColors(faint, QColor(255, 255, 255, 0), t));
+    const QColor faint = theme::withAlpha(theme::onPrimary, 36);
+    painter.setPen(QPen(theme::withAlpha(theme::onPrimary, qRound(46 * (1 - t))), 1.0));
+    painter.setBrush(mixPillColors(faint, theme::withAlpha(theme::onPrimary, 0), t));
     painter.drawRoundedRect(pill, radius, radius);
     if (t > 0) {
         QLinearGradient gradient(pill.topLeft(), pill.bottomRight());
@@ -106,7 +106,7 @@ void FilterPill::paintEvent(QPaintEvent*)
         painter.setBrush(gradient);
         painter.drawRoundedRect(pill, radius, radius);
     }
-    const QColor ink = mixPillColors(QColor(0xD5, 0xD8, 0xDE), QColor(Qt::white), t);
+    const QColor ink = mixPillColors(theme::pillInk, theme::onPrimary, t);
     painter.setPen(ink);
     painter.setFont(icons::font(kPillIcon));
     const QRectF iconBox(kPillPaddingX, (kPillHeight - kPillIcon) / 2.0, kPillIcon, kPillIcon);
@@ -115,7 +115,7 @@ void FilterPill::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(iconBox.right() + kPillGap, 0, width(), kPillHeight),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
     if (hasFocus()) {
-        painter.setPen(QPen(QColor(255, 255, 255, 160), 1.5));
+        painter.setPen(QPen(theme::withAlpha(theme::onPrimary, 160), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(pill.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
     }

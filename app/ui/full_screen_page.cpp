@@ -76,7 +76,6 @@ FullScreenPage::FullScreenPage(const QString& title, QWidget* parent)
     m_bar->setSpacing(4);
     m_title->setObjectName(QStringLiteral("fullScreenPageTitle"));
     m_title->setTextFormat(Qt::PlainText);
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 700; background: transparent;"));
     m_bar->addWidget(m_back);
     m_bar->addSpacing(8);
     m_bar->addWidget(m_title, 1);
@@ -140,13 +139,12 @@ void FullScreenPage::paintEvent(QPaintEvent*)
 QScrollArea* FullScreenPage::makeScrollingColumn(QVBoxLayout*& column, const QMargins& margins)
 {
     auto* scroll = new QScrollArea;
+    scroll->setProperty("variant", "transparent");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("scrollingColumn"));
-    holder->setStyleSheet(QStringLiteral("#scrollingColumn { background: transparent; }"));
     column = new QVBoxLayout(holder);
     column->setContentsMargins(margins);
     column->setSpacing(16);

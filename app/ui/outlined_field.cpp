@@ -19,19 +19,13 @@ OutlinedField::OutlinedField(const QString& label, QWidget* editor, QWidget* par
     column->setContentsMargins(14, 8, 14, 8);
     column->setSpacing(2);
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                               .arg(theme::textMuted.name()));
+    m_label->setProperty("textStyle", "outlinedCaption");
+    m_label->setProperty("focused", false);
     column->addWidget(m_label);
     if (editor != nullptr) {
         editor->setParent(this);
         editor->setAttribute(Qt::WA_MacShowFocusRect, false);
-        editor->setStyleSheet(
-            QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox { border: none; background: transparent;"
-                           " font-size: 15px; color: %1; padding: 2px 0; }"
-                           "QComboBox { border: none; background: transparent; font-size: 15px; color: %1;"
-                           " padding: 4px 0; }"
-                           "QComboBox QAbstractItemView { background: white; color: %1; }")
-                .arg(theme::textDark.name()));
+        theme::setStyleProperty(editor, "outlinedEditor", true);
         column->addWidget(editor);
         editor->installEventFilter(this);
         for (QWidget* child : editor->findChildren<QWidget*>()) {
@@ -64,8 +58,7 @@ void OutlinedField::updateFocus()
                          (focus == m_editor || m_editor->isAncestorOf(focus));
     if (focused != m_focused) {
         m_focused = focused;
-        m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                   .arg((focused ? theme::clubRed : theme::textMuted).name()));
+        theme::setStyleProperty(m_label, "focused", focused);
         update();
     }
 }

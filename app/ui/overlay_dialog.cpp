@@ -111,12 +111,12 @@ OverlayDialog::OverlayDialog(QWidget* window, QWidget* card, Options options)
 
     if (m_options.scrollable) {
         auto* scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("overlayScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setAttribute(Qt::WA_TranslucentBackground);
         scroll->viewport()->setAutoFillBackground(false);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         scroll->setWidget(card);
         card->setAutoFillBackground(false);
         m_body = scroll;
@@ -325,7 +325,7 @@ void OverlayDialog::paintEvent(QPaintEvent*)
     if (m_options.shadow) {
         painter.setPen(Qt::NoPen);
         for (int i = 8; i >= 1; --i) {
-            painter.setBrush(QColor(0, 0, 0, 6));
+            painter.setBrush(theme::withAlpha(Qt::black, 6));
             painter.drawPath(shape(QRectF(card).adjusted(-i, -i + 4, i, i + 4)));
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QImage>
@@ -46,7 +48,7 @@ public:
         bool scrollable = true;
         // Backdrop: blur radius (0: none) and the tint laid over the blurred window.
         qreal blurRadius = 10.0;
-        QColor barrierColor = QColor(0x21, 0x21, 0x21, 102); // dark grey at 40 %
+        QColor barrierColor = theme::withAlpha(theme::barrier, 102); // 40 %
         // Card decoration painted behind the card's widgets: background (an invalid colour paints
         // nothing, the card draws itself), corner radius and a soft shadow.
         QColor cardColor = Qt::white;

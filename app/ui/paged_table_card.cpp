@@ -23,13 +23,13 @@ public:
     explicit SidewaysScrollArea(QWidget* parent)
         : QScrollArea(parent)
     {
+        setObjectName(QStringLiteral("sidewaysScroll"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         viewport()->setAutoFillBackground(false);
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     }
 
     void watch(QWidget* content)

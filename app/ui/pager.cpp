@@ -17,6 +17,7 @@ constexpr int kButtonSide = 34;
 QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
+    button->setProperty("variant", "pagerArrow");
     QIcon both = icons::icon(icon, theme::textDark, 20);
     // The disabled arrow is drawn in the faint colour.
     both.addPixmap(icons::pixmap(icon, theme::textFaint, 20, 1.0), QIcon::Disabled);
@@ -26,33 +27,13 @@ QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* par
     button->setToolTip(toolTip);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(kButtonSide, kButtonSide);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; }"
-                                         "QToolButton:hover { background: %3; }"
-                                         "QToolButton:disabled { background: %4; border-color: %4; }")
-                              .arg(theme::cardBorder.name(), theme::cardBackground.name(),
-                                   theme::accentTint.name(), theme::fieldFill.name()));
     return button;
-}
-
-QString pageStyle(bool current, const QColor& currentColor)
-{
-    if (current) {
-        return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
-                              "font-size: 13px; font-weight: 700; }")
-            .arg(currentColor.name(), theme::onPrimary.name());
-    }
-    return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
-                          "font-size: 13px; font-weight: 600; }"
-                          "QPushButton:hover { background: %4; }")
-        .arg(theme::cardBackground.name(), theme::textDark.name(), theme::cardBorder.name(),
-             theme::accentTint.name());
 }
 
 } // namespace
 
 Pager::Pager(QWidget* parent)
     : QWidget(parent)
-    , m_currentColor(theme::clubDarkRed)
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -127,8 +108,7 @@ void Pager::setPages(int count, int current)
         if (auto* button = qobject_cast<QPushButton*>(entry)) {
             const bool isCurrent = button->property("pageIndex").toInt() == m_current;
             if (button->property("current").toBool() != isCurrent) {
-                button->setProperty("current", isCurrent);
-                button->setStyleSheet(pageStyle(isCurrent, m_currentColor));
+                theme::setStyleProperty(button, "current", isCurrent);
             }
         }
     }
@@ -147,9 +127,6 @@ QWidget* Pager::makeEntry(int page)
         f.setPixelSize(13);
         f.setWeight(QFont::Bold);
         gap->setFont(f);
-        QPalette p = gap->palette();
-        p.setColor(QPalette::WindowText, theme::textMuted);
-        gap->setPalette(p);
         return gap;
     }
     auto* button = new QPushButton(QString::number(page), this);
@@ -159,7 +136,7 @@ QWidget* Pager::makeEntry(int page)
     button->setFixedSize(m_side, m_side);
     button->setProperty("pageIndex", page - 1);
     button->setProperty("current", false);
-    button->setStyleSheet(pageStyle(false, m_currentColor));
+    button->setProperty("accent", m_accent);
     // The page is read at the click: a kept button shows another page after a move.
     connect(button, &QPushButton::clicked, this,
             [this, button] { Q_EMIT pageRequested(button->property("pageIndex").toInt()); });
@@ -218,22 +195,16 @@ void Pager::setArrowTexts(const QString& previous, const QString& next)
         button->setMinimumWidth(0);
         button->setMaximumWidth(QWIDGETSIZE_MAX);
         button->setFixedHeight(m_side);
-        button->setStyleSheet(
-            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; color: %3;"
-                           " font-size: 13px; font-weight: 600; padding: 0 12px; }"
-                           "QToolButton:hover { background: %4; }"
-                           "QToolButton:disabled { background: %5; border-color: %5; color: %6; }")
-                .arg(theme::cardBorder.name(), theme::cardBackground.name(), theme::textDark.name(),
-                     theme::accentTint.name(), theme::fieldFill.name(), theme::textFaint.name()));
+        theme::setStyleProperty(button, "withText", true);
     }
 }
 
-void Pager::setCurrentPageColor(const QColor& color)
+void Pager::setCurrentPageAccent(const QString& accent)
 {
-    m_currentColor = color;
+    m_accent = accent;
     for (QWidget* entry : std::as_const(m_entries)) {
         if (auto* button = qobject_cast<QPushButton*>(entry)) {
-            button->setStyleSheet(pageStyle(button->property("current").toBool(), m_currentColor));
+            theme::setStyleProperty(button, "accent", m_accent);
         }
     }
 }

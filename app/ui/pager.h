@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -42,8 +41,9 @@ public:
     QStringList entryTexts() const;
     // Words in place of the two arrows ("Precedent", "Suivant").
     void setArrowTexts(const QString& previous, const QString& next);
-    // The fill of the current page's button (the dark club red by default).
-    void setCurrentPageColor(const QColor& color);
+    // The fill of the current page's button, as an "accent" that the style sheet selects: empty for
+    // the dark club red (the default), "clubRed" for the club red.
+    void setCurrentPageAccent(const QString& accent);
 
 Q_SIGNALS:
     void pageRequested(int index);
@@ -63,5 +63,5 @@ private:
     int m_current = 0;
     int m_side = 34;
     bool m_windowed = false;
-    QColor m_currentColor;
+    QString m_accent;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/labels.h"
 #include "ui/navigator.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,19 +41,17 @@ PlaceholderScreen::PlaceholderScreen(QString screenName, QString headline, Form 
         m_back->setObjectName(QStringLiteral("placeholderBack"));
         m_back->setCursor(Qt::PointingHandCursor);
         m_back->setMinimumHeight(40);
-        m_back->setStyleSheet(QStringLiteral("QPushButton { background: #242A40; color: white; border: none;"
-                                             " border-radius: 12px; padding: 0 18px; font-weight: 700; }"));
         connect(m_back, &QPushButton::clicked, this, [this] { closePage(backResult()); });
         top->addWidget(m_back);
         top->addStretch(1);
         column->addLayout(top);
     }
     column->addStretch(1);
-    column->addWidget(label(headline, 22, QFont::ExtraBold, QColor(0x1F, 0x24, 0x30), this));
-    auto* name = label(m_screenName, 14, QFont::DemiBold, QColor(0xAA, 0x17, 0x2C), this);
+    column->addWidget(label(headline, 22, QFont::ExtraBold, theme::textDark, this));
+    auto* name = label(m_screenName, 14, QFont::DemiBold, theme::clubRed, this);
     name->setObjectName(QStringLiteral("placeholderName"));
     column->addWidget(name);
-    m_details = label(QString(), 13, QFont::Normal, QColor(0x6B, 0x72, 0x80), this);
+    m_details = label(QString(), 13, QFont::Normal, theme::textMuted, this);
     m_details->setObjectName(QStringLiteral("placeholderDetails"));
     column->addWidget(m_details);
     column->addStretch(2);
@@ -80,12 +79,12 @@ void PlaceholderScreen::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_form == Form::Page) {
-        painter.fillRect(rect(), QColor(0xF8, 0xF9, 0xFA));
+        painter.fillRect(rect(), theme::pageBackground);
         return;
     }
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
     painter.fillPath(path, Qt::white);
-    painter.setPen(QPen(QColor(0xEC, 0xEE, 0xF1), 1.0));
+    painter.setPen(QPen(theme::softBorder, 1.0));
     painter.drawPath(path);
 }

@@ -18,15 +18,13 @@ SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget*
     column->setSpacing(6);
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("color: %1; font-size: 18px; font-weight: 800; background: transparent;")
-                               .arg(theme::textDark.name()));
+    m_title->setProperty("textStyle", "sectionCardTitle");
     column->addWidget(m_title);
     if (!subtitle.isEmpty()) {
         m_subtitle = new QLabel(subtitle, this);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setWordWrap(true);
-        m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;")
-                                      .arg(theme::textMuted.name()));
+        m_subtitle->setProperty("textStyle", "sectionCardSubtitle");
         column->addWidget(m_subtitle);
     }
     column->addSpacing(8);

@@ -1,5 +1,7 @@
 #include "ui/transparent_scroll_area.h"
 
+#include "ui/theme.h"
+
 #include <QScrollArea>
 
 QScrollArea* makeTransparentScrollArea(QWidget* parent)
@@ -8,7 +10,7 @@ QScrollArea* makeTransparentScrollArea(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    theme::setStyleProperty(scroll, "variant", QStringLiteral("transparent"));
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }

@@ -150,6 +150,7 @@ class AccountingTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_accounting"));
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<QRgb>>("colors");
         const QRgb low = theme::flowPositiveLow.rgb();
         const QRgb negative = theme::flowNegative.rgb();
-        const QRgb high = theme::flowPositiveHigh.rgb();
+        const QRgb high = theme::burgundy.rgb();
         QTest::newRow("all zero") << QList<double>{0, 0, 0, 0, 0, 0} << QList<qreal>{10, 10, 10, 10, 10, 10}
                                   << QStringList(6, QStringLiteral("+0 €"))
                                   << QList<QRgb>{low, low, low, low, low, low};
@@ -284,7 +285,7 @@ private Q_SLOTS:
             QCOMPARE(bars.at(i).height, heights.at(i));
             QCOMPARE(bars.at(i).amountText, texts.at(i));
             QCOMPARE(bars.at(i).color.rgb(), colors.at(i));
-            QCOMPARE(bars.at(i).amountColor, nets.at(i) >= 0 ? theme::flowPositiveText : theme::flowNegativeText);
+            QCOMPARE(bars.at(i).amountColor, nets.at(i) >= 0 ? theme::flowPositiveText : theme::statusInactiveText);
         }
     }
 
@@ -442,11 +443,11 @@ private Q_SLOTS:
         QCOMPARE(budget.first().label, QStringLiteral("Autre (60€)"));
         QCOMPARE(budget.first().percent, QStringLiteral("29%"));
         QCOMPARE(budget.at(1).color, theme::budgetShare2);
-        QCOMPARE(budget.at(3).color, theme::budgetShare4);
+        QCOMPARE(budget.at(3).color, theme::danger);
         const auto revenue = host.page->revenueCard()->lines();
         QCOMPARE(revenue.size(), 6);
         QCOMPARE(revenue.first().label, QStringLiteral("Tombola (600€)"));
-        QCOMPARE(revenue.first().color, theme::revenueShare1);
+        QCOMPARE(revenue.first().color, theme::burgundy);
         QCOMPARE(revenue.at(1).color, theme::revenueShare2);
         QCOMPARE(revenue.at(5).color, theme::revenueShareOther);
         QCOMPARE(revenue.at(1).label, QStringLiteral("Subventions (500€)"));

@@ -222,6 +222,7 @@ class SettingsSupportTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_settings_support"));

@@ -1,15 +1,16 @@
 // The dashboard: its statistics load, its cards with their texts and click targets, and the
 // calendar card of the month's meetings.
 
+#include "core/clock.h"
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "pages/desktop/admin_desktop_stats.h"
-#include "core/clock.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -116,6 +117,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QVERIFY(useTestSettings(m_settingsDir));
         Clock::setNowProvider([] { return kNow; });
     }

@@ -3,8 +3,9 @@
 // prompt, the periodic refresh, the full-page switch and the sign-out.
 
 #include "engine/engine.h"
-#include "pages/members/access_requests_page.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
+#include "pages/administration/admin_settings_desktop_page.h"
+#include "pages/administration/admin_support_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
 #include "pages/coaching/admin_coach_desktop_page.h"
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
@@ -13,16 +14,15 @@
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
-#include "pages/players/admin_player_profile_content.h"
-#include "pages/players/admin_players_roster_content.h"
-#include "pages/administration/admin_settings_desktop_page.h"
-#include "pages/administration/admin_support_desktop_page.h"
-#include "pages/teams/admin_teams_content.h"
 #include "pages/desktop/admin_update_dialog.h"
 #include "pages/matchday/push_sender_page.h"
 #include "pages/matchday/slide_home_page.h"
 #include "pages/matchday/sponsors_page.h"
+#include "pages/members/access_requests_page.h"
 #include "pages/members/users_page.h"
+#include "pages/players/admin_player_profile_content.h"
+#include "pages/players/admin_players_roster_content.h"
+#include "pages/teams/admin_teams_content.h"
 #include "services/app_update_service.h"
 #include "services/club_branding_service.h"
 #include "services/net/response_cache.h"
@@ -37,6 +37,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -256,6 +257,7 @@ class AdminDesktopTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QVERIFY(useTestSettings(m_settingsDir));
         AppUpdateService::setInstalledVersionProvider([] { return QStringLiteral("1.0.0"); });
     }
@@ -1151,9 +1153,8 @@ private Q_SLOTS:
         QVERIFY(
             saveGrab(shot, QStringLiteral("admin-desktop-%1x%2.png").arg(size.width()).arg(size.height())));
         // The sidebar is drawn in its dark blue at its left edge, the page in its light grey.
-        QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), QColor(detail::kDesktopNavy).rgb());
-        QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(),
-                 QColor(detail::kDesktopBackground).rgb());
+        QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), theme::navy.rgb());
+        QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(), theme::pageBackground.rgb());
 
         // The section body of a full-page section, once its page has closed.
         frame().handleSectionTap(Section::sponsors);

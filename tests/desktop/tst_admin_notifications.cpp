@@ -6,6 +6,7 @@
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -89,7 +90,11 @@ private:
     QTemporaryDir m_settingsDir;
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        QVERIFY(useTestSettings(m_settingsDir));
+    }
 
     void init() { clearTestSettings(); }
 

@@ -8,6 +8,7 @@
 #include "support/sim_fixture.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -179,6 +180,11 @@ class TestAdminPlayerOperations : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init() { SnackBarHost::clearShownTexts(); }
 
     // ---- Rules ----

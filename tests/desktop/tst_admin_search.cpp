@@ -4,6 +4,7 @@
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,11 @@ class TestAdminSearch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init() { SnackBarHost::clearShownTexts(); }
 
     void normalizePlayerToken_data()

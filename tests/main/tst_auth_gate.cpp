@@ -14,6 +14,7 @@
 #include "support/role_flags.h"
 #include "support/sim_fixture.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -131,6 +132,11 @@ class AuthGateTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init()
     {
         m_sim = std::make_unique<SimFixture>(seed());

@@ -8,6 +8,7 @@
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
 #include "support/sim_fixture.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +59,11 @@ class LoginPageTest : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init()
     {
         m_sim = std::make_unique<SimFixture>();

@@ -14,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/sim_fixture.h"
+#include "ui/admin_time_picker_dialog.h"
 #include "ui/busy_button.h"
 #include "ui/elided_label.h"
 #include "ui/image_box.h"
@@ -22,7 +23,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/reorderable_list.h"
 #include "ui/snack_bar_host.h"
-#include "ui/admin_time_picker_dialog.h"
+#include "ui/theme.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -162,6 +163,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         SlideHomePage::setAutoSaveDelayMs(120);
         network_image::limits().timeoutMs = 3000;
     }

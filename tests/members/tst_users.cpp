@@ -250,6 +250,11 @@ class TestUsers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void init() { SnackBarHost::clearShownTexts(); }
     void cleanup()
     {

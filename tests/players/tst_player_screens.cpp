@@ -21,6 +21,7 @@
 #include "ui/pager.h"
 #include "ui/pill.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -185,6 +186,7 @@ class PlayerScreensTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         QVERIFY(useTestSettings(m_settingsDir));
         Clock::setNowProvider([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
     }

@@ -2,6 +2,7 @@
 
 #include "support/wait.h"
 #include "ui/overlay_dialog.h"
+#include "ui/theme.h"
 
 #include <QCoroTask>
 #include <QLabel>
@@ -19,7 +20,9 @@ struct DialogHost {
     explicit DialogHost(QSize size = QSize(1280, 720))
     {
         window.resize(size);
-        window.setStyleSheet(QStringLiteral("background: #EEF1F5;"));
+        // The application's style sheet, as MyApp sets it on its root, then the page's grey under
+        // everything no rule of it paints.
+        window.setStyleSheet(theme::styleSheet() + QStringLiteral("* { background: #EEF1F5; }"));
         auto* layout = new QVBoxLayout(&window);
         auto* label = new QLabel(QStringLiteral("Effectif du club"), &window);
         label->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: #1F2430;"));

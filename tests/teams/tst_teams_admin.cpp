@@ -14,6 +14,7 @@
 #include "ui/pager.h"
 #include "ui/pill.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
 #include <QLabel>
@@ -105,6 +106,9 @@ struct Screen {
     void waitLoaded(int loads)
     {
         QTRY_VERIFY(content->completedLoads() >= loads && !content->isLoading());
+        // New rows and chips show on the next turn of the event loop: let it run, so that a
+        // dialog opened now blurs the full page behind it.
+        QCoreApplication::processEvents();
     }
 
     QStringList pageNames() const
@@ -180,6 +184,10 @@ class TestTeamsAdmin : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
     void init()
     {
         Clock::setNowProvider([] { return kNow; });

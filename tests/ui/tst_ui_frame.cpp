@@ -6,10 +6,13 @@
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -49,6 +52,11 @@ class TestUiFrame : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+    }
+
     void navigatorPushPopWithResult();
     void navigatorReplaceAndResetGiveNoResult();
     void navigatorKeepsLastPageAndFollowsDeletedPages();
@@ -58,6 +66,7 @@ private Q_SLOTS:
     void overlayCardBounds();
     void bottomSheetSitsOnBottomEdge();
     void snackBarsQueueForTheirDuration();
+    void styleSheetFromThePalette();
 };
 
 void TestUiFrame::navigatorPushPopWithResult()
@@ -346,6 +355,38 @@ void TestUiFrame::snackBarsQueueForTheirDuration()
     delete host;
     QVERIFY(SnackBarHost::key().isNull());
     SnackBarHost::show(QStringLiteral("nobody listens")); // no messenger: nothing happens
+}
+
+void TestUiFrame::styleSheetFromThePalette()
+{
+    // Every colour the rules name is one of the palette's: none is left as written.
+    const QString sheet = theme::styleSheet();
+    QVERIFY(!sheet.isEmpty());
+    QVERIFY2(!sheet.contains(u'@'), qPrintable(sheet.mid(sheet.indexOf(u'@'), 60)));
+    QVERIFY(sheet.contains(QStringLiteral("background: #aa172c;")));
+    QVERIFY(sheet.contains(QStringLiteral("rgba(170, 23, 44, 0.08)")));
+
+    // A root given the theme styles its widgets by their properties, and again when one changes.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("parse")));
+    QWidget root;
+    theme::apply(&root);
+    auto* layout = new QVBoxLayout(&root);
+    auto* button = new QPushButton(QStringLiteral("Valider"), &root);
+    button->setProperty("variant", "accent");
+    auto* label = new QLabel(QStringLiteral("Titre"), &root);
+    label->setProperty("textStyle", "detail");
+    layout->addWidget(button);
+    layout->addWidget(label);
+    root.resize(300, 200);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QImage shot = button->grab().toImage();
+    QCOMPARE(shot.pixelColor(2, shot.height() / 2), theme::clubRed);
+    QCOMPARE(label->palette().color(QPalette::WindowText), theme::textMuted);
+    theme::setStyleProperty(label, "textStyle", QStringLiteral("accentDetail"));
+    QCOMPARE(label->palette().color(QPalette::WindowText), theme::clubRed);
+    QCOMPARE(label->font().pixelSize(), 12);
+    QCOMPARE(label->font().weight(), QFont::Bold);
 }
 
 QTEST_MAIN(TestUiFrame)

@@ -32,25 +32,18 @@ void decorateAccountingCard(CardFrame* card)
     card->setShadow(true);
 }
 
-QString accountingCss(const QColor& color)
-{
-    return color.name(QColor::HexRgb);
-}
-
-QLabel* accountingLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent)
+// A plain-text label styled by the rule of zelk.qss for its object name.
+QLabel* accountingLabel(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(objectName, style));
     return label;
 }
 
 QLabel* accountingCardTitle(const QString& text, QWidget* parent)
 {
-    return accountingLabel(text, QStringLiteral("accountingCardTitle"),
-                     QStringLiteral("color: %1; font-size: 18px; font-weight: 800;").arg(accountingCss(theme::textDark)),
-                     parent);
+    return accountingLabel(text, QStringLiteral("accountingCardTitle"), parent);
 }
 
 // Digits of a whole number grouped by three with `separator`.
@@ -115,9 +108,6 @@ AccountingMetricCard::AccountingMetricCard(const Look& look, QWidget* parent)
         m_action->setCursor(Qt::PointingHandCursor);
         m_action->setAutoRaise(true);
         m_action->setFixedSize(34, 34);
-        m_action->setStyleSheet(QStringLiteral("#metricCardAction { border: none; border-radius: 17px; }"
-                                               "#metricCardAction:hover { background: %1; }")
-                                    .arg(theme::fieldFill.name()));
         connect(m_action, &QToolButton::clicked, this, &AccountingMetricCard::actionTriggered);
         top->addWidget(m_action, 0, Qt::AlignTop);
     }
@@ -229,9 +219,9 @@ QList<AccountingFlowBar> buildAccountingFlowBars(const QList<AdminAccountingMont
         AccountingFlowBar bar;
         bar.label = flow.label;
         bar.amountText = formatCompactFlowAmount(net);
-        bar.amountColor = net >= 0 ? theme::flowPositiveText : theme::flowNegativeText;
+        bar.amountColor = net >= 0 ? theme::flowPositiveText : theme::statusInactiveText;
         bar.height = net == 0 ? kFlowBarZeroHeight : kFlowBarMaxHeight * t;
-        bar.color = net >= 0 ? lerpFlowColor(theme::flowPositiveLow, theme::flowPositiveHigh, t) : theme::flowNegative;
+        bar.color = net >= 0 ? lerpFlowColor(theme::flowPositiveLow, theme::burgundy, t) : theme::flowNegative;
         bars.append(bar);
     }
     return bars;
@@ -249,20 +239,16 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 12, 0, 12);
     row->setSpacing(12);
-    const QString text = QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::textDark));
-    m_date = accountingLabel(formatAccountingLongDate(transaction.date().date()), QStringLiteral("transactionDate"),
-                       QStringLiteral("color: %1; font-size: 13px;").arg(accountingCss(theme::textMuted)), this);
+    m_date = accountingLabel(formatAccountingLongDate(transaction.date().date()),
+                             QStringLiteral("transactionDate"), this);
     m_description = new ::ElidedLabel(transaction.description, this);
     m_description->setObjectName(QStringLiteral("transactionDescription"));
-    m_description->setStyleSheet(QStringLiteral("#transactionDescription { %1 font-weight: 600; }").arg(text));
     m_description->setToolTip(transaction.description);
     const bool income = isIncomeAccountingTransaction(transaction);
     m_amount = accountingLabel((income ? QStringLiteral("+") : QStringLiteral("-")) +
-                             formatAccountingCurrency(transaction.amount),
-                         QStringLiteral("transactionAmount"),
-                         QStringLiteral("color: %1; font-size: 14px; font-weight: 800;")
-                             .arg(accountingCss(income ? theme::successGreen : theme::danger)),
-                         this);
+                                   formatAccountingCurrency(transaction.amount),
+                               QStringLiteral("transactionAmount"), this);
+    m_amount->setProperty("income", income);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_date->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_amount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -279,10 +265,6 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
     m_menuButton->setAutoRaise(true);
     m_menuButton->setCursor(Qt::PointingHandCursor);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setStyleSheet(QStringLiteral("#transactionMenuButton { border: none; border-radius: 16px; }"
-                                               "#transactionMenuButton::menu-indicator { image: none; }"
-                                               "#transactionMenuButton:hover { background: %1; }")
-                                    .arg(accountingCss(theme::fieldFill)));
     m_menu = new QMenu(m_menuButton);
     m_edit = m_menu->addAction(icons::icon(QStringLiteral("edit"), theme::textDark, 18), QStringLiteral("Modifier"));
     m_edit->setData(QStringLiteral("edit"));
@@ -322,22 +304,17 @@ RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
     m_create->setObjectName(QStringLiteral("newTransactionButton"));
     m_create->setCursor(Qt::PointingHandCursor);
     m_create->setMinimumHeight(38);
-    m_create->setStyleSheet(QStringLiteral("#newTransactionButton { background: %1; color: white; border: none;"
-                                           " border-radius: 12px; padding: 0 16px; font-weight: 700; }"
-                                           "#newTransactionButton:hover { background: %2; }")
-                                .arg(accountingCss(theme::clubRed), accountingCss(theme::clubDarkRed)));
     connect(m_create, &QPushButton::clicked, this, &RecentTransactionsCard::createRequested);
     heading->addWidget(m_create);
     column->addLayout(heading);
 
     auto* titles = new QHBoxLayout;
     titles->setSpacing(12);
-    const QString caption = QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                                .arg(accountingCss(theme::textFaint));
-    auto* dateTitle = accountingLabel(QStringLiteral("Date"), QStringLiteral("transactionColumnTitle"), caption, this);
+    auto* dateTitle = accountingLabel(QStringLiteral("Date"), QStringLiteral("transactionColumnTitle"), this);
     auto* descriptionTitle =
-        accountingLabel(QStringLiteral("Description"), QStringLiteral("transactionColumnTitle"), caption, this);
-    auto* amountTitle = accountingLabel(QStringLiteral("Montant"), QStringLiteral("transactionColumnTitle"), caption, this);
+        accountingLabel(QStringLiteral("Description"), QStringLiteral("transactionColumnTitle"), this);
+    auto* amountTitle =
+        accountingLabel(QStringLiteral("Montant"), QStringLiteral("transactionColumnTitle"), this);
     amountTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* label : {dateTitle, descriptionTitle, amountTitle}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -349,9 +326,7 @@ RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
     column->addLayout(titles);
 
     m_empty = accountingLabel(QStringLiteral("Aucune transaction enregistree pour le moment."),
-                        QStringLiteral("transactionsEmpty"),
-                        QStringLiteral("color: %1; font-size: 14px; padding: 18px 0;").arg(accountingCss(theme::textMuted)),
-                        this);
+                              QStringLiteral("transactionsEmpty"), this);
     column->addWidget(m_empty);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(0);
@@ -498,9 +473,8 @@ CategoryBreakdownCard::CategoryBreakdownCard(Kind kind, QWidget* parent)
     }
     column->addLayout(heading);
     m_empty = accountingLabel(kind == Kind::revenue ? QStringLiteral("Aucune recette enregistree.")
-                                              : QStringLiteral("Aucune depense enregistree."),
-                        QStringLiteral("breakdownEmpty"),
-                        QStringLiteral("color: %1; font-size: 14px;").arg(accountingCss(theme::textMuted)), this);
+                                                    : QStringLiteral("Aucune depense enregistree."),
+                              QStringLiteral("breakdownEmpty"), this);
     column->addWidget(m_empty);
     m_linesLayout = new QVBoxLayout;
     m_linesLayout->setSpacing(14);
@@ -516,8 +490,8 @@ QString CategoryBreakdownCard::titleText() const
 QList<CategoryLine> CategoryBreakdownCard::buildLines(Kind kind, const QList<AdminAccountingCategoryAmount>& categories,
                                                       double total)
 {
-    static const std::array<QColor, 4> budgetColors = {theme::budgetShare1, theme::budgetShare2, theme::budgetShare3,
-                                                       theme::budgetShare4};
+    static const std::array<QColor, 4> budgetColors = {theme::burgundy, theme::budgetShare2, theme::budgetShare3,
+                                                       theme::danger};
     const qsizetype shown = kind == Kind::budget ? std::min<qsizetype>(kBudgetCategoryRows, categories.size())
                                                  : categories.size();
     QList<CategoryLine> lines;
@@ -531,7 +505,7 @@ QList<CategoryLine> CategoryBreakdownCard::buildLines(Kind kind, const QList<Adm
         if (kind == Kind::budget) {
             line.color = budgetColors.at(static_cast<size_t>(i));
         } else {
-            line.color = i == 0 ? theme::revenueShare1 : (i == 1 ? theme::revenueShare2 : theme::revenueShareOther);
+            line.color = i == 0 ? theme::burgundy : (i == 1 ? theme::revenueShare2 : theme::revenueShareOther);
         }
         lines.append(line);
     }
@@ -556,15 +530,9 @@ void CategoryBreakdownCard::setCategories(const QList<AdminAccountingCategoryAmo
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
         auto* texts = new QHBoxLayout;
-        auto* label = accountingLabel(line.label, QStringLiteral("categoryLabel"),
-                                QStringLiteral("color: %1; font-size: 13px; font-weight: 600;")
-                                    .arg(accountingCss(theme::textDark)),
-                                block);
+        auto* label = accountingLabel(line.label, QStringLiteral("categoryLabel"), block);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* percent = accountingLabel(line.percent, QStringLiteral("categoryPercent"),
-                                  QStringLiteral("color: %1; font-size: 13px; font-weight: 800;")
-                                      .arg(accountingCss(theme::textDark)),
-                                  block);
+        auto* percent = accountingLabel(line.percent, QStringLiteral("categoryPercent"), block);
         texts->addWidget(label, 1);
         texts->addWidget(percent);
         column->addLayout(texts);
@@ -589,10 +557,10 @@ AuditAnnualCard::AuditAnnualCard(QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(icons::pixmap(QStringLiteral("assignment"), Qt::white, 28, devicePixelRatioF()));
     column->addWidget(icon);
-    column->addWidget(accountingLabel(QStringLiteral("Audit Annuel"), QStringLiteral("auditTitle"),
-                                QStringLiteral("color: white; font-size: 20px; font-weight: 800;"), this));
-    auto* text = accountingLabel(QStringLiteral("Generez votre rapport financier complet pour l assemblee generale annuelle."),
-                           QStringLiteral("auditText"), QStringLiteral("color: white; font-size: 14px;"), this);
+    column->addWidget(accountingLabel(QStringLiteral("Audit Annuel"), QStringLiteral("auditTitle"), this));
+    auto* text = accountingLabel(
+        QStringLiteral("Generez votre rapport financier complet pour l assemblee generale annuelle."),
+        QStringLiteral("auditText"), this);
     text->setWordWrap(true);
     column->addWidget(text);
     column->addSpacing(4);
@@ -600,10 +568,6 @@ AuditAnnualCard::AuditAnnualCard(QWidget* parent)
     m_button->setObjectName(QStringLiteral("auditReportButton"));
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(42);
-    m_button->setStyleSheet(QStringLiteral("#auditReportButton { background: white; color: %1; border: none;"
-                                           " border-radius: 12px; font-weight: 800; padding: 0 16px; }"
-                                           "#auditReportButton:hover { background: %2; }")
-                                .arg(accountingCss(theme::clubRed), accountingCss(theme::fieldFill)));
     connect(m_button, &QPushButton::clicked, this,
             [] { SnackBarHost::show(QStringLiteral("Generation du rapport bientot disponible.")); });
     column->addWidget(m_button);

@@ -107,9 +107,6 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     m_message->setObjectName(QStringLiteral("accountingMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    m_message->setStyleSheet(QStringLiteral("#accountingMessage { background: %1; color: %2; font-weight: 800;"
-                                            " font-size: 14px; border-radius: 14px; padding: 14px 18px; }")
-                                 .arg(theme::errorFill.name(), theme::errorText.name()));
     column->addWidget(m_message);
 
     // The four figures.
@@ -122,7 +119,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
          QColor(), QString(), QString()},
         {QStringLiteral("shopping_cart"), theme::danger, tintedAccountingColor(theme::danger, 0.10),
          QStringLiteral("Depenses (Mois)"), QColor(), QString(), QString()},
-        {QStringLiteral("warning"), theme::warning, tintedAccountingColor(theme::warning, 0.12), QStringLiteral("Licences Impayees"),
+        {QStringLiteral("warning"), theme::statusAmber, tintedAccountingColor(theme::statusAmber, 0.12), QStringLiteral("Licences Impayees"),
          QColor(), QString(), QString()},
     };
     for (const detail::AccountingMetricCard::Look& look : looks) {

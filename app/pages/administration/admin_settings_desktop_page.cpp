@@ -99,8 +99,6 @@ SeasonYearDialog::SeasonYearDialog(int selectedYear, int currentYear, QWidget* p
     column->setSpacing(12);
     m_season = new QLabel(area);
     m_season->setObjectName(QStringLiteral("seasonYearLine"));
-    m_season->setStyleSheet(QStringLiteral("#seasonYearLine { color: %1; font-size: 16px; font-weight: 800; }")
-                                .arg(theme::textDark.name()));
     column->addWidget(m_season);
 
     auto* scroll = new QScrollArea(area);
@@ -122,12 +120,6 @@ SeasonYearDialog::SeasonYearDialog(int selectedYear, int currentYear, QWidget* p
         layout->addWidget(button, index / 4, index % 4);
         m_years.insert(year, button);
     }
-    grid->setStyleSheet(
-        QStringLiteral("#seasonYearButton { background: %1; color: %2; border: 1px solid transparent;"
-                       " border-radius: 10px; font-weight: 700; }"
-                       "#seasonYearButton[current=\"true\"] { border-color: %3; color: %3; }"
-                       "#seasonYearButton[selected=\"true\"] { background: %3; color: white; }")
-            .arg(theme::fieldFill.name(), theme::textDark.name(), theme::clubRed.name()));
     scroll->setWidget(grid);
     // The scroll area paints its widget's background; the page behind shows through instead.
     grid->setAutoFillBackground(false);
@@ -206,16 +198,10 @@ QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QStri
     badge->setObjectName(QStringLiteral("settingsSectionIcon"));
     badge->setFixedSize(34, 34);
     badge->setAlignment(Qt::AlignCenter);
-    QColor fill = theme::clubRed;
-    fill.setAlphaF(0.10);
-    badge->setStyleSheet(QStringLiteral("#settingsSectionIcon { background: %1; border-radius: 10px; }")
-                             .arg(fill.name(QColor::HexArgb)));
     badge->setPixmap(icons::pixmap(icon, theme::clubRed, 18, panel->devicePixelRatioF()));
     heading->addWidget(badge);
     auto* label = new QLabel(title, panel);
     label->setObjectName(QStringLiteral("settingsPanelTitle"));
-    label->setStyleSheet(QStringLiteral("#settingsPanelTitle { color: %1; font-size: 16px; font-weight: 800; }")
-                             .arg(theme::textDark.name()));
     heading->addWidget(label, 1);
     column->addLayout(heading);
     *card = panel;
@@ -235,8 +221,6 @@ QLabel* settingsCaption(const QString& text, QWidget* parent)
     label->setObjectName(QStringLiteral("settingsCaption"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("#settingsCaption { color: %1; font-size: 12px; font-weight: 700; }")
-                             .arg(theme::textMuted.name()));
     return label;
 }
 
@@ -319,17 +303,10 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     m_cancel->setObjectName(QStringLiteral("settingsCancel"));
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setMinimumHeight(44);
-    m_cancel->setStyleSheet(QStringLiteral("#settingsCancel { background: white; color: %1; border: 1px solid %2;"
-                                           " border-radius: 12px; padding: 0 22px; font-weight: 700; }")
-                                .arg(theme::textDark.name(), theme::cardBorder.name()));
     m_save = new QPushButton(QStringLiteral("Enregistrer les modifications"), content);
     m_save->setObjectName(QStringLiteral("settingsSave"));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("#settingsSave { background: %1; color: white; border: none;"
-                                         " border-radius: 12px; padding: 0 24px; font-weight: 800; }"
-                                         "#settingsSave:disabled { background: %2; color: %3; }")
-                              .arg(theme::clubRed.name(), theme::fieldFill.name(), theme::textFaint.name()));
     footer->addWidget(m_cancel);
     footer->addWidget(m_save);
     column->addLayout(footer);
@@ -360,10 +337,6 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
     m_seasonField->setObjectName(QStringLiteral("settingsSeasonPicker"));
     m_seasonField->setCursor(Qt::PointingHandCursor);
     m_seasonField->setMinimumHeight(46);
-    m_seasonField->setStyleSheet(QStringLiteral("#settingsSeasonPicker { background: %1; border: 1px solid %2;"
-                                                " border-radius: 12px; text-align: left; }"
-                                                "#settingsSeasonPicker:hover { border-color: %3; }")
-                                     .arg(theme::fieldFill.name(), theme::cardBorder.name(), theme::clubRed.name()));
     auto* row = new QHBoxLayout(m_seasonField);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(10);
@@ -371,8 +344,6 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
     calendar->setPixmap(icons::pixmap(QStringLiteral("calendar_today"), theme::clubRed, 18, devicePixelRatioF()));
     m_seasonText = new QLabel(m_seasonField);
     m_seasonText->setObjectName(QStringLiteral("settingsSeasonText"));
-    m_seasonText->setStyleSheet(QStringLiteral("#settingsSeasonText { color: %1; font-size: 15px; font-weight: 700; }")
-                                    .arg(theme::textDark.name()));
     auto* arrow = new QLabel(m_seasonField);
     arrow->setPixmap(icons::pixmap(QStringLiteral("expand_more"), theme::textMuted, 20, devicePixelRatioF()));
     for (QLabel* label : {calendar, m_seasonText, arrow}) {
@@ -393,7 +364,7 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
         makeSettingsPanel(this, QStringLiteral("construction"), QStringLiteral("Mode Maintenance"), &panel);
     auto* row = new QHBoxLayout;
     auto* caption = new QLabel(QStringLiteral("Activer le mode maintenance"), panel);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600;").arg(theme::textDark.name()));
+    caption->setProperty("textStyle", "settingsOption");
     row->addWidget(caption, 1);
     m_maintenanceSwitch = makeSettingsToggle(m_maintenanceEnabled, panel);
     connect(m_maintenanceSwitch, &ToggleSwitch::clicked, this, [this](bool on) {
@@ -406,8 +377,6 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
 
     auto* selector = new QFrame(panel);
     selector->setObjectName(QStringLiteral("settingsMaintenanceSelector"));
-    selector->setStyleSheet(QStringLiteral("#settingsMaintenanceSelector { background: %1; border-radius: 14px; }")
-                                .arg(theme::fieldFill.name()));
     auto* selectorRow = new QHBoxLayout(selector);
     selectorRow->setContentsMargins(12, 10, 14, 10);
     selectorRow->setSpacing(12);
@@ -445,28 +414,19 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
     m_logoName->setTextFormat(Qt::PlainText);
     m_logoName->setAlignment(Qt::AlignCenter);
     m_logoName->setWordWrap(true);
-    m_logoName->setStyleSheet(QStringLiteral("#settingsLogoName { color: %1; font-size: 16px; font-weight: 800; }")
-                                  .arg(theme::textDark.name()));
     column->addWidget(m_logoName);
     auto* caption = new QLabel(QStringLiteral("Logo Officiel du Club"), panel);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()));
+    caption->setProperty("textStyle", "detail");
     column->addWidget(caption);
     m_version = new QLabel(panel);
     m_version->setObjectName(QStringLiteral("settingsVersion"));
     m_version->setAlignment(Qt::AlignCenter);
-    m_version->setStyleSheet(QStringLiteral("#settingsVersion { color: %1; font-size: 12px; font-weight: 700; }")
-                                 .arg(theme::textFaint.name()));
     column->addWidget(m_version);
     m_changeLogo = new QPushButton(QStringLiteral("Changer le logo"), panel);
     m_changeLogo->setObjectName(QStringLiteral("settingsChangeLogo"));
     m_changeLogo->setCursor(Qt::PointingHandCursor);
     m_changeLogo->setMinimumHeight(40);
-    m_changeLogo->setStyleSheet(QStringLiteral("#settingsChangeLogo { background: %1; color: %2; border: none;"
-                                               " border-radius: 12px; font-weight: 800; }"
-                                               "#settingsChangeLogo:hover { background: %3; }")
-                                    .arg(QColor(0xF9, 0xED, 0xEF).name(), theme::clubRed.name(),
-                                         QColor(0xF3, 0xDD, 0xE1).name()));
     connect(m_changeLogo, &QPushButton::clicked, this, [this] { pickLogo(); });
     column->addSpacing(4);
     column->addWidget(m_changeLogo);
@@ -476,10 +436,6 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
         column->addWidget(settingsCaption(captionText, panel));
         auto* edit = new QLineEdit(panel);
         edit->setObjectName(QStringLiteral("settingsLineField"));
-        edit->setStyleSheet(QStringLiteral("#settingsLineField { border: none; border-bottom: 1px solid %1;"
-                                           " background: transparent; color: %2; font-size: 14px; padding: 4px 0; }"
-                                           "#settingsLineField:focus { border-bottom: 2px solid %3; }")
-                                .arg(theme::outlineVariant.name(), theme::textDark.name(), theme::clubRed.name()));
         column->addWidget(edit);
         *field = edit;
     };
@@ -515,10 +471,10 @@ QWidget* AdminSettingsDesktopPage::buildRolesPanel()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* name = new QLabel(title, panel);
-        name->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;").arg(theme::textDark.name()));
+        name->setProperty("textStyle", "itemTitle");
         auto* about = new QLabel(description, panel);
         about->setWordWrap(true);
-        about->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()));
+        about->setProperty("textStyle", "detail");
         texts->addWidget(name);
         texts->addWidget(about);
         row->addLayout(texts, 1);
@@ -551,12 +507,6 @@ QWidget* AdminSettingsDesktopPage::buildLinksPanel()
         tile->setCursor(Qt::PointingHandCursor);
         tile->setMinimumHeight(52);
         tile->setLayoutDirection(Qt::RightToLeft); // the icon after the label
-        tile->setStyleSheet(QStringLiteral("#settingsLinkTile { background: %1; color: %2; border: 1px solid %3;"
-                                           " border-radius: 12px; font-size: 12px; font-weight: 800;"
-                                           " letter-spacing: 0.5px; padding: 0 12px; }"
-                                           "#settingsLinkTile:hover { border-color: %4; }")
-                                .arg(theme::fieldFill.name(), theme::textDark.name(), theme::cardBorder.name(),
-                                     theme::clubRed.name()));
         connect(tile, &QPushButton::clicked, this, [label] {
             SnackBarHost::show(QStringLiteral("Ouverture de ") + label + QStringLiteral(" prochainement."));
         });

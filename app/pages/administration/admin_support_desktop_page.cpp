@@ -65,12 +65,12 @@ void supportLog(QtMsgType type, const char* text)
 
 const QString kSupportClub = QStringLiteral("Support club");
 
-QLabel* supportText(const QString& text, const QString& objectName, const QString& style, QWidget* parent)
+// A plain-text label styled by the rule of zelk.qss for its object name.
+QLabel* supportText(const QString& text, const QString& objectName, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(objectName, style));
     return label;
 }
 
@@ -86,13 +86,9 @@ QWidget* makeSupportEmptyState()
     icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::textFaint, 44, empty->devicePixelRatioF()));
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     auto* emptyTitle = supportText(QStringLiteral("Aucune demande support pour le moment."),
-                                   QStringLiteral("supportEmptyTitle"),
-                                   QStringLiteral("color: %1; font-size: 15px; font-weight: 800;")
-                                       .arg(theme::textDark.name()),
-                                   empty);
+                                   QStringLiteral("supportEmptyTitle"), empty);
     auto* emptyText = supportText(QStringLiteral("Les nouveaux messages apparaitront ici automatiquement."),
-                                  QStringLiteral("supportEmptyText"),
-                                  QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), empty);
+                                  QStringLiteral("supportEmptyText"), empty);
     emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
     return empty;
@@ -108,10 +104,6 @@ QToolButton* supportIconButton(const QString& icon, const QString& toolTip, cons
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
     button->setFixedSize(34, 34);
-    button->setStyleSheet(QStringLiteral("#supportIconButton { border: none; border-radius: 17px; }"
-                                         "#supportIconButton:hover { background: %1; }"
-                                         "#supportIconButton::menu-indicator { image: none; }")
-                              .arg(theme::fieldFill.name()));
     return button;
 }
 
@@ -120,9 +112,6 @@ QFrame* supportDialogBox(QWidget* parent)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("supportDialogBox"));
-    box->setStyleSheet(QStringLiteral("#supportDialogBox { background: white; border: 1px solid %1;"
-                                      " border-radius: 14px; }")
-                           .arg(theme::cardBorder.name()));
     return box;
 }
 
@@ -189,20 +178,14 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     names->setSpacing(2);
     m_name = new ::ElidedLabel(summary.name, who);
     m_name->setObjectName(QStringLiteral("supportRowName"));
-    m_name->setStyleSheet(QStringLiteral("#supportRowName { color: %1; font-size: 14px; font-weight: 800; }")
-                              .arg(theme::textDark.name()));
     m_email = new ::ElidedLabel(summary.email.isEmpty() ? kSupportClub : summary.email, who);
     m_email->setObjectName(QStringLiteral("supportRowEmail"));
-    m_email->setStyleSheet(
-        QStringLiteral("#supportRowEmail { color: %1; font-size: 12px; }").arg(theme::textMuted.name()));
     names->addWidget(m_name);
     names->addWidget(m_email);
     whoRow->addLayout(names, 1);
 
     m_subject = new ::ElidedLabel(summary.subject(), this);
     m_subject->setObjectName(QStringLiteral("supportRowSubject"));
-    m_subject->setStyleSheet(QStringLiteral("#supportRowSubject { color: %1; font-size: 14px; font-weight: 600; }")
-                                 .arg(theme::textDark.name()));
 
     auto* status = new QWidget(this);
     auto* statusRow = new QHBoxLayout(status);
@@ -212,8 +195,7 @@ SupportConversationRow::SupportConversationRow(const SupportConversationSummary&
     statusRow->addWidget(m_chip);
     statusRow->addStretch(1);
 
-    m_age = supportText(age, QStringLiteral("supportRowAge"),
-                        QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), this);
+    m_age = supportText(age, QStringLiteral("supportRowAge"), this);
 
     auto* actions = new QWidget(this);
     auto* actionsRow = new QHBoxLayout(actions);
@@ -256,17 +238,13 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     , m_summary(summary)
 {
     setObjectName(QStringLiteral("supportConversationDialog"));
-    setStyleSheet(QStringLiteral("#supportConversationDialog { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 22);
     column->setSpacing(16);
 
     auto* heading = new QHBoxLayout;
-    heading->addWidget(supportText(QStringLiteral("Details du message"), QStringLiteral("supportDialogTitle"),
-                                   QStringLiteral("color: %1; font-size: 20px; font-weight: 800;")
-                                       .arg(theme::textDark.name()),
-                                   this),
-                       1);
+    heading->addWidget(
+        supportText(QStringLiteral("Details du message"), QStringLiteral("supportDialogTitle"), this), 1);
     m_menuButton = supportIconButton(QStringLiteral("more_vert"), QStringLiteral("Options"), theme::textMuted, this);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_menuButton);
@@ -284,11 +262,10 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    theme::setStyleProperty(scroll, "variant", QStringLiteral("transparent"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* middle = new QWidget;
     middle->setObjectName(QStringLiteral("supportDialogMiddle"));
-    middle->setStyleSheet(QStringLiteral("#supportDialogMiddle { background: transparent; }"));
     auto* body = new QVBoxLayout(middle);
     body->setContentsMargins(0, 0, 6, 0);
     body->setSpacing(12);
@@ -301,12 +278,9 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     names->setSpacing(2);
     auto* name = new ::ElidedLabel(summary.name, middle);
     name->setObjectName(QStringLiteral("supportDialogName"));
-    name->setStyleSheet(QStringLiteral("#supportDialogName { color: %1; font-size: 16px; font-weight: 800; }")
-                            .arg(theme::textDark.name()));
     names->addWidget(name);
     names->addWidget(supportText(summary.email.isEmpty() ? kSupportClub : summary.email,
-                                 QStringLiteral("supportDialogEmail"),
-                                 QStringLiteral("color: %1; font-size: 13px;").arg(theme::textMuted.name()), middle));
+                                 QStringLiteral("supportDialogEmail"), middle));
     member->addLayout(names, 1);
     auto* statusColumn = new QVBoxLayout;
     statusColumn->setSpacing(4);
@@ -314,16 +288,14 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     m_chip = makeSupportChip(look, middle);
     statusColumn->addWidget(m_chip, 0, Qt::AlignRight);
     auto* age = supportText(formatSupportRelativeDate(summary.latest.createdAt, now),
-                            QStringLiteral("supportDialogAge"),
-                            QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()), middle);
+                            QStringLiteral("supportDialogAge"), middle);
     statusColumn->addWidget(age, 0, Qt::AlignRight);
     member->addLayout(statusColumn);
     body->addLayout(member);
 
-    const QString caption = QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                                .arg(theme::textFaint.name());
     body->addSpacing(4);
-    body->addWidget(supportText(QStringLiteral("CONVERSATION"), QStringLiteral("supportDialogCaption"), caption, middle));
+    body->addWidget(
+        supportText(QStringLiteral("CONVERSATION"), QStringLiteral("supportDialogCaption"), middle));
     for (const SupportMessageEntry& message : summary.messages) {
         auto* card = new QWidget(middle);
         card->setObjectName(QStringLiteral("supportMessageCard"));
@@ -335,37 +307,26 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
         boxColumn->setContentsMargins(16, 12, 16, 14);
         boxColumn->setSpacing(6);
         auto* top = new QHBoxLayout;
-        top->addWidget(supportText(summary.name, QStringLiteral("supportMessageAuthor"),
-                                   QStringLiteral("color: %1; font-size: 13px; font-weight: 800;")
-                                       .arg(theme::textDark.name()),
-                                   box),
-                       1);
+        top->addWidget(supportText(summary.name, QStringLiteral("supportMessageAuthor"), box), 1);
         top->addWidget(supportText(formatSupportRelativeDate(message.createdAt, now),
-                                   QStringLiteral("supportMessageAge"),
-                                   QStringLiteral("color: %1; font-size: 12px;").arg(theme::textMuted.name()), box));
+                                   QStringLiteral("supportMessageAge"), box));
         boxColumn->addLayout(top);
         const QString text = message.body.trimmed();
         auto* bodyText = supportText(text.isEmpty() ? QStringLiteral("Aucun message.") : text,
-                                     QStringLiteral("supportMessageBody"),
-                                     QStringLiteral("color: %1; font-size: 14px;").arg(theme::textDark.name()), box);
+                                     QStringLiteral("supportMessageBody"), box);
         bodyText->setWordWrap(true);
         boxColumn->addWidget(bodyText);
         cardColumn->addWidget(box);
         const QString reply = message.adminReply.trimmed();
         if (!reply.isEmpty()) {
             QFrame* replyBox = supportDialogBox(card);
-            replyBox->setStyleSheet(replyBox->styleSheet() +
-                                    QStringLiteral("#supportDialogBox { background: %1; }").arg(theme::fieldFill.name()));
+            replyBox->setProperty("reply", true);
             auto* replyColumn = new QVBoxLayout(replyBox);
             replyColumn->setContentsMargins(16, 12, 16, 14);
             replyColumn->setSpacing(6);
-            replyColumn->addWidget(supportText(QStringLiteral("Reponse admin"), QStringLiteral("supportReplyHeading"),
-                                               QStringLiteral("color: %1; font-size: 12px; font-weight: 800;")
-                                                   .arg(theme::clubRed.name()),
-                                               replyBox));
-            auto* replyText = supportText(reply, QStringLiteral("supportReplyText"),
-                                          QStringLiteral("color: %1; font-size: 14px;").arg(theme::textDark.name()),
-                                          replyBox);
+            replyColumn->addWidget(supportText(QStringLiteral("Reponse admin"),
+                                               QStringLiteral("supportReplyHeading"), replyBox));
+            auto* replyText = supportText(reply, QStringLiteral("supportReplyText"), replyBox);
             replyText->setWordWrap(true);
             replyColumn->addWidget(replyText);
             auto* indent = new QHBoxLayout;
@@ -378,15 +339,10 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     }
 
     body->addSpacing(4);
-    body->addWidget(supportText(QStringLiteral("REPONSE"), QStringLiteral("supportDialogCaption"), caption, middle));
+    body->addWidget(supportText(QStringLiteral("REPONSE"), QStringLiteral("supportDialogCaption"), middle));
     m_reply = new QPlainTextEdit(middle);
     m_reply->setObjectName(QStringLiteral("supportReplyField"));
     m_reply->setPlaceholderText(QStringLiteral("Saisissez votre reponse ici..."));
-    m_reply->setStyleSheet(QStringLiteral("#supportReplyField { background: %1; color: %2; border: 1px solid %3;"
-                                          " border-radius: 12px; padding: 8px; font-size: 14px; }"
-                                          "#supportReplyField:focus { border-color: %4; }")
-                               .arg(theme::fieldFill.name(), theme::textDark.name(), theme::cardBorder.name(),
-                                    theme::clubRed.name()));
     // From three to twelve lines, following the text.
     const auto fitReply = [this] {
         const int lineHeight = m_reply->fontMetrics().lineSpacing();
@@ -409,20 +365,12 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     m_footerClose->setObjectName(QStringLiteral("supportDialogClose"));
     m_footerClose->setCursor(Qt::PointingHandCursor);
     m_footerClose->setMinimumHeight(42);
-    m_footerClose->setStyleSheet(QStringLiteral("#supportDialogClose { background: white; color: %1;"
-                                                " border: 1px solid %2; border-radius: 12px; padding: 0 20px;"
-                                                " font-weight: 700; }")
-                                     .arg(theme::textDark.name(), theme::cardBorder.name()));
     connect(m_footerClose, &QPushButton::clicked, this, &SupportConversationDialog::close);
     m_send = new QPushButton(QStringLiteral("Repondre"), this);
     m_send->setObjectName(QStringLiteral("supportDialogSend"));
     m_send->setCursor(Qt::PointingHandCursor);
     m_send->setMinimumHeight(42);
     m_send->setMinimumWidth(120);
-    m_send->setStyleSheet(QStringLiteral("#supportDialogSend { background: %1; color: white; border: none;"
-                                         " border-radius: 12px; padding: 0 22px; font-weight: 800; }"
-                                         "#supportDialogSend:disabled { background: %2; }")
-                              .arg(theme::clubRed.name(), theme::clubDarkRed.name()));
     auto* ring = new ProgressRing(m_send);
     ring->setDiameter(18);
     ring->setStrokeWidth(2.5);
@@ -481,13 +429,10 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 12, 24);
     column->setSpacing(6);
-    column->addWidget(supportText(QStringLiteral("Support & Aide"), QStringLiteral("supportTitle"),
-                                  QStringLiteral("color: %1; font-size: 24px; font-weight: 800;")
-                                      .arg(theme::textDark.name()),
-                                  content));
-    column->addWidget(supportText(QStringLiteral("Gerez les demandes d assistance des membres et du staff technique."),
-                                  QStringLiteral("supportSubtitle"),
-                                  QStringLiteral("color: %1; font-size: 14px;").arg(theme::textMuted.name()), content));
+    column->addWidget(supportText(QStringLiteral("Support & Aide"), QStringLiteral("supportTitle"), content));
+    column->addWidget(
+        supportText(QStringLiteral("Gerez les demandes d assistance des membres et du staff technique."),
+                    QStringLiteral("supportSubtitle"), content));
     column->addSpacing(18);
 
     m_table = new PagedTableCard({{QStringLiteral("UTILISATEUR"), 3},
@@ -497,7 +442,7 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
                                   {QStringLiteral("ACTIONS"), 1, Qt::AlignRight}},
                                  content);
     m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
-    m_table->pager()->setCurrentPageColor(theme::clubRed);
+    m_table->pager()->setCurrentPageAccent(QStringLiteral("clubRed"));
     connect(m_table, &PagedTableCard::pageRequested, this, &AdminSupportDesktopPage::goToPage);
     column->addWidget(m_table);
     column->addStretch(1);
@@ -660,7 +605,7 @@ QCoro::Task<> AdminSupportDesktopPage::openConversationDialog(detail::SupportCon
     OverlayDialog::Options options;
     options.maxWidth = 640;
     options.maxHeightFactor = 0.86;
-    options.barrierColor = QColor(0, 0, 0, 115); // black at 45 %
+    options.barrierColor = theme::withAlpha(theme::shadow, 115); // black at 45 %
     options.scrollable = false;
     options.cornerRadius = 24;
     co_await OverlayDialog::show(this, dialog, options);

@@ -43,9 +43,7 @@ const QString kEventOtherVenue = QStringLiteral("Autre");
 QLabel* makeEventCaption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; font-weight: 600; background: transparent;")
-            .arg(theme::textDark.name()));
+    label->setProperty("textStyle", "calendarFieldCaption");
     return label;
 }
 
@@ -54,9 +52,6 @@ QFrame* makeEventInfoBox(QWidget* parent, QVBoxLayout** layout)
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("calendarEventInfoBox"));
-    box->setStyleSheet(QStringLiteral("#calendarEventInfoBox { background: %1; border: 1px solid %2; "
-                                      "border-radius: 12px; }")
-                           .arg(theme::fieldFill.name(), theme::fieldOutline.name()));
     *layout = new QVBoxLayout(box);
     (*layout)->setContentsMargins(16, 12, 16, 12);
     (*layout)->setSpacing(4);
@@ -68,10 +63,7 @@ QLabel* makeEventInfoLine(const QString& text, bool strong, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("calendarEventInfoLine"));
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                             .arg((strong ? theme::textDark : theme::textMuted).name())
-                             .arg(strong ? 15 : 13)
-                             .arg(strong ? 700 : 400));
+    label->setProperty("strong", strong);
     return label;
 }
 
@@ -81,18 +73,6 @@ void addShown(QLayout* layout, QWidget* widget)
 {
     layout->addWidget(widget);
     widget->show();
-}
-
-QString eventTypeButtonStyle()
-{
-    return QStringLiteral("QPushButton { background: %5; color: %1; border: 1px solid %2; "
-                          "border-radius: 10px; font-size: 14px; font-weight: 600; padding: 0 8px; }"
-                          "QPushButton:hover { background: %3; }"
-                          "QPushButton[selected=\"true\"] { background: %4; color: %6; border-color: %4; }"
-                          "QPushButton:disabled { color: %1; }"
-                          "QPushButton[selected=\"true\"]:disabled { color: %6; }")
-        .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(), theme::clubRed.name(),
-             theme::cardBackground.name(), theme::onPrimary.name());
 }
 
 QList<FileSelector::TypeGroup> eventLogoTypes()
@@ -234,8 +214,7 @@ AdminCalendarCreateEventDialog::AdminCalendarCreateEventDialog(QList<CustomTeamE
 
     m_errorLabel = new QLabel(this);
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding-top: 16px;")
-                                    .arg(theme::clubRed.name()));
+    m_errorLabel->setProperty("textStyle", "calendarFormError");
     m_errorLabel->hide();
     footerLayout()->addWidget(m_errorLabel);
 
@@ -287,7 +266,7 @@ void AdminCalendarCreateEventDialog::buildTypeSelector()
         button->setCursor(m_lockScope ? Qt::ArrowCursor : Qt::PointingHandCursor);
         button->setAutoDefault(false);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setStyleSheet(eventTypeButtonStyle());
+        button->setProperty("variant", "calendarEventType");
         connect(button, &QPushButton::clicked, this, [this, type] { selectType(type); });
         m_typeButtons.insert(type, button);
         row->addWidget(button, 1);
@@ -342,12 +321,7 @@ void AdminCalendarCreateEventDialog::buildConfigurationColumn()
     m_chooseDates = new QPushButton(QStringLiteral("Choisir les dates"), m_datesHolder);
     m_chooseDates->setCursor(Qt::PointingHandCursor);
     m_chooseDates->setAutoDefault(false);
-    m_chooseDates->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1; "
-                                                "border-radius: 10px; padding: 7px 14px; font-size: 13px; "
-                                                "font-weight: 700; }"
-                                                "QPushButton:hover { background: %3; }")
-                                     .arg(theme::clubRed.name(), theme::cardBackground.name(),
-                                          theme::css(theme::withAlpha(theme::clubRed, 15))));
+    m_chooseDates->setProperty("variant", "calendarAccentOutline");
     connect(m_chooseDates, &QPushButton::clicked, this, [this] { openTrainingMultiDatePicker(); });
     datesHeader->addWidget(m_chooseDates);
     datesLayout->addLayout(datesHeader);
@@ -388,17 +362,13 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
 
     m_logoBlock = new QFrame(m_detailsColumn);
     m_logoBlock->setObjectName(QStringLiteral("calendarLogoBlock"));
-    m_logoBlock->setStyleSheet(QStringLiteral("#calendarLogoBlock { background: %1; border: 1px solid %2; "
-                                              "border-radius: 12px; }")
-                                   .arg(theme::fieldFill.name(), theme::fieldOutline.name()));
     auto* logoRow = new QHBoxLayout(m_logoBlock);
     logoRow->setContentsMargins(12, 12, 12, 12);
     logoRow->setSpacing(14);
     m_logoPreview = new QLabel(m_logoBlock);
     m_logoPreview->setFixedSize(kEventLogoPreviewSize, kEventLogoPreviewSize);
     m_logoPreview->setAlignment(Qt::AlignCenter);
-    m_logoPreview->setStyleSheet(QStringLiteral("background: %2; border: 1px solid %1; border-radius: 10px;")
-                                     .arg(theme::fieldOutline.name(), theme::cardBackground.name()));
+    m_logoPreview->setProperty("variant", "calendarLogoPreview");
     logoRow->addWidget(m_logoPreview, 0, Qt::AlignTop);
     auto* logoTexts = new QVBoxLayout;
     logoTexts->setSpacing(2);
@@ -409,12 +379,7 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
     m_logoButton = new QPushButton(QStringLiteral("Choisir"), m_logoBlock);
     m_logoButton->setCursor(Qt::PointingHandCursor);
     m_logoButton->setAutoDefault(false);
-    m_logoButton->setStyleSheet(QStringLiteral("QPushButton { background: %4; color: %1; border: 1px solid %2; "
-                                               "border-radius: 10px; padding: 7px 14px; font-size: 13px; "
-                                               "font-weight: 700; }"
-                                               "QPushButton:hover { background: %3; }")
-                                    .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(),
-                                         theme::cardBackground.name()));
+    m_logoButton->setProperty("variant", "calendarOutline");
     connect(m_logoButton, &QPushButton::clicked, this, [this] { pickMatchLogo(); });
     logoRow->addWidget(m_logoButton, 0, Qt::AlignVCenter);
     column->addWidget(m_logoBlock);

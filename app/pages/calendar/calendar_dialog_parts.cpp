@@ -21,11 +21,6 @@ QLabel* makeDayBox(QDate day, QWidget* parent)
     auto* box = new QLabel(calendar::formatDisplayDate(day), parent);
     box->setObjectName(QString::fromLatin1(kDayBoxName));
     box->setAlignment(Qt::AlignCenter);
-    box->setStyleSheet(QStringLiteral("#%1 { color: %2; background: %3; border: 1px solid %4; "
-                                      "border-radius: 8px; padding: 5px 10px; font-size: 13px; "
-                                      "font-weight: 600; }")
-                           .arg(QString::fromLatin1(kDayBoxName), theme::textDark.name(), theme::fieldFill.name(),
-                                theme::fieldOutline.name()));
     return box;
 }
 
@@ -38,9 +33,6 @@ QWidget* makeDayBoxes(const QList<QDate>& days, const QString& emptyText, QWidge
         auto* empty = new QLabel(emptyText, holder);
         empty->setObjectName(QStringLiteral("calendarNoDayBox"));
         empty->setWordWrap(true);
-        empty->setStyleSheet(QStringLiteral("#calendarNoDayBox { color: %1; background: %2; border: 1px dashed %3; "
-                                            "border-radius: 10px; padding: 12px 14px; font-size: 13px; }")
-                                 .arg(theme::textMuted.name(), theme::fieldFill.name(), theme::fieldOutline.name()));
         layout->addWidget(empty);
         return holder;
     }
@@ -60,11 +52,7 @@ QToolButton* makeRoundIconButton(char16_t glyph, const QString& toolTip, QWidget
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
     button->setFixedSize(36, 36);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 18px; "
-                                         "background: %4; }"
-                                         "QToolButton:hover { background: %3; }")
-                              .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(),
-                                   theme::cardBackground.name()));
+    button->setProperty("variant", "calendarRoundButton");
     return button;
 }
 

@@ -94,8 +94,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
     auto* monthRow = new QHBoxLayout;
     monthRow->setSpacing(8);
     m_caption = new QLabel(this);
-    m_caption->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 18px; font-weight: 700;").arg(theme::textDark.name()));
+    m_caption->setProperty("textStyle", "calendarMonthCaption");
     monthRow->addWidget(m_caption, 1);
     m_previous = calendar_parts::makeRoundIconButton(detail::icons::kChevronLeft, QStringLiteral("Mois precedent"), this);
     m_next = calendar_parts::makeRoundIconButton(detail::icons::kChevronRight, QStringLiteral("Mois suivant"), this);
@@ -113,8 +112,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
     for (int column = 0; column < 7; ++column) {
         auto* letter = new QLabel(letters.at(column), this);
         letter->setAlignment(Qt::AlignCenter);
-        letter->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; font-weight: 700; padding-bottom: 4px;")
-                                  .arg(theme::textMuted.name()));
+        letter->setProperty("textStyle", "calendarWeekLetter");
         grid->addWidget(letter, 0, column);
         grid->setColumnStretch(column, 1);
     }

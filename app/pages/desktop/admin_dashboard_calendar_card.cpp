@@ -6,6 +6,7 @@
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,11 +19,6 @@
 #include <array>
 
 namespace {
-
-constexpr QRgb kAccent = 0xFFAA172C;
-constexpr QRgb kGreen = 0xFF16A34A;
-constexpr QRgb kPalePink = 0xFFFBE9EC;
-constexpr QRgb kDarkText = 0xFF1F2430;
 
 const QString kRolesMarker = QStringLiteral("[[roles:");
 
@@ -73,20 +69,20 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const int size = std::min(width(), height());
         const QRect circle((width() - size) / 2, (height() - size) / 2, size, size);
-        QColor number(kDarkText);
+        QColor number = theme::textDark;
         if (m_today) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(kAccent));
+            painter.setBrush(theme::clubRed);
             painter.drawEllipse(circle);
             number = Qt::white;
         } else {
             if (m_shown) {
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(QColor::fromRgba(kPalePink));
+                painter.setBrush(theme::palePink);
                 painter.drawEllipse(circle);
             }
             if (m_shown || m_eventDay) {
-                number = QColor::fromRgba(kAccent);
+                number = theme::clubRed;
             }
         }
         QFont font = painter.font();
@@ -109,7 +105,7 @@ QToolButton* makeChevron(const QString& icon, QWidget* parent)
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(icons::icon(icon, QColor(kDarkText), 20));
+    button->setIcon(icons::icon(icon, theme::textDark, 20));
     button->setIconSize(QSize(20, 20));
     return button;
 }
@@ -219,14 +215,14 @@ DashboardCalendarEventSummary buildDashboardCalendarEvent(const QDateTime& date,
         out.subtitle = buildDashboardCalendarSubtitle(event.matchLocation, event.matchTime);
         fallbackSubtitle = QStringLiteral("Match du calendrier");
         out.icon = QStringLiteral("sports_soccer");
-        out.color = QColor::fromRgba(kAccent);
+        out.color = theme::clubRed;
     } else {
         const QString title = visibleTitle(event.competitionTitle);
         out.title = title.isEmpty() ? QStringLiteral("Reunion") : title;
         out.subtitle = buildDashboardCalendarSubtitle(event.trainingLocation, event.trainingTime);
         fallbackSubtitle = QStringLiteral("Reunion du club");
         out.icon = QStringLiteral("groups");
-        out.color = QColor::fromRgba(kGreen);
+        out.color = theme::successGreen;
     }
     if (out.subtitle.isEmpty()) {
         out.subtitle = fallbackSubtitle;
@@ -297,7 +293,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     m_next = makeChevron(QStringLiteral("chevron_right"), this);
     m_title = new QLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800; color: #1F2430;"));
+    m_title->setProperty("textStyle", "calendarTitle");
     header->addWidget(m_previous);
     header->addWidget(m_title, 1);
     header->addWidget(m_next);
@@ -314,7 +310,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     for (int i = 0; i < 7; ++i) {
         auto* label = new QLabel(weekdays.at(i), this);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: 700; color: #9AA0AB;"));
+        label->setProperty("textStyle", "dayName");
         grid->addWidget(label, 0, i);
     }
     for (int i = 0; i < 42; ++i) {
@@ -330,13 +326,13 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     column->addLayout(grid);
 
     auto* divider = new QFrame(this);
+    divider->setProperty("variant", "cardDivider");
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #ECEEF1;"));
     column->addWidget(divider);
 
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("calendarHeading"));
-    m_heading->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 800; color: #1F2430;"));
+    m_heading->setProperty("textStyle", "smallHeading");
     column->addWidget(m_heading);
 
     auto* box = new ClickableBox(this);
@@ -344,8 +340,6 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     box->setObjectName(QStringLiteral("calendarEventsBox"));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setCursor(Qt::PointingHandCursor);
-    box->setStyleSheet(QStringLiteral("#calendarEventsBox { background: #FDF3F5; border: 1px solid #F3C9D0;"
-                                      " border-radius: 14px; }"));
     m_box = box;
     m_boxLayout = new QVBoxLayout(box);
     m_boxLayout->setContentsMargins(12, 10, 12, 10);
@@ -484,8 +478,8 @@ void AdminDashboardCalendarCard::redraw()
             const auto& event = ofDay.at(i);
             if (i > 0) {
                 auto* line = new QFrame(m_box);
+                line->setProperty("variant", "roseDivider");
                 line->setFixedHeight(1);
-                line->setStyleSheet(QStringLiteral("background: #F3C9D0;"));
                 m_boxLayout->addWidget(line);
             }
             auto* row = new QWidget(m_box);
@@ -493,20 +487,20 @@ void AdminDashboardCalendarCard::redraw()
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(10);
             auto* icon = new QLabel(row);
+            icon->setProperty("variant", "eventIcon");
             icon->setFixedSize(32, 32);
             icon->setAlignment(Qt::AlignCenter);
-            icon->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
             icon->setPixmap(icons::pixmap(event.icon, event.color, 18, devicePixelRatioF()));
             rowLayout->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(1);
             auto* title = new QLabel(row);
             title->setTextFormat(Qt::PlainText);
-            title->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"));
+            title->setProperty("textStyle", "smallItemTitle");
             title->setText(title->fontMetrics().elidedText(event.title, Qt::ElideRight, 200));
             auto* subtitle = new QLabel(row);
             subtitle->setTextFormat(Qt::PlainText);
-            subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+            subtitle->setProperty("textStyle", "detail");
             subtitle->setText(subtitle->fontMetrics().elidedText(event.subtitle, Qt::ElideRight, 200));
             texts->addWidget(title);
             texts->addWidget(subtitle);
@@ -519,7 +513,7 @@ void AdminDashboardCalendarCard::redraw()
             m_moreText =
                 QStringLiteral("+") + QString::number(ofDay.size() - kMaxRows) + QStringLiteral(" autre(s)");
             auto* more = new QLabel(m_moreText, m_box);
-            more->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 700; color: #AA172C;"));
+            more->setProperty("textStyle", "accentDetail");
             m_boxLayout->addWidget(more);
         }
     } else {
@@ -534,19 +528,18 @@ void AdminDashboardCalendarCard::redraw()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(10);
         auto* icon = new QLabel(row);
+        icon->setProperty("variant", "emptyEventIcon");
         icon->setFixedSize(32, 32);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(
-            QStringLiteral("background: white; border: 1px solid #F3C9D0; border-radius: 8px;"));
         icon->setPixmap(
-            icons::pixmap(QStringLiteral("calendar_today"), QColor(kAccent), 18, devicePixelRatioF()));
+            icons::pixmap(QStringLiteral("calendar_today"), theme::clubRed, 18, devicePixelRatioF()));
         rowLayout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         auto* first = new QLabel(m_emptyText, row);
-        first->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"));
+        first->setProperty("textStyle", "smallItemTitle");
         auto* second = new QLabel(m_upcomingText, row);
-        second->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+        second->setProperty("textStyle", "detail");
         texts->addWidget(first);
         texts->addWidget(second);
         rowLayout->addLayout(texts, 1);

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -18,20 +19,13 @@
 
 namespace {
 
-constexpr QRgb kAccent = 0xFFAA172C;
-constexpr QRgb kDeepRed = 0xFF98001A;
-constexpr QRgb kGreen = 0xFF16A34A;
-constexpr QRgb kExpenseRed = 0xFFDC2626;
-constexpr QRgb kDarkGrey = 0xFF2E3240;
-constexpr QRgb kDarkText = 0xFF1F2430;
-constexpr QRgb kMutedText = 0xFF6B7280;
-constexpr QRgb kNavy = 0xFF242A40;
-
-QLabel* makeLabel(const QString& text, const QString& style, QWidget* parent, const QString& name = QString())
+// A label in one of the text styles of zelk.qss.
+QLabel* makeLabel(const QString& text, const char* textStyle, QWidget* parent,
+                  const QString& name = QString())
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(style);
+    label->setProperty("textStyle", textStyle);
     if (!name.isEmpty()) {
         label->setObjectName(name);
     }
@@ -46,8 +40,10 @@ QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* pa
     return label;
 }
 
-// A square tinted with `color` at 10 % holding the icon.
-QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int iconSize, QWidget* parent)
+// A square (or, `round`, a disc) tinted with `color` at 10 % holding the icon. The tint follows the
+// colour the caller gives, so it is set on this one label.
+QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int iconSize, QWidget* parent,
+                       bool round = false)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(square, square);
@@ -55,8 +51,8 @@ QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int
     QColor tint = color;
     tint.setAlphaF(0.10);
     label->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                             .arg(tint.name(QColor::HexArgb))
-                             .arg(square / 4));
+                             .arg(theme::css(tint))
+                             .arg(round ? square / 2 : square / 4));
     label->setPixmap(
         icons::pixmap(icon, color, iconSize, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     return label;
@@ -104,11 +100,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xFFF1F2F4));
+        painter.setBrush(theme::hoverGreyDark);
         painter.drawRoundedRect(rect(), 4, 4);
         const int filled = static_cast<int>(std::round(width() * std::clamp(m_share, 0.0, 1.0)));
         if (filled > 0) {
-            painter.setBrush(QColor::fromRgba(kAccent));
+            painter.setBrush(theme::clubRed);
             painter.drawRoundedRect(QRect(0, 0, filled, height()), 4, 4);
         }
     }
@@ -128,13 +124,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor(kNavy));
-        gradient.setColorAt(1, QColor(0xFF3A1420));
+        gradient.setColorAt(0, theme::navy);
+        gradient.setColorAt(1, theme::actionGradientEnd);
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
         painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 20, 20);
-        const QPixmap folder =
-            icons::pixmap(QStringLiteral("folder_open"), QColor(255, 255, 255, 28), 120, devicePixelRatioF());
+        const QPixmap folder = icons::pixmap(
+            QStringLiteral("folder_open"), theme::withAlpha(theme::onPrimary, 28), 120, devicePixelRatioF());
         painter.drawPixmap(width() - 110, height() - 110, folder);
     }
 };
@@ -192,12 +188,10 @@ AdminDashboardCard::AdminDashboardCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("dashboardCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("AdminDashboardCard { background: white; border: 1px solid #ECEEF1;"
-                                 " border-radius: 20px; }"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
-    shadow->setColor(QColor(15, 23, 42, 18));
+    shadow->setColor(theme::withAlpha(theme::slateShadow, 18));
     setGraphicsEffect(shadow);
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(22, 20, 22, 20);
@@ -246,19 +240,16 @@ AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const 
 {
     setObjectName(QStringLiteral("miniMetricCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("AdminMiniMetricCard { background: white; border: 1px solid #ECEEF1;"
-                                 " border-radius: 18px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(18, 16, 18, 16);
     row->setSpacing(14);
     row->addWidget(makeTintedIcon(icon, color, 44, 24, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_valueLabel = makeLabel(
-        QString(), QStringLiteral("font-size: 26px; font-weight: 800; color: %1;").arg(color.name()), this,
-        QStringLiteral("miniMetricValue"));
-    m_label = makeLabel(label, QStringLiteral("font-size: 13px; color: #6B7280;"), this,
-                        QStringLiteral("miniMetricLabel"));
+    m_valueLabel = makeLabel(QString(), "dashMetricValue", this, QStringLiteral("miniMetricValue"));
+    // The figure takes the colour the section gives.
+    m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    m_label = makeLabel(label, "dashLabel", this, QStringLiteral("miniMetricLabel"));
     texts->addWidget(m_valueLabel);
     texts->addWidget(m_label);
     row->addLayout(texts, 1);
@@ -298,15 +289,14 @@ void AdminDashboardBody::build()
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("dashboardContent"));
-    content->setStyleSheet(QStringLiteral("#dashboardContent { background: transparent; }"));
     auto* columns = new QHBoxLayout(content);
     columns->setContentsMargins(0, 0, 8, 8);
     columns->setSpacing(24);
@@ -346,32 +336,23 @@ QWidget* AdminDashboardBody::buildRosterCard(QWidget* parent)
     // A narrow card: smaller inner margins leave the figure and its pill room on one line.
     roster->bodyLayout()->setContentsMargins(16, 18, 14, 18);
     roster->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::players); });
-    roster->bodyLayout()->addWidget(
-        makeTintedIcon(QStringLiteral("groups"), QColor(kAccent), 40, 22, roster));
-    roster->bodyLayout()->addWidget(
-        makeLabel(QStringLiteral("Effectif Total"),
-                  QStringLiteral("font-size: 13px; font-weight: 700; color: #6B7280;"), roster));
+    roster->bodyLayout()->addWidget(makeTintedIcon(QStringLiteral("groups"), theme::clubRed, 40, 22, roster));
+    roster->bodyLayout()->addWidget(makeLabel(QStringLiteral("Effectif Total"), "dashCaption", roster));
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    m_rosterCount = makeLabel(QString(), QStringLiteral("font-size: 40px; font-weight: 900; color: #1F2430;"),
-                              roster, QStringLiteral("rosterCount"));
+    m_rosterCount = makeLabel(QString(), "dashRosterCount", roster, QStringLiteral("rosterCount"));
     countRow->addWidget(m_rosterCount, 0, Qt::AlignBottom);
-    countRow->addWidget(
-        makeLabel(QStringLiteral("Licencies"), QStringLiteral("font-size: 13px; color: #6B7280;"), roster), 0,
-        Qt::AlignBottom);
+    countRow->addWidget(makeLabel(QStringLiteral("Licencies"), "dashLabel", roster), 0, Qt::AlignBottom);
     countRow->addStretch(1);
     roster->bodyLayout()->addLayout(countRow);
     auto* trend = new QWidget(roster);
     trend->setObjectName(QStringLiteral("trendBadge"));
     trend->setAttribute(Qt::WA_StyledBackground);
-    trend->setStyleSheet(QStringLiteral("#trendBadge { background: #DCFCE7; border-radius: 10px; }"));
     auto* trendRow = new QHBoxLayout(trend);
     trendRow->setContentsMargins(6, 3, 8, 3);
     trendRow->setSpacing(3);
-    trendRow->addWidget(makeIcon(QStringLiteral("trending_up"), QColor(kGreen), 14, trend));
-    trendRow->addWidget(makeLabel(QStringLiteral("+12% cette saison"),
-                                  QStringLiteral("font-size: 11px; font-weight: 700; color: #16A34A;"),
-                                  trend));
+    trendRow->addWidget(makeIcon(QStringLiteral("trending_up"), theme::successGreen, 14, trend));
+    trendRow->addWidget(makeLabel(QStringLiteral("+12% cette saison"), "dashTrend", trend));
     roster->bodyLayout()->addWidget(trend, 0, Qt::AlignLeft);
     roster->bodyLayout()->addStretch(1);
     return roster;
@@ -384,53 +365,45 @@ QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
     documents->setObjectName(QStringLiteral("pendingDocumentsCard"));
     documents->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     auto* docHeader = new QHBoxLayout;
-    docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"),
-                                   QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
-                                   documents));
+    docHeader->addWidget(makeLabel(QStringLiteral("Document en attente"), "dashCardTitle", documents));
     docHeader->addStretch(1);
     auto* seeAllDocs = new QPushButton(QStringLiteral("Voir tout >"), documents);
     seeAllDocs->setObjectName(QStringLiteral("pendingDocumentsSeeAll"));
     seeAllDocs->setFlat(true);
     seeAllDocs->setCursor(Qt::PointingHandCursor);
-    seeAllDocs->setStyleSheet(
-        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; }"));
     connect(seeAllDocs, &QPushButton::clicked, this,
             [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     docHeader->addWidget(seeAllDocs);
     documents->bodyLayout()->addLayout(docHeader);
     auto addLine = [&](const QString& name, const QString& icon, const QString& title,
-                       const QString& subtitle, QRgb color, std::function<void()> onClick) -> QLabel* {
+                       const QString& subtitle, const QColor& color, const char* countStyle,
+                       std::function<void()> onClick) -> QLabel* {
         auto* line = new Clickable(std::move(onClick), documents);
         line->setObjectName(name);
-        line->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
+        line->setProperty("variant", "dashLine");
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(14, 10, 16, 10);
         row->setSpacing(12);
-        auto* circle = makeTintedIcon(icon, QColor::fromRgba(color), 40, 20, line);
-        circle->setStyleSheet(circle->styleSheet().replace(QStringLiteral("border-radius: 10px"),
-                                                           QStringLiteral("border-radius: 20px")));
+        auto* circle = makeTintedIcon(icon, color, 40, 20, line, true);
         row->addWidget(circle);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(
-            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"), line));
-        texts->addWidget(makeLabel(subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"), line));
+        texts->addWidget(makeLabel(title, "itemTitle", line));
+        texts->addWidget(makeLabel(subtitle, "detail", line));
         row->addLayout(texts, 1);
-        auto* count = makeLabel(QString(),
-                                QStringLiteral("font-size: 26px; font-weight: 900; color: %1;")
-                                    .arg(QColor::fromRgba(color).name()),
-                                line, name + QStringLiteral("Count"));
+        auto* count = makeLabel(QString(), countStyle, line, name + QStringLiteral("Count"));
         row->addWidget(count);
         documents->bodyLayout()->addWidget(line);
         return count;
     };
     m_certificateCount =
         addLine(QStringLiteral("certificateLine"), QStringLiteral("medical_services"),
-                QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"), kAccent,
-                [this] { Q_EMIT openCertificateIssuesRequested(); });
-    m_paymentCount = addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"),
-                             QStringLiteral("Paiement"), QStringLiteral("Joueurs sans paiement valide"),
-                             kDarkGrey, [this] { Q_EMIT openPendingPaymentsRequested(); });
+                QStringLiteral("Certificat medical"), QStringLiteral("Statuts invalide ou expire"),
+                theme::clubRed, "dashAccentCount", [this] { Q_EMIT openCertificateIssuesRequested(); });
+    m_paymentCount =
+        addLine(QStringLiteral("paymentLine"), QStringLiteral("payments"), QStringLiteral("Paiement"),
+                QStringLiteral("Joueurs sans paiement valide"), theme::charcoal, "dashDarkCount",
+                [this] { Q_EMIT openPendingPaymentsRequested(); });
     return documents;
 }
 
@@ -444,58 +417,45 @@ QWidget* AdminDashboardBody::buildFinanceCard(QWidget* parent)
     auto* financeHeader = new QHBoxLayout;
     auto* financeTitles = new QVBoxLayout;
     financeTitles->setSpacing(2);
-    financeTitles->addWidget(makeLabel(QStringLiteral("Comptabilite du Club"),
-                                       QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
-                                       finance));
-    financeTitles->addWidget(makeLabel(QStringLiteral("Bilan financier de la saison en cours"),
-                                       QStringLiteral("font-size: 12px; color: #6B7280;"), finance));
+    financeTitles->addWidget(makeLabel(QStringLiteral("Comptabilite du Club"), "dashCardTitle", finance));
+    financeTitles->addWidget(
+        makeLabel(QStringLiteral("Bilan financier de la saison en cours"), "detail", finance));
     financeHeader->addLayout(financeTitles, 1);
     auto* download = new QToolButton(finance);
     download->setObjectName(QStringLiteral("financeDownload"));
     download->setAutoRaise(true);
     download->setCursor(Qt::PointingHandCursor);
-    download->setIcon(icons::icon(QStringLiteral("download"), QColor(kDarkText), 22));
+    download->setIcon(icons::icon(QStringLiteral("download"), theme::textDark, 22));
     download->setIconSize(QSize(22, 22));
     connect(download, &QToolButton::clicked, this, [this] { Q_EMIT openAccountingRequested(); });
     financeHeader->addWidget(download, 0, Qt::AlignTop);
     finance->bodyLayout()->addLayout(financeHeader);
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(18);
-    auto addTile = [&](const QString& name, const QString& label, QRgb color, bool highlighted) -> QLabel* {
+    auto addTile = [&](const QString& name, const QString& label, const char* amountStyle,
+                       bool highlighted) -> QLabel* {
         auto* tile = new QWidget(finance);
         tile->setObjectName(name + QStringLiteral("Tile"));
         tile->setAttribute(Qt::WA_StyledBackground);
-        tile->setStyleSheet(highlighted
-                                ? QStringLiteral("#%1Tile { background: #FDF2F4; border: 1px solid #F3C9D0;"
-                                                 " border-radius: 14px; }")
-                                      .arg(name)
-                                : QStringLiteral("#%1Tile { background: #F8F9FA; border: 1px solid #ECEEF1;"
-                                                 " border-radius: 14px; }")
-                                      .arg(name));
+        tile->setProperty("variant", highlighted ? "dashTileHighlighted" : "dashTile");
         auto* column = new QVBoxLayout(tile);
         column->setContentsMargins(16, 12, 16, 12);
         column->setSpacing(4);
-        column->addWidget(makeLabel(label,
-                                    QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px;"
-                                                   " color: #6B7280;"),
-                                    tile));
-        auto* amount = makeLabel(QString(),
-                                 QStringLiteral("font-size: 22px; font-weight: 900; color: %1;")
-                                     .arg(QColor::fromRgba(color).name()),
-                                 tile, name);
+        column->addWidget(makeLabel(label, "dashTileCaption", tile));
+        auto* amount = makeLabel(QString(), amountStyle, tile, name);
         amount->setMinimumWidth(40);
         column->addWidget(amount);
         tiles->addWidget(tile, 1);
         return amount;
     };
-    m_revenue = addTile(QStringLiteral("financeRevenue"), QStringLiteral("RECETTES"), kGreen, false);
-    m_expenses = addTile(QStringLiteral("financeExpenses"), QStringLiteral("DEPENSES"), kExpenseRed, false);
-    m_balance = addTile(QStringLiteral("financeBalance"), QStringLiteral("RESULTAT NET"), kDeepRed, true);
+    m_revenue = addTile(QStringLiteral("financeRevenue"), QStringLiteral("RECETTES"), "dashIncome", false);
+    m_expenses = addTile(QStringLiteral("financeExpenses"), QStringLiteral("DEPENSES"), "dashExpense", false);
+    m_balance =
+        addTile(QStringLiteral("financeBalance"), QStringLiteral("RESULTAT NET"), "dashBalance", true);
     finance->bodyLayout()->addLayout(tiles);
     finance->bodyLayout()->addSpacing(6);
     finance->bodyLayout()->addWidget(
-        makeLabel(QStringLiteral("Repartition des Depenses"),
-                  QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), finance));
+        makeLabel(QStringLiteral("Repartition des Depenses"), "heading", finance));
     m_expenseBars = new QVBoxLayout;
     m_expenseBars->setSpacing(14);
     finance->bodyLayout()->addLayout(m_expenseBars);
@@ -509,17 +469,11 @@ QWidget* AdminDashboardBody::buildPitchCard(QWidget* parent)
     pitch->setObjectName(QStringLiteral("pitchCard"));
     pitch->setAction([this] { Q_EMIT sectionTapped(AdminDesktopSection::events); });
     auto* pitchHeader = new QHBoxLayout;
-    pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"),
-                                     QStringLiteral("font-size: 17px; font-weight: 800; color: #1F2430;"),
-                                     pitch));
-    auto* today =
-        makeLabel(QStringLiteral("AUJOURD HUI"),
-                  QStringLiteral("font-size: 10px; font-weight: 800; color: #AA172C; background: #FDF2F4;"
-                                 " border-radius: 8px; padding: 3px 8px;"),
-                  pitch);
+    pitchHeader->addWidget(makeLabel(QStringLiteral("Occupation des Terrains"), "dashCardTitle", pitch));
+    auto* today = makeLabel(QStringLiteral("AUJOURD HUI"), "dashTodayTag", pitch);
     pitchHeader->addWidget(today);
     pitchHeader->addStretch(1);
-    pitchHeader->addWidget(makeIcon(QStringLiteral("calendar_month"), QColor(kMutedText), 22, pitch));
+    pitchHeader->addWidget(makeIcon(QStringLiteral("calendar_month"), theme::textMuted, 22, pitch));
     pitch->bodyLayout()->addLayout(pitchHeader);
     auto* pitchColumns = new QHBoxLayout;
     pitchColumns->setSpacing(24);
@@ -529,38 +483,31 @@ QWidget* AdminDashboardBody::buildPitchCard(QWidget* parent)
         column->setSpacing(14);
         auto* head = new QHBoxLayout;
         head->setSpacing(8);
-        head->addWidget(makeIcon(icon, QColor(kAccent), 20, pitch));
-        head->addWidget(
-            makeLabel(title, QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"), pitch), 1);
+        head->addWidget(makeIcon(icon, theme::clubRed, 20, pitch));
+        head->addWidget(makeLabel(title, "heading", pitch), 1);
         column->addLayout(head);
         auto* divider = new QFrame(pitch);
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #ECEEF1;"));
+        divider->setProperty("variant", "cardDivider");
         column->addWidget(divider);
         for (const auto& entry : entries) {
             auto* card = new QWidget(pitch);
             card->setObjectName(QStringLiteral("pitchEntry"));
             card->setAttribute(Qt::WA_StyledBackground);
-            card->setStyleSheet(QStringLiteral("#pitchEntry { background: #F8F9FA; border-radius: 12px; }"));
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(14, 10, 10, 10);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(2);
-            const QString timeColour = entry.active ? QStringLiteral("#AA172C") : QStringLiteral("#9AA0AB");
-            const QString textColour = entry.active ? QStringLiteral("#1F2430") : QStringLiteral("#9AA0AB");
-            texts->addWidget(makeLabel(
-                entry.timeRange,
-                QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(timeColour), card));
-            texts->addWidget(makeLabel(
-                entry.group, QStringLiteral("font-size: 14px; font-weight: 800; color: %1;").arg(textColour),
-                card));
-            texts->addWidget(makeLabel(entry.activity,
-                                       QStringLiteral("font-size: 12px; color: %1;").arg(textColour), card));
+            // A booking that is over reads in the caption grey.
+            card->setProperty("active", entry.active);
+            texts->addWidget(makeLabel(entry.timeRange, "pitchTime", card));
+            texts->addWidget(makeLabel(entry.group, "pitchGroup", card));
+            texts->addWidget(makeLabel(entry.activity, "pitchActivity", card));
             row->addLayout(texts, 1);
             if (entry.active) {
                 auto* bar = new QFrame(card);
                 bar->setFixedSize(4, 28);
-                bar->setStyleSheet(QStringLiteral("background: #AA172C; border-radius: 2px;"));
+                bar->setProperty("variant", "pitchBar");
                 row->addWidget(bar);
             }
             column->addWidget(card);
@@ -587,37 +534,20 @@ QWidget* AdminDashboardBody::buildActionCard(QWidget* parent)
 {
     auto* action = new GradientCard(parent);
     action->setObjectName(QStringLiteral("actionCard"));
-    action->setStyleSheet(QString());
     action->setAction([this] { Q_EMIT openIncompleteProfilesRequested(); });
     auto* actionHead = new QHBoxLayout;
     actionHead->setSpacing(6);
-    actionHead->addWidget(makeIcon(QStringLiteral("priority_high"), QColor(0xFFFFB4C0), 16, action));
-    actionHead->addWidget(makeLabel(QStringLiteral("ACTION REQUISE"),
-                                    QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px;"
-                                                   " color: #FFB4C0; background: transparent;"),
-                                    action),
-                          1);
+    actionHead->addWidget(makeIcon(QStringLiteral("priority_high"), theme::actionPink, 16, action));
+    actionHead->addWidget(makeLabel(QStringLiteral("ACTION REQUISE"), "actionCaption", action), 1);
     action->bodyLayout()->addLayout(actionHead);
-    action->bodyLayout()->addWidget(
-        makeLabel(QStringLiteral("Valider les"),
-                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
-                                 " background: transparent;"),
-                  action));
-    action->bodyLayout()->addWidget(
-        makeLabel(QStringLiteral("dossiers en attente"),
-                  QStringLiteral("font-size: 22px; font-weight: 900; color: white;"
-                                 " background: transparent;"),
-                  action));
-    m_actionText =
-        makeLabel(QString(), QStringLiteral("font-size: 13px; color: #D6D8E0; background: transparent;"),
-                  action, QStringLiteral("actionText"));
+    action->bodyLayout()->addWidget(makeLabel(QStringLiteral("Valider les"), "actionTitle", action));
+    action->bodyLayout()->addWidget(makeLabel(QStringLiteral("dossiers en attente"), "actionTitle", action));
+    m_actionText = makeLabel(QString(), "actionText", action, QStringLiteral("actionText"));
     m_actionText->setWordWrap(true);
     action->bodyLayout()->addWidget(m_actionText);
     auto* treat = new QPushButton(QStringLiteral("Traiter maintenant"), action);
     treat->setObjectName(QStringLiteral("actionButton"));
     treat->setCursor(Qt::PointingHandCursor);
-    treat->setStyleSheet(QStringLiteral("QPushButton { background: #AA172C; color: white; font-weight: 800;"
-                                        " border: none; border-radius: 12px; padding: 10px 16px; }"));
     connect(treat, &QPushButton::clicked, this, [this] { Q_EMIT openIncompleteProfilesRequested(); });
     action->bodyLayout()->addWidget(treat);
     return action;
@@ -641,63 +571,47 @@ QWidget* AdminDashboardBody::buildPendingRequestsCard(QWidget* parent)
     auto* requests = new AdminDashboardCard(parent);
     requests->setObjectName(QStringLiteral("pendingRequestsCard"));
     auto* requestsHeader = new QHBoxLayout;
-    auto* requestsTitle =
-        makeLabel(QStringLiteral("Demandes en attente"),
-                  QStringLiteral("font-size: 15px; font-weight: 800; color: #1F2430;"), requests);
+    auto* requestsTitle = makeLabel(QStringLiteral("Demandes en attente"), "dashSideTitle", requests);
     requestsTitle->setMinimumWidth(requestsTitle->sizeHint().width());
     requestsHeader->addWidget(requestsTitle, 1);
     auto* seeAll = new QPushButton(QStringLiteral("Voir tout"), requests);
     seeAll->setObjectName(QStringLiteral("pendingRequestsSeeAll"));
     seeAll->setFlat(true);
     seeAll->setCursor(Qt::PointingHandCursor);
-    seeAll->setStyleSheet(
-        QStringLiteral("QPushButton { color: #AA172C; font-weight: 700; border: none; padding: 0 2px; }"));
     seeAll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(seeAll, &QPushButton::clicked, this,
             [this] { Q_EMIT sectionTapped(AdminDesktopSection::access); });
     requestsHeader->addWidget(seeAll);
     requests->bodyLayout()->addLayout(requestsHeader);
     auto addRequestTile = [&](const QString& name, const QString& initials, const QString& title,
-                              const QString& badge, const QString& badgeText, const QString& icon,
-                              AdminDesktopSection section) -> QLabel* {
+                              const QString& icon, AdminDesktopSection section) -> QLabel* {
         auto* tile = new Clickable([this, section] { Q_EMIT sectionTapped(section); }, requests);
         tile->setObjectName(name);
-        tile->setStyleSheet(QStringLiteral("#%1 { background: #F8F9FA; border-radius: 14px; }").arg(name));
+        tile->setProperty("variant", "dashLine");
         auto* row = new QHBoxLayout(tile);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
-        auto* avatar =
-            makeLabel(initials,
-                      QStringLiteral("background: %1; color: %2; font-weight: 800; font-size: 12px;"
-                                     " border-radius: 18px;")
-                          .arg(badge, badgeText),
-                      tile);
+        auto* avatar = makeLabel(initials, "requestInitials", tile, name + QStringLiteral("Initials"));
         avatar->setFixedSize(36, 36);
         avatar->setAlignment(Qt::AlignCenter);
         row->addWidget(avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(
-            makeLabel(title, QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"), tile));
-        auto* subtitle = makeLabel(QString(), QStringLiteral("font-size: 12px; color: #6B7280;"), tile,
-                                   name + QStringLiteral("Subtitle"));
+        texts->addWidget(makeLabel(title, "smallItemTitle", tile));
+        auto* subtitle = makeLabel(QString(), "detail", tile, name + QStringLiteral("Subtitle"));
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
-        auto* end = makeTintedIcon(icon, QColor(kAccent), 28, 16, tile);
-        end->setStyleSheet(end->styleSheet().replace(QStringLiteral("border-radius: 7px"),
-                                                     QStringLiteral("border-radius: 14px")));
+        auto* end = makeTintedIcon(icon, theme::clubRed, 28, 16, tile, true);
         row->addWidget(end);
         requests->bodyLayout()->addWidget(tile);
         return subtitle;
     };
     m_accessSubtitle =
         addRequestTile(QStringLiteral("accessTile"), QStringLiteral("DA"), QStringLiteral("Demandes d acces"),
-                       QStringLiteral("#AA172C"), QStringLiteral("#FFFFFF"), QStringLiteral("check"),
-                       AdminDesktopSection::access);
+                       QStringLiteral("check"), AdminDesktopSection::access);
     m_supportSubtitle =
         addRequestTile(QStringLiteral("supportTile"), QStringLiteral("SP"), QStringLiteral("Support club"),
-                       QStringLiteral("#FCE7EA"), QStringLiteral("#AA172C"), QStringLiteral("visibility"),
-                       AdminDesktopSection::support);
+                       QStringLiteral("visibility"), AdminDesktopSection::support);
     return requests;
 }
 
@@ -728,8 +642,7 @@ void AdminDashboardBody::refresh()
     QWidget* owner = m_financeCard;
     if (m_expenseItems.isEmpty()) {
         m_expenseBars->addWidget(makeLabel(QStringLiteral("Aucune depense enregistree pour le moment."),
-                                           QStringLiteral("font-size: 13px; color: #6B7280;"), owner,
-                                           QStringLiteral("financeEmpty")));
+                                           "dashLabel", owner, QStringLiteral("financeEmpty")));
     } else {
         for (const auto& item : m_expenseItems) {
             auto* bar = new QWidget(owner);
@@ -738,14 +651,11 @@ void AdminDashboardBody::refresh()
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(6);
             auto* row = new QHBoxLayout;
-            auto* label =
-                makeLabel(QString(), QStringLiteral("font-size: 13px; font-weight: 700; color: #1F2430;"),
-                          bar, QStringLiteral("expenseLabel"));
+            auto* label = makeLabel(QString(), "smallItemTitle", bar, QStringLiteral("expenseLabel"));
             label->setText(label->fontMetrics().elidedText(item.label, Qt::ElideRight, 260));
             label->setToolTip(item.label);
             row->addWidget(label, 1);
-            row->addWidget(makeLabel(item.amountLabel, QStringLiteral("font-size: 12px; color: #6B7280;"),
-                                     bar, QStringLiteral("expenseAmount")));
+            row->addWidget(makeLabel(item.amountLabel, "detail", bar, QStringLiteral("expenseAmount")));
             column->addLayout(row);
             column->addWidget(new ShareBar(item.share, bar));
             m_expenseBars->addWidget(bar);

@@ -5,6 +5,7 @@
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr QRgb kBadgeRed = 0xFFBA1A1A;
 
 QString whoOr(const QString& first, const QString& second, const QString& fallback)
 {
@@ -36,8 +35,6 @@ ClickableBox* makeTile(const AdminHeaderNotification& notification)
     auto* tile = new ClickableBox;
     tile->setObjectName(QStringLiteral("notificationTile"));
     tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet(QStringLiteral("#notificationTile { background: #F8F9FA; border-radius: 12px; }"
-                                       "#notificationTile:hover { background: #EEF0F3; }"));
     tile->setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(10, 8, 10, 8);
@@ -48,6 +45,7 @@ ClickableBox* makeTile(const AdminHeaderNotification& notification)
     square->setAlignment(Qt::AlignCenter);
     QColor tint = notification.color;
     tint.setAlphaF(0.10);
+    // The tint comes with the entry, so it stays on the square itself.
     square->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
     square->setPixmap(icons::pixmap(notification.icon, notification.color, 20, tile->devicePixelRatioF()));
@@ -55,23 +53,20 @@ ClickableBox* makeTile(const AdminHeaderNotification& notification)
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto addLine = [&](const QString& text, const QString& style, const QString& name) {
+    auto addLine = [&](const QString& text, const char* textStyle, const QString& name) {
         auto* label = new QLabel(tile);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
-        label->setStyleSheet(style);
+        label->setProperty("textStyle", textStyle);
         label->setText(
             label->fontMetrics().elidedText(text, Qt::ElideRight, AdminNotificationBell::kMenuWidth - 100));
         label->setToolTip(text);
         texts->addWidget(label);
     };
-    addLine(notification.title, QStringLiteral("font-size: 13px; font-weight: 800; color: #1F2430;"),
-            QStringLiteral("notificationTitle"));
-    addLine(notification.subtitle, QStringLiteral("font-size: 12px; color: #6B7280;"),
-            QStringLiteral("notificationSubtitle"));
+    addLine(notification.title, "smallHeading", QStringLiteral("notificationTitle"));
+    addLine(notification.subtitle, "detail", QStringLiteral("notificationSubtitle"));
     if (!notification.timeLabel.isEmpty()) {
-        addLine(notification.timeLabel, QStringLiteral("font-size: 11px; color: #A0A6B1;"),
-                QStringLiteral("notificationTime"));
+        addLine(notification.timeLabel, "meta", QStringLiteral("notificationTime"));
     }
     row->addLayout(texts, 1);
     tile->setFixedWidth(AdminNotificationBell::kMenuWidth - 16);
@@ -154,7 +149,7 @@ AdminHeaderNotification buildAccessNotification(const AccessRequestEntry& reques
     AdminHeaderNotification out;
     out.section = AdminDesktopSection::access;
     out.icon = QStringLiteral("badge");
-    out.color = QColor::fromRgba(kNotificationAccessColor);
+    out.color = theme::clubRed;
     out.title = QStringLiteral("Nouvelle demande d acces");
     const QString who = whoOr(request.name, request.email, QStringLiteral("Nouvelle demande"));
     const QString role = request.role.trimmed();
@@ -169,7 +164,7 @@ AdminHeaderNotification buildSupportNotification(const SupportMessageEntry& mess
     AdminHeaderNotification out;
     out.section = AdminDesktopSection::support;
     out.icon = QStringLiteral("support_agent");
-    out.color = QColor::fromRgba(kNotificationSupportColor);
+    out.color = theme::navy;
     out.title = QStringLiteral("Nouveau message support");
     const QString who = whoOr(message.displayName, message.email, QStringLiteral("Support"));
     const QString title = message.title.trimmed();
@@ -285,12 +280,9 @@ AdminNotificationBell::AdminNotificationBell(QWidget* parent)
     setToolTip(QStringLiteral("Notifications"));
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setIcon(icons::icon(QStringLiteral("notifications_none"), QColor(0xFF2E3240), 26));
+    setIcon(icons::icon(QStringLiteral("notifications_none"), theme::charcoal, 26));
     setIconSize(QSize(26, 26));
     m_menu->setObjectName(QStringLiteral("notificationMenu"));
-    m_menu->setStyleSheet(
-        QStringLiteral("QMenu { background: white; border: 1px solid #E3E6EB; border-radius: 14px;"
-                       " padding: 8px; }"));
     connect(this, &QToolButton::clicked, this, &AdminNotificationBell::openMenu);
     rebuildMenu();
 }
@@ -330,9 +322,9 @@ void AdminNotificationBell::rebuildMenu()
         auto* column = new QVBoxLayout(empty);
         column->setContentsMargins(8, 6, 8, 6);
         auto* title = new QLabel(QStringLiteral("Notifications"), empty);
-        title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"));
+        title->setProperty("textStyle", "heading");
         auto* text = new QLabel(QStringLiteral("Aucune notification pour le moment."), empty);
-        text->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+        text->setProperty("textStyle", "detail");
         column->addWidget(title);
         column->addWidget(text);
         makeWidgetAction(m_menu, empty)->setEnabled(false);
@@ -344,10 +336,10 @@ void AdminNotificationBell::rebuildMenu()
     headerRow->setContentsMargins(8, 6, 8, 6);
     auto* title = new QLabel(QStringLiteral("Notifications"), header);
     title->setObjectName(QStringLiteral("notificationHeaderTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 800; color: #1F2430;"));
+    title->setProperty("textStyle", "heading");
     auto* count = new QLabel(QString::number(m_count), header);
     count->setObjectName(QStringLiteral("notificationHeaderCount"));
-    count->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 700; color: #AA172C;"));
+    count->setProperty("textStyle", "accentDetail");
     headerRow->addWidget(title);
     headerRow->addStretch(1);
     headerRow->addWidget(count);
@@ -387,7 +379,7 @@ void AdminNotificationBell::paintEvent(QPaintEvent* event)
     const int diameter = 17;
     const QRect circle(width() - diameter - 2, 2, diameter, diameter);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(kBadgeRed));
+    painter.setBrush(theme::error);
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.drawText(circle, Qt::AlignCenter, badge);

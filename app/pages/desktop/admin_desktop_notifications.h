@@ -30,8 +30,6 @@ struct AdminHeaderNotification {
 namespace detail {
 
 inline constexpr int kMaxHeaderNotifications = 6;
-inline constexpr QRgb kNotificationAccessColor = 0xFFAA172C;
-inline constexpr QRgb kNotificationSupportColor = 0xFF242A40;
 
 // The conversation a support message belongs to: "uid:<uid>", else "email:<e-mail>", else
 // "message:<id>".

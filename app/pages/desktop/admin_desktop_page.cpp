@@ -32,6 +32,7 @@
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -353,7 +354,7 @@ QString AdminDesktopPage::currentAdminFirstName() const
 void AdminDesktopPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(detail::kDesktopBackground));
+    painter.fillRect(rect(), theme::pageBackground);
 }
 
 void AdminDesktopPage::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,11 +25,7 @@
 namespace {
 
 const QString kNotFound = QStringLiteral("Aucun joueur ou utilisateur trouve.");
-constexpr QRgb kAvatarBlue = 0xFF242A40;
-constexpr QRgb kBorder = 0xFFE3E6EB;
-constexpr QRgb kMutedText = 0xFF6B7280;
-constexpr QRgb kCaptionText = 0xFF9AA0AB;
-constexpr int kAvatarSize = 36;
+constexpr int kAvatarSize = 36; // the style sheet rounds it with a radius of half
 
 // Players' photos already fetched, by address (a null image: the fetch failed).
 QHash<QString, QImage>& photoCache()
@@ -64,12 +61,10 @@ public:
     SearchAvatar(const QString& initials, QWidget* parent)
         : QLabel(parent)
     {
+        setProperty("variant", "initialsAvatar");
         setFixedSize(kAvatarSize, kAvatarSize);
         setAlignment(Qt::AlignCenter);
         setText(initials);
-        setStyleSheet(QStringLiteral("background: #242A40; color: white; font-weight: 700; font-size: 13px;"
-                                     "border-radius: %1px;")
-                          .arg(kAvatarSize / 2));
     }
 
     void showPhoto(const QImage& image)
@@ -77,7 +72,7 @@ public:
         if (image.isNull()) {
             return;
         }
-        setStyleSheet(QString());
+        theme::setStyleProperty(this, "variant", QVariant());
         setText(QString());
         setPixmap(circularPixmap(image, kAvatarSize));
     }
@@ -132,10 +127,10 @@ public:
         texts->setSpacing(1);
         m_title = new QLabel(option.title, this);
         m_title->setTextFormat(Qt::PlainText);
-        m_title->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: 700; color: #1F2430;"));
+        m_title->setProperty("textStyle", "itemTitle");
         auto* subtitle = new QLabel(option.subtitle, this);
         subtitle->setTextFormat(Qt::PlainText);
-        subtitle->setStyleSheet(QStringLiteral("font-size: 12px; color: #6B7280;"));
+        subtitle->setProperty("textStyle", "detail");
         texts->addWidget(m_title);
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
@@ -159,7 +154,7 @@ protected:
     {
         if (underMouse()) {
             QPainter painter(this);
-            painter.fillRect(rect(), QColor(0xFFF3F4F6));
+            painter.fillRect(rect(), theme::hoverGrey);
         }
     }
 
@@ -175,8 +170,6 @@ QLabel* makeCaption(const QString& text, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     caption->setObjectName(QStringLiteral("searchCaption"));
-    caption->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 1px; color: "
-                                          "#9AA0AB; padding: 8px 14px 4px 14px;"));
     return caption;
 }
 
@@ -710,8 +703,6 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setFixedWidth(kWidth);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#adminSearchPopup { background: white; border: 1px solid #E3E6EB;"
-                                 " border-radius: 12px; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 6, 1, 6);
     m_scroll = new QScrollArea(this);
@@ -719,8 +710,6 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     outer->addWidget(m_scroll);
     hide();
 }
@@ -761,8 +750,8 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
     }
     if (hasPlayers && hasUsers) {
         auto* divider = new QFrame(m_content);
+        divider->setObjectName(QStringLiteral("searchDivider"));
         divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: #E3E6EB; margin: 4px 0;"));
         m_layout->addWidget(divider);
     }
     if (hasUsers) {

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -155,7 +156,7 @@ DesktopCard::DesktopCard(int radius, QWidget* parent)
     , m_radius(radius)
 {
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0x24, 0x2A, 0x40, 0x14));
+    shadow->setColor(theme::withAlpha(theme::navy, 0x14));
     shadow->setOffset(0, 6);
     shadow->setBlurRadius(24);
     setGraphicsEffect(shadow);
@@ -168,7 +169,7 @@ void DesktopCard::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     painter.fillPath(path, Qt::white);
-    painter.setPen(QPen(QColor(0xEC, 0xEE, 0xF1), 1.0));
+    painter.setPen(QPen(theme::softBorder, 1.0));
     painter.drawPath(path);
 }
 
@@ -194,8 +195,6 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     m_icon->setObjectName(QStringLiteral("sectionIconTile"));
     m_icon->setFixedSize(72, 72);
     m_icon->setAlignment(Qt::AlignCenter);
-    m_icon->setStyleSheet(
-        QStringLiteral("background: %1; border-radius: 20px;").arg(QColor(kDesktopPaleRose).name()));
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -203,24 +202,20 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     m_title = new ElidedLabel(QString(), card);
     m_title->setObjectName(QStringLiteral("sectionBodyTitle"));
     setPixelFont(m_title, 26, QFont::ExtraBold);
-    setTextColor(m_title, QColor(kDesktopText));
+    setTextColor(m_title, theme::textDark);
     m_subtitle = new ElidedLabel(QString(), card);
     m_subtitle->setObjectName(QStringLiteral("sectionBodySubtitle"));
     setPixelFont(m_subtitle, 14, QFont::Normal);
-    setTextColor(m_subtitle, QColor(kDesktopMutedText));
+    setTextColor(m_subtitle, theme::textMuted);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
 
     m_openButton = new QPushButton(QStringLiteral("Ouvrir le module"), card);
     m_openButton->setObjectName(QStringLiteral("sectionOpenButton"));
+    m_openButton->setProperty("variant", "accent");
     m_openButton->setCursor(Qt::PointingHandCursor);
     m_openButton->setMinimumHeight(46);
-    m_openButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                               " border-radius: 14px; padding: 0 24px; font-weight: 700;"
-                                               " font-size: 14px; }"
-                                               "QPushButton:hover { background: #C11F36; }")
-                                    .arg(QColor(kDesktopAccent).name()));
     connect(m_openButton, &QPushButton::clicked, this, &DesktopSectionBody::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
     column->addWidget(card);
@@ -229,17 +224,17 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     metrics->setSpacing(18);
     struct Metric {
         const char* label;
-        QRgb color;
+        const QColor& color;
         const char* icon;
     };
     const std::array<Metric, 4> table = {{
-        {"Utilisateurs", 0xFFAA172C, "people"},
-        {"Joueurs", 0xFF1F9D73, "person"},
-        {"Équipes", 0xFF2E3240, "groups"},
-        {"Evenements", 0xFFB21B31, "event_note"},
+        {"Utilisateurs", theme::clubRed, "people"},
+        {"Joueurs", theme::emerald, "person"},
+        {"Équipes", theme::charcoal, "groups"},
+        {"Evenements", theme::crimson, "event_note"},
     }};
     for (const Metric& metric : table) {
-        auto* tile = new AdminMiniMetricCard(QString::fromUtf8(metric.label), 0, QColor(metric.color),
+        auto* tile = new AdminMiniMetricCard(QString::fromUtf8(metric.label), 0, metric.color,
                                              QString::fromLatin1(metric.icon), this);
         m_metrics.append(tile);
         metrics->addWidget(tile, 1);
@@ -254,7 +249,7 @@ void DesktopSectionBody::setInputs(AdminDesktopSection section, const AdminDeskt
 {
     m_section = section;
     const AdminDesktopSectionInfo& about = sectionInfo(section);
-    m_icon->setPixmap(icons::pixmap(about.icon, QColor(kDesktopAccent), 34, devicePixelRatioF()));
+    m_icon->setPixmap(icons::pixmap(about.icon, theme::clubRed, 34, devicePixelRatioF()));
     m_title->setText(about.title);
     m_subtitle->setText(about.subtitle);
     m_metrics.at(0)->setValue(stats.usersCount);

@@ -43,14 +43,6 @@ AdminDesktopSection initialSection(bool adminAccess);
 // Stable names ("dashboard", "coachRoster", ...), for object names and test output.
 QString sectionName(AdminDesktopSection section);
 
-// Colours of the desktop frame.
-inline constexpr QRgb kDesktopBackground = 0xFFF8F9FA;
-inline constexpr QRgb kDesktopAccent = 0xFFAA172C;
-inline constexpr QRgb kDesktopNavy = 0xFF242A40;
-inline constexpr QRgb kDesktopPaleRose = 0xFFF9EDEF;
-inline constexpr QRgb kDesktopText = 0xFF1F2430;
-inline constexpr QRgb kDesktopMutedText = 0xFF6B7280;
-
 // A one-line label that cuts its text with an ellipsis when the room is short.
 class ElidedLabel : public QLabel {
     Q_OBJECT

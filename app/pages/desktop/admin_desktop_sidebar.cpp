@@ -2,6 +2,7 @@
 
 #include "ui/assets.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,16 +15,11 @@ namespace detail {
 
 namespace {
 
-constexpr QRgb kSelectedBackground = 0xFFAA172C;
-constexpr QRgb kSelectedPill = 0xFFCC2B40;
-constexpr QRgb kIdleForeground = 0xFFC6C6C9;
-constexpr QRgb kIdlePill = 0xFFBA1A1A;
-constexpr QRgb kCaption = 0xFF8C92A4;
 constexpr int kItemHeight = 46;
 
 QColor idleBackground()
 {
-    return QColor(0xAA, 0x17, 0x2C, 0); // transparent club red, so the change only fades in
+    return theme::withAlpha(theme::clubRed, 0); // transparent club red, so the change only fades in
 }
 
 QString badgeFor(int count)
@@ -63,7 +59,7 @@ SidebarNavItem::SidebarNavItem(const SidebarNavData& data, bool selected, QWidge
     : QAbstractButton(parent)
     , m_data(data)
     , m_selected(selected)
-    , m_background(selected ? QColor(kSelectedBackground) : idleBackground())
+    , m_background(selected ? theme::clubRed : idleBackground())
     , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("sidebarItem_") + sectionName(data.section));
@@ -87,7 +83,7 @@ void SidebarNavItem::setData(const SidebarNavData& data, bool selected)
     if (changedSelection) {
         m_animation->stop();
         m_animation->setStartValue(m_background);
-        m_animation->setEndValue(selected ? QColor(kSelectedBackground) : idleBackground());
+        m_animation->setEndValue(selected ? theme::clubRed : idleBackground());
         m_animation->start();
     }
     update();
@@ -121,11 +117,11 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(area, 14, 14);
     if (m_hovered && !m_selected) {
-        painter.fillPath(shape, QColor(255, 255, 255, 14));
+        painter.fillPath(shape, theme::withAlpha(Qt::white, 14));
     }
     painter.fillPath(shape, m_background);
 
-    const QColor foreground = m_selected ? QColor(Qt::white) : QColor(kIdleForeground);
+    const QColor foreground = m_selected ? QColor(Qt::white) : theme::sidebarText;
     const int left = 16;
     const QRect iconRect(left, (height() - 22) / 2, 22, 22);
     painter.setPen(foreground);
@@ -142,7 +138,7 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
         const QRectF pill(right - pillWidth, (height() - 18) / 2.0, pillWidth, 18);
         QPainterPath pillPath;
         pillPath.addRoundedRect(pill, 9, 9);
-        painter.fillPath(pillPath, QColor(m_selected ? kSelectedPill : kIdlePill));
+        painter.fillPath(pillPath, m_selected ? theme::selectedBadge : theme::error);
         painter.setFont(badgeFont);
         painter.setPen(Qt::white);
         painter.drawText(pill, Qt::AlignCenter, m_data.badge);
@@ -214,7 +210,6 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     m_logo->setObjectName(QStringLiteral("sidebarLogo"));
     m_logo->setFixedSize(40, 40);
     m_logo->setAlignment(Qt::AlignCenter);
-    m_logo->setStyleSheet(QStringLiteral("background: #F4F5F8; border-radius: 12px;"));
     header->addWidget(m_logo, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
@@ -225,7 +220,7 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     auto* caption = new QLabel(QStringLiteral("Administration"), this);
     caption->setObjectName(QStringLiteral("sidebarCaption"));
     setPixelFont(caption, 11, QFont::DemiBold, 1.0);
-    setTextColor(caption, QColor(kCaption));
+    setTextColor(caption, theme::sidebarCaption);
     names->addWidget(m_clubName);
     names->addWidget(caption);
     header->addLayout(names, 1);
@@ -245,7 +240,7 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     m_season->setObjectName(QStringLiteral("sidebarSeason"));
     m_season->setAlignment(Qt::AlignCenter);
     setPixelFont(m_season, 11, QFont::DemiBold, 1.2);
-    setTextColor(m_season, QColor(kCaption));
+    setTextColor(m_season, theme::sidebarCaption);
     column->addWidget(m_season);
 
     setInputs(inputs);
@@ -349,7 +344,7 @@ void DesktopAdminSidebar::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 24, 24);
-    painter.fillPath(path, QColor(kDesktopNavy));
+    painter.fillPath(path, theme::navy);
 }
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_desktop_sections.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QAction>
 #include <QFrame>
@@ -17,9 +18,6 @@
 namespace detail {
 
 namespace {
-
-constexpr QRgb kDesktopIcon = 0xFF5CAAE6;
-constexpr QRgb kBorder = 0xFFE3E5EA;
 
 void setPixelFont(QWidget* widget, int pixelSize, QFont::Weight weight)
 {
@@ -58,7 +56,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 14, 14);
-        painter.fillPath(path, QColor(0x24, 0x2A, 0x40, 0x0C));
+        painter.fillPath(path, theme::withAlpha(theme::navy, 0x0C));
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -88,10 +86,10 @@ void ProfileAvatar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xD9, 0xDC, 0xE1), 1.0));
+    painter.setPen(QPen(theme::avatarRing, 1.0));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.setPen(QColor(kDesktopNavy));
+    painter.setPen(theme::navy);
     painter.setFont(icons::font(22));
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("person_outline"));
 }
@@ -116,18 +114,18 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("topBarIcon"));
     icon->setPixmap(
-        icons::pixmap(QStringLiteral("desktop_windows"), QColor(kDesktopIcon), 30, devicePixelRatioF()));
+        icons::pixmap(QStringLiteral("desktop_windows"), theme::skyBlue, 30, devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new ElidedLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     setPixelFont(m_title, 22, QFont::ExtraBold);
-    setTextColor(m_title, QColor(kDesktopText));
+    setTextColor(m_title, theme::textDark);
     m_subtitle = new ElidedLabel(QString(), this);
     m_subtitle->setObjectName(QStringLiteral("topBarSubtitle"));
     setPixelFont(m_subtitle, 13, QFont::Normal);
-    setTextColor(m_subtitle, QColor(kDesktopMutedText));
+    setTextColor(m_subtitle, theme::textMuted);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);
@@ -138,12 +136,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     m_search->setFixedWidth(360);
     m_search->setMinimumHeight(46);
     m_search->setClearButtonEnabled(false);
-    m_search->addAction(icons::icon(QStringLiteral("search"), QColor(0xFF9AA0AC), 20),
+    m_search->addAction(icons::icon(QStringLiteral("search"), theme::fieldIcon, 20),
                         QLineEdit::LeadingPosition);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E3E5EA;"
-                                           " border-radius: 14px; padding: 0 12px 0 4px; font-size: 14px;"
-                                           " color: #1F2430; }"
-                                           "QLineEdit:focus { border: 1px solid #AA172C; }"));
     row->addWidget(m_search, 0, Qt::AlignVCenter);
 
     // 3. The bell and its count.
@@ -156,12 +150,9 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     // 4. The open button of full-page sections.
     m_openButton = new QPushButton(QStringLiteral("Ouvrir"), this);
     m_openButton->setObjectName(QStringLiteral("topBarOpenButton"));
+    m_openButton->setProperty("variant", "accent");
     m_openButton->setCursor(Qt::PointingHandCursor);
     m_openButton->setMinimumHeight(44);
-    m_openButton->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                               " border-radius: 14px; padding: 0 22px; font-weight: 700; }"
-                                               "QPushButton:hover { background: #C11F36; }")
-                                    .arg(QColor(kDesktopAccent).name()));
     connect(m_openButton, &QPushButton::clicked, this, &DesktopAdminTopBar::openRequested);
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
 
@@ -169,7 +160,6 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("topBarSeparator"));
     separator->setFixedSize(1, 38);
-    separator->setStyleSheet(QStringLiteral("background: %1;").arg(QColor(kBorder).name()));
     row->addWidget(separator, 0, Qt::AlignVCenter);
 
     // 6. The profile block and its menu.
@@ -187,13 +177,16 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPixelFont(m_name, 18, QFont::Bold);
-    setTextColor(m_name, QColor(kDesktopText));
+    setTextColor(m_name, theme::textDark);
     m_role = new QLabel(profile);
     m_role->setObjectName(QStringLiteral("desktopUserRole"));
     m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_role->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPixelFont(m_role, 13, QFont::Normal);
-    setTextColor(m_role, QColor(kDesktopMutedText));
+    setTextColor(m_role, theme::textMuted);
+    // Inside a button a label writes in the button's text colour unless told otherwise.
+    m_name->setForegroundRole(QPalette::WindowText);
+    m_role->setForegroundRole(QPalette::WindowText);
     who->addWidget(m_name);
     who->addWidget(m_role);
     profileRow->addLayout(who);
@@ -202,8 +195,8 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
 
     m_profileMenu = new QMenu(this);
     m_profileMenu->setObjectName(QStringLiteral("profileMenu"));
-    m_signOutAction = m_profileMenu->addAction(
-        icons::icon(QStringLiteral("logout"), QColor(kDesktopNavy), 20), QStringLiteral("Se deconnecter"));
+    m_signOutAction = m_profileMenu->addAction(icons::icon(QStringLiteral("logout"), theme::navy, 20),
+                                               QStringLiteral("Se deconnecter"));
     m_signOutAction->setData(kLogoutValue);
     connect(m_profileMenu, &QMenu::triggered, this,
             [this](QAction* action) { Q_EMIT profileMenuChosen(action->data().toString()); });

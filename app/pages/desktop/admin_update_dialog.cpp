@@ -1,7 +1,7 @@
 #include "pages/desktop/admin_update_dialog.h"
 
-#include "pages/desktop/admin_desktop_sections.h"
 #include "services/url_launcher.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,13 +41,11 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("adminUpdateDialog"));
-    const QColor accent(kDesktopAccent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 26, 28, 22);
     column->setSpacing(0);
 
-    m_title =
-        textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, QColor(kDesktopText), this);
+    m_title = textLabel(QStringLiteral("Mise a jour disponible"), 20, QFont::Bold, theme::textDark, this);
     m_title->setObjectName(QStringLiteral("updateDialogTitle"));
     column->addWidget(m_title);
     column->addSpacing(18);
@@ -58,26 +56,25 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(6);
     m_current = textLabel(QStringLiteral("Version actuelle : ") + info.currentVersion, 13, QFont::Normal,
-                          QColor(kDesktopMutedText), content);
+                          theme::textMuted, content);
     m_current->setObjectName(QStringLiteral("updateCurrentVersion"));
-    m_latest = textLabel(QStringLiteral("Nouvelle version : ") + info.latestVersion, 15, QFont::Bold, accent,
-                         content);
+    m_latest = textLabel(QStringLiteral("Nouvelle version : ") + info.latestVersion, 15, QFont::Bold,
+                         theme::clubRed, content);
     m_latest->setObjectName(QStringLiteral("updateLatestVersion"));
     lines->addWidget(m_current);
     lines->addWidget(m_latest);
     if (!info.notes.isEmpty()) {
         lines->addSpacing(12);
-        m_notesHeading =
-            textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, QColor(kDesktopText), content);
+        m_notesHeading = textLabel(QStringLiteral("Nouveautes"), 14, QFont::Bold, theme::textDark, content);
         m_notesHeading->setObjectName(QStringLiteral("updateNotesHeading"));
         lines->addWidget(m_notesHeading);
         for (const QString& note : info.notes) {
-            auto* text = textLabel(note, 13, QFont::Normal, QColor(kDesktopText), content);
+            auto* text = textLabel(note, 13, QFont::Normal, theme::textDark, content);
             text->setObjectName(QStringLiteral("updateNote"));
             // A small dot in the accent colour, on the middle of the note's first line.
             auto* dot = new QLabel(content);
+            dot->setObjectName(QStringLiteral("updateNoteDot"));
             dot->setFixedSize(6, 6);
-            dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(accent.name()));
             auto* dotColumn = new QVBoxLayout;
             dotColumn->setContentsMargins(0, (text->fontMetrics().height() - 6) / 2, 0, 0);
             dotColumn->addWidget(dot);
@@ -101,22 +98,14 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
         m_later->setObjectName(QStringLiteral("updateLaterButton"));
         m_later->setCursor(Qt::PointingHandCursor);
         m_later->setMinimumHeight(42);
-        m_later->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
-                           " border-radius: 12px; padding: 0 18px; font-weight: 600; }"
-                           "QPushButton:hover { background: #F3F4F6; }")
-                .arg(QColor(kDesktopMutedText).name()));
         connect(m_later, &QPushButton::clicked, this, [this] { closeOverlay(this, kUpdateChoiceLater); });
         buttons->addWidget(m_later);
     }
     m_download = new QPushButton(QStringLiteral("Telecharger"), this);
     m_download->setObjectName(QStringLiteral("updateDownloadButton"));
+    m_download->setProperty("variant", "accent");
     m_download->setCursor(Qt::PointingHandCursor);
     m_download->setMinimumHeight(42);
-    m_download->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                             " border-radius: 12px; padding: 0 22px; font-weight: 700; }"
-                                             "QPushButton:hover { background: #C11F36; }")
-                                  .arg(accent.name()));
     connect(m_download, &QPushButton::clicked, this, [this] { closeOverlay(this, kUpdateChoiceDownload); });
     buttons->addWidget(m_download);
     column->addLayout(buttons);

@@ -44,10 +44,6 @@ QPushButton* makeSwitchTimeTile(QLabel*& timeLabel)
     tile->setObjectName(QStringLiteral("switchTimeTile"));
     tile->setCursor(Qt::PointingHandCursor);
     tile->setMinimumHeight(72);
-    tile->setStyleSheet(QStringLiteral("#switchTimeTile { background: white; border: 1px solid %1; border-radius: 16px; }"
-                                       "#switchTimeTile:hover { border-color: %2; }"
-                                       "#switchTimeTile:disabled { background: %3; }")
-                            .arg(theme::fieldOutline.name(), theme::clubRed.name(), theme::pageBackground.name()));
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(14, 10, 16, 10);
     row->setSpacing(14);
@@ -55,22 +51,20 @@ QPushButton* makeSwitchTimeTile(QLabel*& timeLabel)
     disc->setFixedSize(44, 44);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(QStringLiteral("schedule"), theme::clubRed, 24, tile->devicePixelRatioF()));
-    disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 22px;").arg(theme::accentTint.name()));
+    disc->setProperty("variant", "switchDisc");
     row->addWidget(disc);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QStringLiteral("Heure de bascule"), tile);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
-                             .arg(theme::textDark.name()));
+    title->setProperty("textStyle", "pageItemTitle");
     auto* hint = new QLabel(QStringLiteral("Appuie pour modifier l heure en quelques secondes."), tile);
-    hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;").arg(theme::textMuted.name()));
+    hint->setProperty("textStyle", "pageHint");
     texts->addWidget(title);
     texts->addWidget(hint);
     row->addLayout(texts, 1);
     timeLabel = new QLabel(tile);
     timeLabel->setObjectName(QStringLiteral("switchTimeText"));
-    timeLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800; background: transparent;")
-                                 .arg(theme::textDark.name()));
+    timeLabel->setProperty("textStyle", "pageTimeValue");
     row->addWidget(timeLabel);
     for (QLabel* label : {disc, title, hint, timeLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -198,11 +198,9 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
     texts->setSpacing(2);
     auto* name = new QLabel(team, this);
     name->setTextFormat(Qt::PlainText);
-    name->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 700; background: transparent;")
-                            .arg(theme::textDark.name()));
+    name->setProperty("textStyle", "pageItemTitle");
     m_subtitle->setTextFormat(Qt::PlainText);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                  .arg(theme::textMuted.name()));
+    m_subtitle->setProperty("textStyle", "pageHint");
     texts->addWidget(name);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -252,7 +250,7 @@ SponsorPickerCard::SponsorPickerCard(const QString& team, const QList<SponsorCho
     auto* title = new QLabel(QStringLiteral("Sponsor pour ") + team, this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::textDark.name()));
+    title->setProperty("textStyle", "pageDialogTitle");
     column->addWidget(title);
 
     m_options->setIconSize(QSize(kThumbSize, kThumbSize));
@@ -346,7 +344,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
 
     m_noTeams = new QLabel(QStringLiteral("Aucune equipe disponible."));
     m_noTeams->setAlignment(Qt::AlignCenter);
-    m_noTeams->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
+    m_noTeams->setProperty("textStyle", "onPictureEmpty");
     m_stack->addWidget(m_noTeams);
 
     QVBoxLayout* layout = nullptr;
@@ -363,8 +361,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     holderLayout->addStretch(1);
     m_noVisible = new QLabel(QStringLiteral("Aucun slide visible."));
     m_noVisible->setAlignment(Qt::AlignCenter);
-    m_noVisible->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; padding: 18px; background: transparent;")
-                                   .arg(theme::textMuted.name()));
+    m_noVisible->setProperty("textStyle", "pageEmpty");
     visibleCard->body()->addWidget(m_visibleBox);
     visibleCard->body()->addWidget(m_noVisible);
     layout->addWidget(visibleCard);
@@ -376,7 +373,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     hiddenCard->body()->addLayout(m_hiddenColumn);
     m_noHidden = new QLabel(QStringLiteral("Aucun slide masque."));
     m_noHidden->setAlignment(Qt::AlignCenter);
-    m_noHidden->setStyleSheet(m_noVisible->styleSheet());
+    m_noHidden->setProperty("textStyle", "pageEmpty");
     hiddenCard->body()->addWidget(m_noHidden);
     layout->addWidget(hiddenCard);
     layout->addStretch(1);

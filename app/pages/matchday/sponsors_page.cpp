@@ -152,11 +152,9 @@ SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent
     row->addWidget(m_image);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name->setStyleSheet(QStringLiteral("color: %1; font-size: 16px; font-weight: 700; background: transparent;")
-                              .arg(theme::textDark.name()));
-    m_kind->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; background: transparent;%2")
-                              .arg((sponsor.isMain ? theme::clubRed : theme::textMuted).name(),
-                                   sponsor.isMain ? QStringLiteral(" font-weight: 700;") : QString()));
+    m_name->setProperty("textStyle", "sponsorName");
+    m_kind->setProperty("textStyle", "sponsorKind");
+    m_kind->setProperty("main", sponsor.isMain);
     texts->addStretch(1);
     texts->addWidget(m_name);
     texts->addWidget(m_kind);
@@ -203,7 +201,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
     auto* title = new QLabel(isEdit() ? QStringLiteral("Modifier le sponsor") : QStringLiteral("Ajouter un sponsor"), this);
-    title->setStyleSheet(QStringLiteral("color: %1; font-size: 20px; font-weight: 800;").arg(theme::textDark.name()));
+    title->setProperty("textStyle", "pageDialogTitle");
     column->addWidget(title);
 
     auto* card = new CardFrame(this);
@@ -220,8 +218,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
 
     auto* fileRow = new QHBoxLayout;
     fileRow->setSpacing(10);
-    m_fileLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; background: transparent;")
-                                   .arg(theme::textMuted.name()));
+    m_fileLabel->setProperty("textStyle", "pageFileName");
     fileRow->addWidget(m_fileLabel, 1);
     fileRow->addWidget(m_gallery);
     cardColumn->addLayout(fileRow);
@@ -233,8 +230,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     mainLayout->setContentsMargins(4, 4, 4, 4);
     mainLayout->setSpacing(10);
     auto* mainText = new QLabel(QStringLiteral("Sponsor principal"), m_mainRow);
-    mainText->setStyleSheet(QStringLiteral("color: %1; font-size: 15px; font-weight: 600; background: transparent;")
-                                .arg(theme::textDark.name()));
+    mainText->setProperty("textStyle", "pageOption");
     m_mainStar->setFixedSize(26, 26);
     mainLayout->addWidget(m_mainStar);
     mainLayout->addWidget(mainText, 1);
@@ -376,7 +372,7 @@ SponsorsPage::SponsorsPage(QWidget* parent)
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_empty = new QLabel(QStringLiteral("Aucun sponsor."));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setStyleSheet(QStringLiteral("color: white; font-size: 16px; background: transparent;"));
+    m_empty->setProperty("textStyle", "onPictureEmpty");
     bodyLayout->addWidget(m_empty, 1);
 
     // Room at the end for the floating add button.

@@ -35,7 +35,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        theme::setStyleProperty(this, "variant", QStringLiteral("transparent"));
         viewport()->setAutoFillBackground(false);
         m_content->setAutoFillBackground(false);
         auto* column = new QVBoxLayout(m_content);
@@ -86,8 +86,7 @@ QLabel* settingsMessage(const QString& text, Qt::Alignment alignment, QWidget* p
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setAlignment(alignment);
-    label->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; padding: 8px 0;").arg(theme::textMuted.name()));
+    label->setProperty("textStyle", "sheetEmpty");
     return label;
 }
 
@@ -134,15 +133,12 @@ RoleOptionRow::RoleOptionRow(const QString& title, const QString& subtitle, Cont
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* titleLabel = new QLabel(title, this);
-    titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; font-weight: 700; background: transparent;")
-            .arg(theme::textDark.name()));
+    titleLabel->setProperty("textStyle", "sheetItemTitle");
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         auto* second = new QLabel(subtitle, this);
-        second->setStyleSheet(QStringLiteral("color: %1; font-size: 12px; background: transparent;")
-                                  .arg(theme::textMuted.name()));
+        second->setProperty("textStyle", "pageHint");
         second->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(second);
     }

@@ -280,7 +280,7 @@ RoleCheckbox::RoleCheckbox(const QString& label, bool value, bool withSettings, 
     f.setPixelSize(15);
     f.setWeight(QFont::Bold);
     text->setFont(f);
-    text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme::textDark.name()));
+    text->setProperty("textStyle", "sheetRowText");
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     if (withSettings) {

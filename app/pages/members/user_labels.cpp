@@ -75,13 +75,13 @@ RoleChipColors roleChipColors(const QString& role)
         return {theme::roleAdminText, theme::roleAdminBackground};
     }
     if (role == QLatin1String("coach")) {
-        return {theme::roleCoachText, theme::roleCoachBackground};
+        return {theme::statusActiveText, theme::successTint};
     }
     if (role == QLatin1String("parent")) {
         return {theme::roleParentText, theme::roleParentBackground};
     }
     if (role == QLatin1String("player")) {
-        return {theme::rolePlayerText, theme::rolePlayerBackground};
+        return {theme::statusInactiveText, theme::statusInactiveBackground};
     }
     if (role == QLatin1String("barman")) {
         return {theme::roleBarmanText, theme::roleBarmanBackground};
@@ -90,9 +90,9 @@ RoleChipColors roleChipColors(const QString& role)
         return {theme::roleReporterText, theme::roleReporterBackground};
     }
     if (role == kVisitor) {
-        return {theme::roleVisitorText, theme::roleVisitorBackground};
+        return {theme::roleVisitorText, theme::overflowChipBackground};
     }
-    return {theme::roleOtherText, theme::roleOtherBackground};
+    return {theme::statusGrey, theme::badgeSecondBackground};
 }
 
 } // namespace

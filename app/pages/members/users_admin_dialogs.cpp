@@ -19,7 +19,7 @@ constexpr int kActionCardHeight = 64;
 
 QString filledButtonStyle(const QColor& background)
 {
-    return QStringLiteral("QPushButton { background: %1; color: #FFFFFF; border: none; border-radius: 12px; "
+    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px; "
                           "padding: 0 26px; font-size: 15px; font-weight: 700; }"
                           "QPushButton:hover { background: %2; }"
                           "QPushButton:focus { border: 2px solid %3; }")
@@ -196,7 +196,7 @@ QWidget* captionedField(const QString& caption, AdminTextField* field, QWidget* 
     f.setPixelSize(12);
     f.setWeight(QFont::DemiBold);
     label->setFont(f);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::textMuted.name()));
+    label->setProperty("textStyle", "mutedText");
     label->setBuddy(field->lineEdit());
     column->addWidget(label);
     field->setParent(box);

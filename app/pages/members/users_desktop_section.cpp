@@ -126,7 +126,7 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     }
     if (hasRoleOverflow(user)) {
         chipRow->addWidget(
-            roleChip(QStringLiteral("..."), theme::roleOtherText, theme::overflowChipBackground, m_chips));
+            roleChip(QStringLiteral("..."), theme::statusGrey, theme::overflowChipBackground, m_chips));
     }
     chipRow->addStretch(1);
     whoText->addWidget(m_chips);
@@ -140,7 +140,7 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     // Status pill.
     const bool banned = user.isBanned();
     auto* pill = roleChip(userStatusLabel(user), banned ? theme::statusInactiveText : theme::statusActiveText,
-                          banned ? theme::statusInactiveBackground : theme::statusActiveBackground, nullptr);
+                          banned ? theme::statusInactiveBackground : theme::successTint, nullptr);
     pill->setDot(true);
     m_status = pill;
 
@@ -285,16 +285,13 @@ DesktopUsersHelpCard::DesktopUsersHelpCard(QWidget* parent)
     auto* text =
         new QLabel(QStringLiteral("Besoin d'aide pour configurer les permissions des utilisateurs ?"), this);
     text->setWordWrap(true);
-    setSectionText(text, QColor(255, 255, 255, 215), 13);
+    setSectionText(text, theme::withAlpha(theme::onPrimary, 215), 13);
     column->addWidget(text);
     column->addSpacing(6);
     m_button = new QPushButton(QStringLiteral("Voir la documentation"), this);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setMinimumHeight(42);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: none; "
-                                           "border-radius: 12px; font-size: 14px; font-weight: 700; }"
-                                           "QPushButton:hover { background: %2; }")
-                                .arg(theme::clubDarkRed.name(), theme::clubRedTint.name()));
+    m_button->setProperty("variant", "usersSectionAction");
     column->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, &DesktopUsersHelpCard::documentationRequested);
 }
@@ -320,7 +317,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    theme::setStyleProperty(m_scroll, "variant", QStringLiteral("transparent"));
     m_scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
 

@@ -130,9 +130,9 @@ void UserCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 40));
+    painter->setBrush(theme::withAlpha(theme::shadow, 40));
     painter->drawRoundedRect(QRectF(card).adjusted(1, 3, -1, 2), 20, 20);
-    painter->setBrush(QColor(255, 255, 255, 246));
+    painter->setBrush(theme::withAlpha(theme::cardBackground, 246));
     painter->drawRoundedRect(QRectF(card), 20, 20);
 
     const QString identity = userIdentityLabel(user);
@@ -258,18 +258,13 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_searchBox->setObjectName(QStringLiteral("usersSearchBox"));
     m_searchBox->setFixedSize(210, 40);
     m_searchBox->setAttribute(Qt::WA_StyledBackground);
-    m_searchBox->setStyleSheet(
-        QStringLiteral("#usersSearchBox { background: #FFFFFF; border-radius: 20px; }"));
     auto* searchRow = new QHBoxLayout(m_searchBox);
     searchRow->setContentsMargins(14, 0, 2, 0);
     searchRow->setSpacing(2);
     m_searchField = new QLineEdit(m_searchBox);
     m_searchField->setFrame(false);
     m_searchField->setPlaceholderText(QStringLiteral("Rechercher un utilisateur"));
-    m_searchField->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; "
-                       "font-size: 14px; }")
-            .arg(theme::textDark.name()));
+    m_searchField->setProperty("variant", "bareSearch");
     searchRow->addWidget(m_searchField, 1);
     m_closeSearch = new IconButton(QStringLiteral("close"), theme::navy,
                                    QStringLiteral("Fermer la recherche"), m_searchBox);
@@ -309,7 +304,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pillScroll->setWidgetResizable(true);
-    pillScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    theme::setStyleProperty(pillScroll, "variant", QStringLiteral("transparent"));
     pillScroll->viewport()->setAutoFillBackground(false);
     auto* pillRowHost = new QWidget;
     pillRowHost->setAutoFillBackground(false);
@@ -342,7 +337,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_cards->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_cards->setMouseTracking(true);
-    m_cards->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    theme::setStyleProperty(m_cards, "variant", QStringLiteral("transparent"));
     m_cards->viewport()->setAutoFillBackground(false);
     auto* cardsHost = new QWidget(m_listStack);
     auto* cardsColumn = new QVBoxLayout(cardsHost);
@@ -358,10 +353,6 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_noMatch->setObjectName(QStringLiteral("usersNoMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setWordWrap(true);
-    m_noMatch->setStyleSheet(
-        QStringLiteral("#usersNoMatch { background: rgba(255, 255, 255, 0.14); color: #FFFFFF; "
-                       "border-radius: 18px; padding: 22px; font-size: 14px; "
-                       "font-weight: 600; }"));
     noMatchColumn->addWidget(m_noMatch);
     noMatchColumn->addStretch(1);
     m_listStack->addWidget(noMatchPage);

@@ -168,10 +168,8 @@ AdminCreatePlayerDialog::AdminCreatePlayerDialog(QList<CustomTeamEntry> teams,
     arrange(true);
 
     m_errorLabel = new QLabel(this);
+    m_errorLabel->setProperty("textStyle", "dialogError");
     m_errorLabel->setWordWrap(true);
-    m_errorLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding-top: 18px;")
-            .arg(QColor::fromRgb(detail::kDialogAccent).name()));
     m_errorLabel->hide();
     footerLayout()->addWidget(m_errorLabel);
 

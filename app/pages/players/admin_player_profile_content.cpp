@@ -72,24 +72,24 @@ QList<ProfileLineLook> profileStatusLooks(const AdminPlayerProfileData& player, 
     if (certificate == detail::statusCertificateExpired()) {
         certificateDisc = theme::profileOrangeDisc;
     } else if (certificate.needsAttention) {
-        certificateDisc = theme::profilePink;
+        certificateDisc = theme::badgeFirstBackground;
     }
     return {
         {QStringLiteral("Fiche Joueur"), QStringLiteral("description"),
          complete ? QStringLiteral("Fiche joueur complete") : QStringLiteral("Fiche joueur incomplete"),
          complete ? QStringLiteral("COMPLET") : QStringLiteral("INCOMPLET"),
          complete ? theme::profileGreen : theme::clubRed,
-         complete ? profileTint(theme::profileGreen) : theme::profilePink, false},
+         complete ? profileTint(theme::profileGreen) : theme::badgeFirstBackground, false},
         {QStringLiteral("Compte App"), QStringLiteral("link"),
          linked ? QStringLiteral("Compte joueur relie") : QStringLiteral("Compte non relie"),
          linked ? QStringLiteral("LIE") : QStringLiteral("NON LIE"), linked ? theme::clubRed : theme::profileGrey,
-         linked ? theme::profilePink : theme::profileGreyDisc, false},
+         linked ? theme::badgeFirstBackground : theme::profileGreyDisc, false},
         {QStringLiteral("Licence"), QStringLiteral("badge"), QStringLiteral("Numero de licence"),
          noLicense ? QStringLiteral("AUCUNE") : player.licenseNumber(), noLicense ? theme::clubRed : theme::profileGrey,
-         noLicense ? theme::profilePink : theme::profileGreyDisc, true},
+         noLicense ? theme::badgeFirstBackground : theme::profileGreyDisc, true},
         {QStringLiteral("Paiement"), QStringLiteral("payments"), player.paymentSubtitleForSeason(season),
          player.paymentStatusLabelForSeason(season), paid ? theme::profileGreen : theme::clubRed,
-         paid ? profileTint(theme::profileGreen) : theme::profilePink, true},
+         paid ? profileTint(theme::profileGreen) : theme::badgeFirstBackground, true},
         {QStringLiteral("Certificat Medical"), QStringLiteral("health_and_safety"),
          player.medicalCertificateShortDateLabel(), certificate.label, certificate.color, certificateDisc, true},
     };
@@ -102,8 +102,6 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     auto* line = new ClickableBox(parent);
     line->setObjectName(QStringLiteral("profileStatusLine"));
     line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet(QStringLiteral("#profileStatusLine { background: %1; border-radius: 14px; }")
-                            .arg(theme::statusLineFill.name()));
     if (look.tappable) {
         line->setCursor(Qt::PointingHandCursor);
     }

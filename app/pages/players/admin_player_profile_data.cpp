@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/text_case.h"
 #include "services/api/player_entry.h"
+#include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QWidget>
@@ -297,36 +298,34 @@ QDate today()
 
 const StatusState& statusLicenseValid()
 {
-    static const StatusState s{QStringLiteral("Valide"), QColor::fromRgb(kStatusGreen),
-                               QStringLiteral("check_circle"), false};
+    static const StatusState s{QStringLiteral("Valide"), theme::successGreen, QStringLiteral("check_circle"),
+                               false};
     return s;
 }
 
 const StatusState& statusPaid()
 {
-    static const StatusState s{QStringLiteral("Paye"), QColor::fromRgb(kStatusGreen),
-                               QStringLiteral("check_circle"), false};
+    static const StatusState s{QStringLiteral("Paye"), theme::successGreen, QStringLiteral("check_circle"),
+                               false};
     return s;
 }
 
 const StatusState& statusInvalid()
 {
-    static const StatusState s{QStringLiteral("Invalide"), QColor::fromRgb(kStatusRed),
-                               QStringLiteral("cancel"), true};
+    static const StatusState s{QStringLiteral("Invalide"), theme::clubRed, QStringLiteral("cancel"), true};
     return s;
 }
 
 const StatusState& statusCertificateInvalid()
 {
-    static const StatusState s{QStringLiteral("INVALIDE"), QColor::fromRgb(kStatusRed),
-                               QStringLiteral("cancel"), true};
+    static const StatusState s{QStringLiteral("INVALIDE"), theme::clubRed, QStringLiteral("cancel"), true};
     return s;
 }
 
 const StatusState& statusCertificateExpired()
 {
-    static const StatusState s{QStringLiteral("EXPIRE"), QColor::fromRgb(kStatusAmber),
-                               QStringLiteral("schedule"), true};
+    static const StatusState s{QStringLiteral("EXPIRE"), theme::statusAmber, QStringLiteral("schedule"),
+                               true};
     return s;
 }
 
@@ -424,11 +423,9 @@ void applyCardDecoration(QWidget* card)
         card->setObjectName(QStringLiteral("adminPlayerCard"));
     }
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#%1 { background: #FFFFFF; border-radius: %2px; }")
-                            .arg(card->objectName())
-                            .arg(kCardRadius));
+    theme::setStyleProperty(card, "variant", QStringLiteral("playerCard")); // white, corners of kCardRadius
     auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 0x0D));
+    shadow->setColor(theme::withAlpha(Qt::black, 0x0D));
     shadow->setOffset(0, 4);
     shadow->setBlurRadius(12);
     card->setGraphicsEffect(shadow);

@@ -132,12 +132,6 @@ private:
 
 namespace detail {
 
-// The status colours: green for valid or paid, red for missing or invalid (also the accent colour
-// of the administration screens), amber for an expired medical certificate.
-inline constexpr QRgb kStatusGreen = 0xFF16A34A;
-inline constexpr QRgb kStatusRed = 0xFFAA172C;
-inline constexpr QRgb kStatusAmber = 0xFFD97706;
-
 // One licence, payment or certificate status as the roster and the profile show it. `icon` is the
 // ligature name of the Material Icons font.
 struct StatusState {

@@ -84,9 +84,8 @@ ProfileNavItem::ProfileNavItem(const QString& icon, const QString& label, bool a
     setObjectName(QStringLiteral("profileNavItem"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#profileNavItem { background: %1; border-radius: 14px; }")
-                      .arg(active ? theme::clubRed.name() : QStringLiteral("transparent")));
-    const QColor color = active ? theme::onPrimary : theme::navItemText;
+    setProperty("active", active);
+    const QColor color = active ? theme::onPrimary : theme::sidebarText;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(12);
@@ -95,7 +94,7 @@ ProfileNavItem::ProfileNavItem(const QString& icon, const QString& label, bool a
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text, 1);
     if (!badge.isEmpty()) {
-        auto* pill = new Pill(badge, theme::onPrimary, theme::navBadgeRed, this);
+        auto* pill = new Pill(badge, theme::onPrimary, theme::error, this);
         pill->setObjectName(QStringLiteral("navBadge"));
         pill->setBold(true);
         pill->setFontPixelSize(11);
@@ -167,7 +166,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     auto* logoBox = new QLabel(panel);
     logoBox->setFixedSize(40, 40);
     logoBox->setAlignment(Qt::AlignCenter);
-    logoBox->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(theme::fieldFill.name()));
+    logoBox->setProperty("variant", "profileLogoBox");
     const QPixmap logo = assets::pixmap(QString::fromLatin1(assets::kLogo));
     if (!logo.isNull()) {
         logoBox->setPixmap(logo.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -176,7 +175,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
     names->addWidget(labels::text(QStringLiteral("ZELK"), 22, QFont::ExtraBold, theme::onPrimary, panel));
-    auto* admin = labels::text(QStringLiteral("Administration"), 11, QFont::Medium, theme::navItemText, panel);
+    auto* admin = labels::text(QStringLiteral("Administration"), 11, QFont::Medium, theme::sidebarText, panel);
     QFont spaced = admin->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     admin->setFont(spaced);
@@ -230,7 +229,7 @@ QWidget* AdminPlayerProfilePage::buildHeader()
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(labels::icon(QStringLiteral("desktop_windows"), theme::desktopIconBlue, 30, header));
+    row->addWidget(labels::icon(QStringLiteral("desktop_windows"), theme::skyBlue, 30, header));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new ElidedLabel(QStringLiteral("PROFIL JOUEUR"), header);

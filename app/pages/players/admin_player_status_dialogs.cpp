@@ -1,10 +1,11 @@
 #include "pages/players/admin_player_status_dialogs.h"
 
-#include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "pages/players/admin_player_profile_data.h"
 #include "services/net/app_error.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QLineEdit>
 #include <QPushButton>

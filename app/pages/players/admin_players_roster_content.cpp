@@ -310,10 +310,6 @@ void AdminPlayersRosterContent::buildHeader(QVBoxLayout* column)
     plus.addPixmap(::icons::pixmap(QStringLiteral("add"), theme::textFaint, 24, 2.0), QIcon::Disabled);
     m_add->setIcon(plus);
     m_add->setIconSize(QSize(24, 24));
-    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
-                                        "QToolButton:hover { background: %2; }"
-                                        "QToolButton:disabled { background: %3; }")
-                             .arg(theme::clubRed.name(), theme::clubDarkRed.name(), theme::cardBorder.name()));
     connect(m_add, &QToolButton::clicked, this, [this] {
         if (m_showAddButton) {
             Q_EMIT addPlayerRequested();

@@ -45,7 +45,7 @@ QWidget* makePlayersEmptyState(const QString& icon, const QString& title, const 
     disc->setFixedSize(72, 72);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(icon, theme::clubRed, 34, 2.0));
-    disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 36px;").arg(theme::accentTint.name()));
+    disc->setProperty("variant", "emptyStateDisc");
     column->addWidget(disc, 0, Qt::AlignHCenter);
     auto* heading = labels::text(title, 20, QFont::Bold, theme::textDark, card);
     heading->setObjectName(QStringLiteral("emptyStateTitle"));

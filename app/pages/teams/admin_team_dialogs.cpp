@@ -215,16 +215,13 @@ TeamFormDialog::TeamFormDialog(Mode mode, ApiService api, const TeamFormValues& 
     source->setObjectName(QStringLiteral("teamSourceBox"));
     source->setFixedHeight(50);
     source->setAttribute(Qt::WA_StyledBackground);
-    source->setStyleSheet(QStringLiteral("#teamSourceBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                              .arg(theme::fieldFill.name(), theme::cardBorder.name()));
     auto* sourceRow = new QHBoxLayout(source);
     sourceRow->setContentsMargins(14, 0, 12, 0);
     sourceRow->setSpacing(10);
     m_sourceIcon = new QLabel(source);
     m_sourceIcon->setFixedSize(22, 22);
     m_sourceText = new QLabel(source);
-    m_sourceText->setStyleSheet(QStringLiteral("font-size: 15px; color: %1; background: transparent;")
-                                    .arg(theme::textDark.name()));
+    m_sourceText->setObjectName(QStringLiteral("teamSourceText"));
     m_switch = new ToggleSwitch(source);
     m_switch->setChecked(values.isScorenco);
     sourceRow->addWidget(m_sourceIcon);
@@ -309,12 +306,12 @@ CategorySettingsSheet::CategorySettingsSheet(const QString& categoryName, const 
     column->setSpacing(12);
     auto* title = new QLabel(categoryName, this);
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700; color: %1;").arg(theme::textDark.name()));
+    title->setObjectName(QStringLiteral("categorySettingsTitle"));
     column->addWidget(title);
     if (categoryId.trimmed().isEmpty()) {
         m_sentence = new QLabel(QStringLiteral("Categorie Score n Co: modification non disponible."), this);
         m_sentence->setWordWrap(true);
-        m_sentence->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(theme::textMuted.name()));
+        m_sentence->setObjectName(QStringLiteral("categoryReadOnly"));
         column->addWidget(m_sentence);
         return;
     }
@@ -346,7 +343,7 @@ RenameCategorySheet::RenameCategorySheet(ApiService api, QString categoryId, con
     column->setContentsMargins(24, 4, 24, 28);
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Modifier categorie"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700; color: %1;").arg(theme::textDark.name()));
+    title->setObjectName(QStringLiteral("renameCategoryTitle"));
     column->addWidget(title);
 
     // A white field whose label sits on its outline.
@@ -355,14 +352,10 @@ RenameCategorySheet::RenameCategorySheet(ApiService api, QString categoryId, con
     fieldColumn->setContentsMargins(0, 0, 0, 0);
     fieldColumn->setSpacing(4);
     auto* label = new QLabel(QStringLiteral("Nom de la categorie"), field);
-    label->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 600; color: %1;").arg(theme::clubRed.name()));
+    label->setObjectName(QStringLiteral("renameCategoryCaption"));
     m_name = new QLineEdit(currentName, field);
+    m_name->setObjectName(QStringLiteral("renameCategoryField"));
     m_name->setMinimumHeight(50);
-    m_name->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 12px; "
-                                         "padding: 0 14px; font-size: 15px; }"
-                                         "QLineEdit:focus { border: 2px solid %4; }")
-                              .arg(theme::cardBackground.name(), theme::textDark.name(), theme::cardBorder.name(),
-                                   theme::clubRed.name()));
     fieldColumn->addWidget(label);
     fieldColumn->addWidget(m_name);
     column->addWidget(field);

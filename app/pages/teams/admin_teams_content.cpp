@@ -107,6 +107,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("teamsScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -114,10 +115,8 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
 
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("teamsColumn"));
+    column->setProperty("standalone", standalone);
     column->setAttribute(Qt::WA_StyledBackground);
-    column->setStyleSheet(QStringLiteral("#teamsColumn { background: %1; }")
-                              .arg(standalone ? theme::pageBackground.name() : QStringLiteral("transparent")));
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(column);
     // Room on the right for the vertical scroll bar.
@@ -369,9 +368,6 @@ void AdminTeamsContent::rebuildTable(const TeamsView& shown)
             remove->setIcon(bin);
             remove->setIconSize(QSize(20, 20));
             remove->setFixedSize(34, 34);
-            remove->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 8px; }"
-                                                 "QPushButton:hover { background: %1; }")
-                                      .arg(theme::accentTint.name()));
             remove->setEnabled(!m_busy);
             actionRow->addWidget(manage);
             actionRow->addWidget(remove);
@@ -410,8 +406,6 @@ void AdminTeamsContent::rebuildGrounds()
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("groundLine"));
         line->setAttribute(Qt::WA_StyledBackground);
-        line->setStyleSheet(QStringLiteral("#groundLine { background: %1; border-radius: 12px; }")
-                                .arg(theme::pageBackground.name()));
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 10, 14, 10);
         row->setSpacing(14);

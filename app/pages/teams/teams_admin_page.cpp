@@ -2,7 +2,6 @@
 
 #include "pages/teams/admin_teams_content.h"
 #include "ui/navigator.h"
-#include "ui/theme.h"
 
 #include <QVBoxLayout>
 
@@ -11,7 +10,6 @@ TeamsAdminPage::TeamsAdminPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("teamsAdminPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#teamsAdminPage { background: %1; }").arg(theme::pageBackground.name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     m_content = new AdminTeamsContent(true, true, this);
