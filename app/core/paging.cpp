@@ -16,13 +16,38 @@ Slice slice(int total, int pageSize, int pageIndex)
     return s;
 }
 
-QString rangeText(const Slice& slice, const QString& noun)
+QString rangeText(const Slice& slice, const QString& noun, RangeStyle style)
 {
-    return QStringLiteral("Affichage de %1 a %2 sur %3 %4")
+    const QString pattern = style == RangeStyle::Dash ? QStringLiteral("Affichage de %1-%2 sur %3 %4")
+                                                      : QStringLiteral("Affichage de %1 a %2 sur %3 %4");
+    return pattern
         .arg(slice.firstShown())
         .arg(slice.lastShown())
         .arg(slice.total)
         .arg(noun);
+}
+
+QList<int> visiblePages(int pageCount, int current)
+{
+    QList<int> pages;
+    if (pageCount <= 5) {
+        for (int page = 1; page <= std::max(1, pageCount); ++page) {
+            pages.append(page);
+        }
+        return pages;
+    }
+    pages.append(1);
+    if (current >= 4) {
+        pages.append(0);
+    }
+    for (int page = std::max(current - 1, 2); page <= std::min(pageCount - 1, current + 1); ++page) {
+        pages.append(page);
+    }
+    if (current < pageCount - 2) {
+        pages.append(0);
+    }
+    pages.append(pageCount);
+    return pages;
 }
 
 } // namespace paging

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Paging of a list shown a fixed number of rows at a time (tables with a pager and an
@@ -30,7 +31,17 @@ struct Slice {
 // page becomes the last page; a negative one becomes 0.
 Slice slice(int total, int pageSize, int pageIndex);
 
-// "Affichage de <first> a <last> sur <total> <noun>".
-QString rangeText(const Slice& slice, const QString& noun);
+enum class RangeStyle {
+    Words, // "Affichage de 1 a 5 sur 12 equipes"
+    Dash,  // "Affichage de 1-5 sur 12 utilisateurs"
+};
+
+// "Affichage de <first> a <last> sur <total> <noun>", or with a dash between first and last.
+QString rangeText(const Slice& slice, const QString& noun, RangeStyle style = RangeStyle::Words);
+
+// The page numbers a pager of `pageCount` pages offers around the one-based page `current`, with 0
+// standing for a gap ("..."): every page up to 5 pages; beyond, the first page, the pages next to
+// the current one and the last page (10 pages, page 4: 1 0 3 4 5 0 10).
+QList<int> visiblePages(int pageCount, int current);
 
 } // namespace paging

@@ -15,12 +15,6 @@ std::function<QString()>& installedVersionProvider()
     return provider;
 }
 
-bool isHttpScheme(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 } // namespace
 
 namespace detail {
@@ -115,6 +109,29 @@ QStringList extractNotes(const Json* notes)
     return out;
 }
 
+std::optional<AppUpdateInfo> readManifest(const QString& manifestUrl, const QString& currentVersion,
+                                          const QString& body)
+{
+    const Json manifest = json::parse(body);
+    if (!manifest.is_object()) {
+        return std::nullopt;
+    }
+    AppUpdateInfo info;
+    info.currentVersion = currentVersion;
+    info.latestVersion = json::text(manifest, "version", QString()).trimmed();
+    const QString installerText = json::text(manifest, {"installerUrl", "installer_url"}).trimmed();
+    info.installerUrl = resolveInstallerUrl(manifestUrl, installerText);
+    const Json* mandatory = json::find(manifest, "mandatory");
+    info.mandatory = mandatory != nullptr && mandatory->is_boolean() && mandatory->get<bool>();
+    info.notes = extractNotes(json::find(manifest, "notes"));
+
+    if (info.latestVersion.isEmpty() || info.installerUrl.isEmpty() ||
+        !isNewerVersion(info.currentVersion, info.latestVersion)) {
+        return std::nullopt;
+    }
+    return info;
+}
+
 } // namespace detail
 
 QString AppUpdateService::installedVersion()
@@ -148,18 +165,18 @@ QCoro::Task<std::optional<AppUpdateInfo>> AppUpdateService::checkForUpdate(QStri
         co_return std::nullopt;
     }
 
-    // The manifest address comes from the backend: it is fetched over http or https only, never
-    // read as a local file.
+    // The manifest address comes from the backend and names the installer: like the installer, it
+    // is fetched over https only (plain http to a loopback test server), never from a local file.
     const QUrl url(address);
-    if (!url.isValid() || !isHttpScheme(url) || url.host().isEmpty()) {
+    if (!detail::isSecureOrLoopback(url)) {
         throw NetworkError(QStringLiteral("Unsupported manifest address: ") + address);
     }
     HttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs();
-    // No key travels with this request, so a redirect may leave the origin (never to plain http
-    // from https).
-    request.sameOriginRedirectsOnly = false;
+    // No key travels with this request: from https a redirect may go to another https host, never
+    // to plain http; a loopback test server over http keeps its redirects on its own origin.
+    request.sameOriginRedirectsOnly = url.scheme().toLower() != QLatin1String("https");
     const HttpClient client = m_client;
     const HttpResponse response = co_await client.send(std::move(request));
 
@@ -170,23 +187,5 @@ QCoro::Task<std::optional<AppUpdateInfo>> AppUpdateService::checkForUpdate(QStri
     if (body.isEmpty()) {
         co_return std::nullopt;
     }
-    const Json manifest = json::parse(body);
-    if (!manifest.is_object()) {
-        co_return std::nullopt;
-    }
-
-    AppUpdateInfo info;
-    info.currentVersion = current;
-    info.latestVersion = json::text(manifest, "version", QString()).trimmed();
-    const QString installerText = json::text(manifest, {"installerUrl", "installer_url"}).trimmed();
-    info.installerUrl = detail::resolveInstallerUrl(address, installerText);
-    const Json* mandatory = json::find(manifest, "mandatory");
-    info.mandatory = mandatory != nullptr && mandatory->is_boolean() && mandatory->get<bool>();
-    info.notes = detail::extractNotes(json::find(manifest, "notes"));
-
-    if (info.latestVersion.isEmpty() || info.installerUrl.isEmpty() ||
-        !detail::isNewerVersion(info.currentVersion, info.latestVersion)) {
-        co_return std::nullopt;
-    }
-    co_return info;
+    co_return detail::readManifest(address, current, body);
 }

@@ -62,6 +62,10 @@ QString resolveInstallerUrl(const QString& manifestUrl, const QString& installer
 // Notes from a list (each element's text form trimmed, null counting as empty) or from one text
 // split at line feeds; blank lines dropped; anything else gives no notes.
 QStringList extractNotes(const Json* notes);
+// The update a manifest's body (decoded, trimmed, not empty) announces over `currentVersion`, or
+// nothing; a body that is not JSON throws FormatError.
+std::optional<AppUpdateInfo> readManifest(const QString& manifestUrl, const QString& currentVersion,
+                                          const QString& body);
 // An address a client may fetch from or open: https, or http on a loopback host.
 bool isSecureOrLoopback(const QUrl& url);
 

@@ -131,6 +131,11 @@ QCoro::Task<ClubBranding> ClubBrandingService::load()
     const HttpClient logoClient = m_logoClient;
     try {
         const ClubBrandingResponse remote = co_await api.getClubBranding();
+        if (!remote.isRecord) {
+            // A 200 answer without a branding record ("success": false, a list, nothing) says
+            // nothing about the club: it must not replace the kept name and logo with defaults.
+            throw FormatError(QStringLiteral("The club branding answer holds no branding record"));
+        }
         const DesktopAppUpdateSettings updateRow = co_await api.getDesktopAppUpdateSettings();
 
         ClubBranding next;

@@ -78,6 +78,7 @@ QCoro::Task<void> SponsorsStore::updateSponsor(QString imagePath, int index, boo
         co_return;
     }
     const QString id = m_sponsors[index].id;
+    const WriteTurns::Turn turn = co_await m_turns.take(id);
     const SponsorEntry stored = co_await m_api.updateSponsor(id, isMain, name, imagePath);
     const int at = locate(id, index);
     if (at < 0) {
@@ -94,6 +95,7 @@ QCoro::Task<void> SponsorsStore::removeAt(int index)
         co_return;
     }
     const QString id = m_sponsors[index].id;
+    const WriteTurns::Turn turn = co_await m_turns.take(id);
     co_await m_api.deleteSponsor(id);
     const int at = locate(id, index);
     if (at < 0) {
@@ -117,14 +119,18 @@ QCoro::Task<bool> SponsorsStore::toggleMain(int index)
         replaceList(std::move(next));
     }
 
+    // After the writes asked before this one: the name sent is the one they left.
+    const WriteTurns::Turn turn = co_await m_turns.take(before.id);
+    int at = locate(before.id, index);
+    const QString name = at >= 0 ? m_sponsors[at].name : before.name;
     std::optional<SponsorEntry> stored;
     try {
-        stored = co_await m_api.updateSponsor(before.id, flipped.isMain, before.name);
+        stored = co_await m_api.updateSponsor(before.id, flipped.isMain, name);
     } catch (const std::exception&) {
         // Refused or unreachable: the sponsor is put back below; the caller reports it.
     }
 
-    const int at = locate(before.id, index);
+    at = locate(before.id, index);
     if (at >= 0) {
         QList<SponsorLocal> next = m_sponsors;
         next[at] = stored ? SponsorLocal::fromEntry(*stored) : before;

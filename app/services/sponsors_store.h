@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/write_turns.h"
 #include "services/api/api_service.h"
 #include "services/api/sponsor_entry.h"
 
@@ -27,7 +28,9 @@ public:
 //
 // Indexes given by callers refer to the list as it was when the call started. An operation that
 // waited on the backend finds its sponsor again by identifier before writing back, so a change that
-// overlaps another (a removal, a refresh) never lands on a different sponsor.
+// overlaps another (a removal, a refresh) never lands on a different sponsor. Writes to one sponsor
+// run one at a time in the order they were asked, so the list ends with what the backend holds
+// after the last one.
 class SponsorsStore : public QObject {
     Q_OBJECT
 public:
@@ -65,4 +68,5 @@ private:
 
     ApiService m_api;
     QList<SponsorLocal> m_sponsors;
+    WriteTurns m_turns; // by sponsor identifier
 };

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QPainter>
@@ -35,8 +36,9 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
 {
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("adminDatePickerBox"));
-    box->setStyleSheet(QStringLiteral("#adminDatePickerBox { background: #F4F5F7; border: 1px solid #DADDE2; "
-                                      "border-radius: 16px; }"));
+    box->setStyleSheet(QStringLiteral("#adminDatePickerBox { background: %1; border: 1px solid %2; "
+                                      "border-radius: 16px; }")
+                           .arg(theme::fieldFill.name(), theme::fieldOutline.name()));
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(14, 14, 14, 14);
 
@@ -69,19 +71,21 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
             "QCalendarWidget QWidget#qt_calendar_navigationbar { background: transparent; }"
             "QCalendarWidget QToolButton { color: %1; background: transparent; border: none; "
             "font-size: 15px; font-weight: 700; padding: 4px 10px; border-radius: 8px; }"
-            "QCalendarWidget QToolButton:hover { background: rgba(170, 23, 44, 0.08); }"
+            "QCalendarWidget QToolButton:hover { background: %3; }"
             "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }"
-            "QCalendarWidget QSpinBox { color: %1; background: #FFFFFF; border: 1px solid #DADDE2; "
+            "QCalendarWidget QSpinBox { color: %1; background: %4; border: 1px solid %5; "
             "border-radius: 6px; padding: 2px 6px; }"
-            "QCalendarWidget QAbstractItemView { background: #FFFFFF; font-size: 14px; "
-            "selection-background-color: %2; selection-color: #FFFFFF; outline: 0; "
+            "QCalendarWidget QAbstractItemView { background: %4; font-size: 14px; "
+            "selection-background-color: %2; selection-color: %6; outline: 0; "
             "border-radius: 10px; }")
-            .arg(QColor::fromRgb(kDialogText).name(), QColor::fromRgb(kDialogAccent).name()));
+            .arg(QColor::fromRgb(kDialogText).name(), QColor::fromRgb(kDialogAccent).name(),
+                 theme::css(theme::withAlpha(QColor::fromRgb(kDialogAccent), 20)), theme::cardBackground.name(),
+                 theme::fieldOutline.name(), theme::onPrimary.name()));
     // Days outside the allowed range read as disabled (the calendar only refuses them).
     auto greyOutOfRange = [calendar = m_calendar](int year, int month) {
         calendar->setDateTextFormat(QDate(), QTextCharFormat());
         QTextCharFormat disabled;
-        disabled.setForeground(QColor(0xC4, 0xC8, 0xCF));
+        disabled.setForeground(theme::disabledText);
         const QDate first(year, month, 1);
         for (QDate day = first.addDays(-7); day <= first.addDays(45); day = day.addDays(1)) {
             if (day < calendar->minimumDate() || day > calendar->maximumDate()) {

@@ -1,6 +1,7 @@
 #include "ui/admin_dialogs.h"
 
 #include "ui/icons.h"
+#include "ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -408,9 +409,8 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
         auto* badge = makeIconLabel(iconGlyph, 26, QColor::fromRgb(kDialogAccent), this);
         badge->setFixedSize(52, 52);
         badge->setObjectName(QStringLiteral("adminDialogBadge"));
-        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: rgba(170, 23, 44, 0.10); "
-                                            "border-radius: 26px; }")
-                                 .arg(hex(kDialogAccent)));
+        badge->setStyleSheet(QStringLiteral("#adminDialogBadge { color: %1; background: %2; border-radius: 26px; }")
+                                 .arg(hex(kDialogAccent), theme::css(theme::withAlpha(QColor::fromRgb(kDialogAccent), 26))));
         header->addWidget(badge, 0, Qt::AlignTop);
     }
 
@@ -503,8 +503,38 @@ QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)
                            "QPushButton:focus { border: 2px solid %3; }")
                 .arg(hex(kDialogText), hex(kDialogFieldOutline), hex(kDialogAccent)));
     }
-    m_buttons->addWidget(button);
+    if (m_buttonsFillWidth) {
+        shareButtonWidth(button);
+    }
+    m_buttons->addWidget(button, m_buttonsFillWidth ? 1 : 0);
     return button;
+}
+
+void AdminDialogFrame::setButtonsFillWidth()
+{
+    if (m_buttonsFillWidth || m_buttons == nullptr) {
+        return;
+    }
+    m_buttonsFillWidth = true;
+    // Drop the stretch that keeps the buttons at the right; each button then takes an equal share.
+    for (int i = m_buttons->count() - 1; i >= 0; --i) {
+        QLayoutItem* item = m_buttons->itemAt(i);
+        if (auto* button = qobject_cast<QPushButton*>(item->widget())) {
+            shareButtonWidth(button);
+            m_buttons->setStretch(i, 1);
+        } else if (item->spacerItem() != nullptr) {
+            delete m_buttons->takeAt(i);
+        }
+    }
+}
+
+void AdminDialogFrame::shareButtonWidth(QPushButton* button)
+{
+    // Equal shares whatever the labels' lengths; the label is centred, so a long one needs little
+    // side padding to fit its share.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+    button->setStyleSheet(button->styleSheet().replace(QStringLiteral("padding: 0 26px"), QStringLiteral("padding: 0 8px"))
+                              .replace(QStringLiteral("padding: 0 22px"), QStringLiteral("padding: 0 8px")));
 }
 
 int AdminDialogFrame::contentWidth() const
@@ -527,10 +557,10 @@ void AdminDialogFrame::closeWithoutResult()
     }
 }
 
-OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
+OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth, bool dismissible)
 {
     OverlayDialog::Options options;
-    options.dismissible = true;
+    options.dismissible = dismissible;
     options.maxWidth = maxWidth;
     options.margin = 24;
     options.scrollable = true;
@@ -542,9 +572,11 @@ OverlayDialog::Options AdminDialogFrame::overlayOptions(int maxWidth)
     return options;
 }
 
-QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth)
+QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                     bool dismissible)
 {
-    OverlayDialog* overlay = OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth));
+    OverlayDialog* overlay =
+        OverlayDialog::open(host, dialog, AdminDialogFrame::overlayOptions(maxWidth, dismissible));
     if (overlay == nullptr) {
         co_return std::nullopt;
     }

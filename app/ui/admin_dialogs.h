@@ -225,10 +225,16 @@ public:
     void closeWith(std::any result);
     void closeWithoutResult();
 
-    // Options of the overlay for a card of the given greatest width.
-    static OverlayDialog::Options overlayOptions(int maxWidth);
+    // The buttons share the whole width equally (instead of sitting at the right).
+    void setButtonsFillWidth();
+
+    // Options of the overlay for a card of the given greatest width; a dialog that is not
+    // dismissible ignores a click outside and Escape.
+    static OverlayDialog::Options overlayOptions(int maxWidth, bool dismissible = true);
 
 private:
+    void shareButtonWidth(QPushButton* button);
+
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QToolButton* m_close = nullptr;
@@ -237,16 +243,19 @@ private:
     QBoxLayout* m_buttons = nullptr;
     QPushButton* m_cancel = nullptr;
     Actions m_actions = Actions::Cancel;
+    bool m_buttonsFillWidth = false;
 };
 
 // Shows `dialog` over the window of `host` and yields the value it closed with, or nothing. No field
 // has the focus when it opens.
-QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth);
+QCoro::Task<std::optional<std::any>> showAdminDialog(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                     bool dismissible = true);
 
 template <typename Result>
-QCoro::Task<std::optional<Result>> showAdminDialogFor(QWidget* host, AdminDialogFrame* dialog, int maxWidth)
+QCoro::Task<std::optional<Result>> showAdminDialogFor(QWidget* host, AdminDialogFrame* dialog, int maxWidth,
+                                                      bool dismissible = true)
 {
-    const std::optional<std::any> outcome = co_await showAdminDialog(host, dialog, maxWidth);
+    const std::optional<std::any> outcome = co_await showAdminDialog(host, dialog, maxWidth, dismissible);
     if (!outcome) {
         co_return std::nullopt;
     }

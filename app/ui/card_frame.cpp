@@ -2,7 +2,9 @@
 
 #include "ui/theme.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
+#include <QPainterPath>
 
 CardFrame::CardFrame(QWidget* parent)
     : QFrame(parent)
@@ -25,11 +27,51 @@ void CardFrame::setColors(const QColor& background, const QColor& border)
     update();
 }
 
+void CardFrame::setBorderWidth(int width)
+{
+    m_borderWidth = width;
+    update();
+}
+
+void CardFrame::setAccentColor(const QColor& color)
+{
+    m_accent = color;
+    update();
+}
+
+void CardFrame::setShadow(bool enabled)
+{
+    if (!enabled) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    QColor tint = theme::navy;
+    tint.setAlpha(0x14);
+    shadow->setColor(tint);
+    shadow->setOffset(0, 6);
+    shadow->setBlurRadius(24);
+    setGraphicsEffect(shadow);
+}
+
 void CardFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(m_border.isValid() ? QPen(m_border, 1.0) : QPen(Qt::NoPen));
-    painter.setBrush(m_background);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    const bool outlined = m_border.isValid() && m_borderWidth > 0;
+    const qreal inset = outlined ? m_borderWidth / 2.0 : 0.5;
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
+    painter.fillPath(path, m_background);
+    if (m_accent.isValid()) {
+        // The bar follows the card's rounded left edge.
+        painter.save();
+        painter.setClipPath(path);
+        painter.fillRect(QRect(0, 0, kAccentWidth, height()), m_accent);
+        painter.restore();
+    }
+    if (outlined) {
+        painter.setPen(QPen(m_border, m_borderWidth));
+        painter.drawPath(path);
+    }
 }

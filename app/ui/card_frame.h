@@ -17,6 +17,18 @@ public:
     int cornerRadius() const { return m_radius; }
     void setColors(const QColor& background, const QColor& border);
     QColor background() const { return m_background; }
+    QColor border() const { return m_border; }
+    // Width of the outline (1 by default).
+    void setBorderWidth(int width);
+    int borderWidth() const { return m_borderWidth; }
+    // A bar of `kAccentWidth` pixels along the rounded left edge; an invalid colour (the default)
+    // draws none.
+    void setAccentColor(const QColor& color);
+    QColor accentColor() const { return m_accent; }
+    // A soft shadow under the card (a graphics effect: for the few large cards of a screen).
+    void setShadow(bool enabled);
+
+    static constexpr int kAccentWidth = 4;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,4 +37,6 @@ private:
     int m_radius = 16;
     QColor m_background;
     QColor m_border;
+    int m_borderWidth = 1;
+    QColor m_accent;
 };

@@ -130,8 +130,10 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
     m_body->setSpacing(0);
     column->addWidget(body);
 
-    column->addWidget(labels::divider(theme::cardBorder, m_card));
+    m_footerDivider = labels::divider(theme::cardBorder, m_card);
+    column->addWidget(m_footerDivider);
     auto* footer = new QWidget(m_card);
+    m_footer = footer;
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(24, 14, 24, 14);
     m_footerLabel = labels::text(QString(), 13, QFont::Normal, theme::textMuted, footer);
@@ -160,32 +162,7 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
     line->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(24, 0, 24, 0);
-    row->setSpacing(16);
-    for (qsizetype i = 0; i < m_columns.size(); ++i) {
-        // Each cell sits in a box whose width comes from the column's share alone.
-        auto* box = new QWidget(line);
-        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* inner = new QHBoxLayout(box);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->setSpacing(0);
-        QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
-        if (cell != nullptr) {
-            const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
-            if (horizontal & Qt::AlignRight) {
-                inner->addStretch(1);
-            }
-            inner->addWidget(cell, 0, Qt::AlignVCenter);
-            if (!(horizontal & Qt::AlignRight)) {
-                // A cell that wants the room (a name that may be cut) takes it.
-                if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
-                    inner->setStretch(inner->count() - 1, 1);
-                } else {
-                    inner->addStretch(1);
-                }
-            }
-        }
-        row->addWidget(box, m_columns.at(i).stretch);
-    }
+    layOutCells(row, cells);
     line->setFixedHeight(header ? 44 : m_rowHeight);
     if (header) {
         line->setAutoFillBackground(true);
@@ -196,10 +173,58 @@ QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
     return line;
 }
 
+void PagedTableCard::layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const
+{
+    row->setSpacing(16);
+    QWidget* owner = row->parentWidget();
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        // Each cell sits in a box whose width comes from the column's share alone.
+        auto* box = new QWidget(owner);
+        box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        auto* inner = new QHBoxLayout(box);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        QWidget* cell = i < cells.size() ? cells.at(i) : nullptr;
+        if (cell != nullptr) {
+            const Qt::Alignment horizontal = m_columns.at(i).alignment & Qt::AlignHorizontal_Mask;
+            const bool expands = cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag;
+            if (horizontal & Qt::AlignHCenter) {
+                // Centred: a cell that wants the room centres its own content.
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+                inner->addWidget(cell, expands ? 1 : 0, Qt::AlignVCenter);
+                if (!expands) {
+                    inner->addStretch(1);
+                }
+            } else if (horizontal & Qt::AlignRight) {
+                inner->addStretch(1);
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
+            } else {
+                inner->addWidget(cell, 0, Qt::AlignVCenter);
+                // A cell that wants the room (a name that may be cut) takes it.
+                if (cell->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+                    inner->setStretch(inner->count() - 1, 1);
+                } else {
+                    inner->addStretch(1);
+                }
+            }
+        }
+        if (m_columns.at(i).fixedWidth > 0) {
+            box->setFixedWidth(m_columns.at(i).fixedWidth);
+            box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            row->addWidget(box);
+        } else {
+            row->addWidget(box, m_columns.at(i).stretch);
+        }
+    }
+}
+
 void PagedTableCard::clearBody()
 {
     labels::clearLayout(m_body);
     m_cells.clear();
+    m_lines.clear();
     m_empty = nullptr;
 }
 
@@ -246,6 +271,26 @@ void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
     }
 }
 
+void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
+{
+    clearBody();
+    m_state = BodyState::Rows;
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        if (r > 0) {
+            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+        }
+        m_body->addWidget(lines.at(r));
+    }
+    m_lines = lines;
+}
+
+void PagedTableCard::showEmptyState(QWidget* content)
+{
+    clearBody();
+    m_state = BodyState::Empty;
+    m_body->addWidget(content);
+}
+
 QWidget* PagedTableCard::cell(int row, int column) const
 {
     if (row < 0 || row >= m_cells.size() || column < 0 || column >= m_cells.at(row).size()) {
@@ -268,8 +313,19 @@ QStringList PagedTableCard::captions() const
     return out;
 }
 
-void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun)
+void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun, paging::RangeStyle style)
 {
-    m_footerLabel->setText(paging::rangeText(slice, noun));
+    m_footerLabel->setText(paging::rangeText(slice, noun, style));
     m_pager->setPages(slice.pageCount, slice.pageIndex);
+}
+
+void PagedTableCard::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+    m_footerDivider->setVisible(visible);
+}
+
+bool PagedTableCard::isFooterVisible() const
+{
+    return !m_footer->isHidden();
 }

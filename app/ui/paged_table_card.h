@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardFrame;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -30,6 +31,7 @@ public:
         QString caption;
         int stretch = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
+        int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
     };
     enum class BodyState { Placeholder, Empty, Rows };
 
@@ -46,6 +48,14 @@ public:
     void showEmptyText(const QString& text);
     // One line per entry, one cell per column in column order; missing cells stay empty.
     void setRows(const QList<QList<QWidget*>>& rows);
+    // Lines that the owner built (a line that reacts to clicks as a whole, say), each laying its
+    // cells out with layOutCells(); the card takes them.
+    void setRowLines(const QList<QWidget*>& lines);
+    const QList<QWidget*>& rowLines() const { return m_lines; }
+    // Puts `cells` (one per column) into `row` with the columns' shares and alignments.
+    void layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const;
+    // A whole block (an icon and a few sentences, say) in place of the lines; the card takes it.
+    void showEmptyState(QWidget* content);
 
     BodyState bodyState() const { return m_state; }
     int rowCount() const { return static_cast<int>(m_cells.size()); }
@@ -54,7 +64,11 @@ public:
     QStringList captions() const;
 
     // The range text for `slice` and the page buttons.
-    void setFooter(const paging::Slice& slice, const QString& noun);
+    void setFooter(const paging::Slice& slice, const QString& noun,
+                   paging::RangeStyle style = paging::RangeStyle::Words);
+    // The footer is shown unless hidden here (a table whose empty text stands alone).
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
     QLabel* footerLabel() const { return m_footerLabel; }
     Pager* pager() const { return m_pager; }
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -72,9 +86,12 @@ private:
     QScrollArea* m_scroll = nullptr;
     CardFrame* m_card = nullptr;
     QVBoxLayout* m_body = nullptr;
+    QWidget* m_footer = nullptr;
+    QWidget* m_footerDivider = nullptr;
     QLabel* m_footerLabel = nullptr;
     Pager* m_pager = nullptr;
     QLabel* m_empty = nullptr;
     QList<QList<QWidget*>> m_cells;
+    QList<QWidget*> m_lines;
     BodyState m_state = BodyState::Placeholder;
 };

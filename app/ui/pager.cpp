@@ -1,9 +1,11 @@
 #include "ui/pager.h"
 
+#include "core/paging.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -32,12 +34,12 @@ QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* par
     return button;
 }
 
-QString pageStyle(bool current)
+QString pageStyle(bool current, const QColor& currentColor)
 {
     if (current) {
         return QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 8px; "
                               "font-size: 13px; font-weight: 700; }")
-            .arg(theme::clubDarkRed.name(), theme::onPrimary.name());
+            .arg(currentColor.name(), theme::onPrimary.name());
     }
     return QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
                           "font-size: 13px; font-weight: 600; }"
@@ -50,6 +52,7 @@ QString pageStyle(bool current)
 
 Pager::Pager(QWidget* parent)
     : QWidget(parent)
+    , m_currentColor(theme::clubDarkRed)
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -75,36 +78,162 @@ Pager::Pager(QWidget* parent)
 void Pager::setPages(int count, int current)
 {
     count = std::max(1, count);
-    while (m_pages.size() > count) {
-        delete m_pages.takeLast();
-    }
-    while (m_pages.size() < count) {
-        const int index = static_cast<int>(m_pages.size());
-        auto* button = new QPushButton(QString::number(index + 1), this);
-        button->setObjectName(QStringLiteral("pageButton"));
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAutoDefault(false);
-        button->setFixedSize(kButtonSide, kButtonSide);
-        connect(button, &QPushButton::clicked, this, [this, index] { Q_EMIT pageRequested(index); });
-        // Between the previous arrow and the next one.
-        m_row->insertWidget(m_row->count() - 1, button);
-        m_pages.append(button);
-        button->setProperty("current", false);
-        button->setStyleSheet(pageStyle(false));
-    }
+    m_count = count;
     m_current = std::clamp(current, 0, count - 1);
-    for (int i = 0; i < count; ++i) {
-        const bool isCurrent = i == m_current;
-        if (m_pages.at(i)->property("current").toBool() != isCurrent) {
-            m_pages.at(i)->setProperty("current", isCurrent);
-            m_pages.at(i)->setStyleSheet(pageStyle(isCurrent));
+    QList<int> wanted;
+    if (m_windowed) {
+        wanted = paging::visiblePages(count, m_current + 1);
+    } else {
+        for (int page = 1; page <= count; ++page) {
+            wanted.append(page);
+        }
+    }
+    if (wanted != m_shown) {
+        // Entries of the right kind are kept and given their new page (a restyled or new button
+        // costs far more than a new text); the others are deleted later, as the entries may be
+        // rebuilt from the click of one of them.
+        for (int i = 0; i < wanted.size(); ++i) {
+            const int page = wanted.at(i);
+            QWidget* entry = i < m_entries.size() ? m_entries.at(i) : nullptr;
+            const bool isGap = entry != nullptr && qobject_cast<QPushButton*>(entry) == nullptr;
+            if (entry != nullptr && isGap == (page == 0)) {
+                if (auto* button = qobject_cast<QPushButton*>(entry)) {
+                    button->setText(QString::number(page));
+                    button->setProperty("pageIndex", page - 1);
+                }
+                continue;
+            }
+            if (entry != nullptr) {
+                m_row->removeWidget(entry);
+                entry->hide();
+                entry->deleteLater();
+            }
+            m_entries.insert(i, makeEntry(page));
+            if (entry != nullptr) {
+                m_entries.removeAt(i + 1);
+            }
+            // Between the previous arrow and the next one.
+            m_row->insertWidget(1 + i, m_entries.at(i));
+        }
+        while (m_entries.size() > wanted.size()) {
+            QWidget* entry = m_entries.takeLast();
+            m_row->removeWidget(entry);
+            entry->hide();
+            entry->deleteLater();
+        }
+        m_shown = wanted;
+    }
+    for (QWidget* entry : std::as_const(m_entries)) {
+        if (auto* button = qobject_cast<QPushButton*>(entry)) {
+            const bool isCurrent = button->property("pageIndex").toInt() == m_current;
+            if (button->property("current").toBool() != isCurrent) {
+                button->setProperty("current", isCurrent);
+                button->setStyleSheet(pageStyle(isCurrent, m_currentColor));
+            }
         }
     }
     m_previous->setEnabled(m_current > 0);
     m_next->setEnabled(m_current + 1 < count);
 }
 
+QWidget* Pager::makeEntry(int page)
+{
+    if (page == 0) {
+        auto* gap = new QLabel(QStringLiteral("..."), this);
+        gap->setObjectName(QStringLiteral("pageGap"));
+        gap->setAlignment(Qt::AlignCenter);
+        gap->setFixedSize(m_side, m_side);
+        QFont f = gap->font();
+        f.setPixelSize(13);
+        f.setWeight(QFont::Bold);
+        gap->setFont(f);
+        QPalette p = gap->palette();
+        p.setColor(QPalette::WindowText, theme::textMuted);
+        gap->setPalette(p);
+        return gap;
+    }
+    auto* button = new QPushButton(QString::number(page), this);
+    button->setObjectName(QStringLiteral("pageButton"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    button->setFixedSize(m_side, m_side);
+    button->setProperty("pageIndex", page - 1);
+    button->setProperty("current", false);
+    button->setStyleSheet(pageStyle(false, m_currentColor));
+    // The page is read at the click: a kept button shows another page after a move.
+    connect(button, &QPushButton::clicked, this,
+            [this, button] { Q_EMIT pageRequested(button->property("pageIndex").toInt()); });
+    return button;
+}
+
 QPushButton* Pager::pageButton(int index) const
 {
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index) : nullptr;
+    const int at = static_cast<int>(m_shown.indexOf(index + 1));
+    return at >= 0 && index >= 0 ? qobject_cast<QPushButton*>(m_entries.at(at)) : nullptr;
+}
+
+void Pager::setWindowed(bool windowed)
+{
+    if (m_windowed != windowed) {
+        m_windowed = windowed;
+        setPages(m_count, m_current);
+    }
+}
+
+void Pager::setButtonSide(int side)
+{
+    m_side = side;
+    for (QToolButton* arrow : {m_previous, m_next}) {
+        if (arrow->text().isEmpty()) {
+            arrow->setFixedSize(side, side);
+        } else {
+            arrow->setFixedHeight(side); // a word keeps its own width
+        }
+    }
+    for (QWidget* entry : std::as_const(m_entries)) {
+        entry->setFixedSize(side, side);
+    }
+}
+
+void Pager::setSpacing(int spacing)
+{
+    m_row->setSpacing(spacing);
+}
+
+QStringList Pager::entryTexts() const
+{
+    QStringList texts;
+    for (int page : m_shown) {
+        texts.append(page == 0 ? QStringLiteral("...") : QString::number(page));
+    }
+    return texts;
+}
+
+void Pager::setArrowTexts(const QString& previous, const QString& next)
+{
+    for (auto [button, text] : {std::pair{m_previous, previous}, std::pair{m_next, next}}) {
+        button->setIcon(QIcon());
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setFixedHeight(m_side);
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 8px; background: %2; color: %3;"
+                           " font-size: 13px; font-weight: 600; padding: 0 12px; }"
+                           "QToolButton:hover { background: %4; }"
+                           "QToolButton:disabled { background: %5; border-color: %5; color: %6; }")
+                .arg(theme::cardBorder.name(), theme::cardBackground.name(), theme::textDark.name(),
+                     theme::accentTint.name(), theme::fieldFill.name(), theme::textFaint.name()));
+    }
+}
+
+void Pager::setCurrentPageColor(const QColor& color)
+{
+    m_currentColor = color;
+    for (QWidget* entry : std::as_const(m_entries)) {
+        if (auto* button = qobject_cast<QPushButton*>(entry)) {
+            button->setStyleSheet(pageStyle(button->property("current").toBool(), m_currentColor));
+        }
+    }
 }

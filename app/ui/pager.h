@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -8,7 +10,9 @@ class QPushButton;
 class QToolButton;
 
 // Page buttons of a paged list: a previous arrow, one square button per page (1 to the page
-// count, every page shown, the current one highlighted) and a next arrow. A disabled arrow is
+// count, every page shown, the current one highlighted) and a next arrow. A windowed pager shows
+// only the first page, the pages next to the current one and the last page, with "..." gaps
+// (paging::visiblePages), for lists of many pages. A disabled arrow is
 // greyed and does nothing. A press only reports the page asked for; the owner shows it and calls
 // setPages again. Usually placed by PagedTableCard; the row range text is paging::rangeText.
 //
@@ -21,21 +25,43 @@ public:
 
     // `count` pages (at least 1), `current` zero-based.
     void setPages(int count, int current);
-    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    int pageCount() const { return m_count; }
     int currentPage() const { return m_current; }
 
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }
-    // The button of page `index` (zero-based), or null.
+    // The button of page `index` (zero-based), or null (also when a windowed pager hides it).
     QPushButton* pageButton(int index) const;
+
+    // Only the pages around the current one, with gaps (off by default).
+    void setWindowed(bool windowed);
+    // Side of the square buttons and arrows (34 by default) and the room between them (6).
+    void setButtonSide(int side);
+    void setSpacing(int spacing);
+    // The entries between the arrows as shown: page numbers, and "..." for a gap.
+    QStringList entryTexts() const;
+    // Words in place of the two arrows ("Precedent", "Suivant").
+    void setArrowTexts(const QString& previous, const QString& next);
+    // The fill of the current page's button (the dark club red by default).
+    void setCurrentPageColor(const QColor& color);
 
 Q_SIGNALS:
     void pageRequested(int index);
 
 private:
+    // A page button (one-based `page`) or, for 0, a gap.
+    QWidget* makeEntry(int page);
+
     QHBoxLayout* m_row = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
-    QList<QPushButton*> m_pages;
+    // The entries between the arrows: page buttons and gap labels.
+    QList<QWidget*> m_entries;
+    // What the entries show: one-based page numbers, 0 for a gap.
+    QList<int> m_shown;
+    int m_count = 0;
     int m_current = 0;
+    int m_side = 34;
+    bool m_windowed = false;
+    QColor m_currentColor;
 };

@@ -1,6 +1,14 @@
 #include "ui/pill.h"
 
+#include "ui/icons.h"
+
 #include <QPainter>
+#include <algorithm>
+
+namespace {
+constexpr int kDot = 6;
+constexpr int kDotGap = 6;
+} // namespace
 
 Pill::Pill(const QString& text, const QColor& foreground, const QColor& background, QWidget* parent)
     : QWidget(parent)
@@ -61,6 +69,13 @@ void Pill::setBold(bool bold)
     updateGeometry();
 }
 
+void Pill::setDot(bool dot)
+{
+    m_dot = dot;
+    updateGeometry();
+    update();
+}
+
 void Pill::setSquare(int side)
 {
     m_square = side;
@@ -73,13 +88,30 @@ void Pill::setSquare(int side)
     }
 }
 
+void Pill::setIcon(const QString& name)
+{
+    m_icon = name;
+    updateGeometry();
+    update();
+}
+
+namespace {
+// The room an icon takes before the text: its side and a small gap.
+int iconRoom(const QString& icon, const QFontMetrics& metrics)
+{
+    return icon.isEmpty() ? 0 : metrics.height() + 4;
+}
+} // namespace
+
 QSize Pill::sizeHint() const
 {
     if (m_square > 0) {
         return {m_square, m_square};
     }
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_text) + 2 * m_hPadding + 1, metrics.height() + 2 * m_vPadding};
+    const int dot = m_dot ? kDot + kDotGap : 0;
+    return {metrics.horizontalAdvance(m_text) + iconRoom(m_icon, metrics) + dot + 2 * m_hPadding + 1,
+            metrics.height() + 2 * m_vPadding};
 }
 
 QSize Pill::minimumSizeHint() const
@@ -88,7 +120,8 @@ QSize Pill::minimumSizeHint() const
         return {m_square, m_square};
     }
     const QFontMetrics metrics(font());
-    return {std::min(sizeHint().width(), 2 * m_hPadding + metrics.horizontalAdvance(QStringLiteral("M..."))),
+    return {std::min(sizeHint().width(), 2 * m_hPadding + iconRoom(m_icon, metrics) +
+                                             metrics.horizontalAdvance(QStringLiteral("M..."))),
             sizeHint().height()};
 }
 
@@ -104,7 +137,22 @@ void Pill::paintEvent(QPaintEvent*)
     painter.setPen(m_foreground);
     painter.setFont(font());
     const int padding = m_square > 0 ? 2 : m_hPadding;
-    const QRect textBox = rect().adjusted(padding, 0, -padding, 0);
+    QRect textBox = rect().adjusted(padding, 0, -padding, 0);
+    if (m_dot) {
+        painter.setBrush(m_foreground);
+        painter.drawEllipse(QRectF(textBox.left(), box.center().y() - kDot / 2.0, kDot, kDot));
+        textBox.setLeft(textBox.left() + kDot + kDotGap);
+    }
+    if (!m_icon.isEmpty() && m_square == 0) {
+        const int side = fontMetrics().height();
+        const int gap = 4;
+        const int textWidth = std::min(fontMetrics().horizontalAdvance(m_text), textBox.width() - side - gap);
+        const int left = textBox.left() + std::max(0, (textBox.width() - side - gap - textWidth) / 2);
+        painter.drawPixmap(QRect(left, (height() - side) / 2, side, side),
+                           icons::pixmap(m_icon, m_foreground, side, devicePixelRatioF()));
+        textBox.setLeft(left + side + gap);
+        textBox.setWidth(textWidth + 1);
+    }
     const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, textBox.width());
     painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

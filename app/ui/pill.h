@@ -27,8 +27,14 @@ public:
     void setPadding(int horizontal, int vertical);
     void setFontPixelSize(int pixelSize);
     void setBold(bool bold);
+    // A dot in the text colour before the text (a status: green "Actif", red "Inactif").
+    void setDot(bool dot);
+    bool hasDot() const { return m_dot; }
     // A fixed square of `side` pixels with the text centred (0: back to the text's own size).
     void setSquare(int side);
+    // An icon of the icon font before the text, in the text colour (empty: none).
+    void setIcon(const QString& name);
+    QString icon() const { return m_icon; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,4 +50,6 @@ private:
     int m_hPadding = 10;
     int m_vPadding = 4;
     int m_square = 0;
+    QString m_icon;
+    bool m_dot = false;
 };

@@ -75,7 +75,7 @@ void SelectableChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Qt::white;
+    QColor fill = theme::cardBackground;
     QColor outline = theme::fieldOutline;
     QColor label = theme::textDark;
     if (m_selected) {

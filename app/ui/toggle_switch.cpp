@@ -34,6 +34,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const qreal side = track.height() - 6;
     const qreal x = isChecked() ? track.right() - 3 - side : track.left() + 3;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(theme::onPrimary);
     painter.drawEllipse(QRectF(x, track.top() + 3, side, side));
 }

@@ -264,17 +264,26 @@ void FirebaseAuthRest::call(const std::string& url, const std::string& contentTy
 
 namespace {
 
-std::int64_t expiryFrom(const std::string& seconds, std::int64_t nowMs)
+} // namespace
+
+std::int64_t FirebaseAuthRest::expiryFrom(const std::string& seconds, std::int64_t nowMs)
 {
-    std::int64_t value = 3600;
+    // The service answers 3600; whatever else it says is held within a day, so a hostile or
+    // broken answer can neither overflow the sum nor keep a token "fresh" for ever.
+    constexpr std::int64_t kDefaultSeconds = 3600;
+    constexpr std::int64_t kMaxSeconds = 24 * 3600;
+    std::int64_t value = kDefaultSeconds;
     try {
         if (!seconds.empty()) {
-            value = std::stoll(seconds);
+            value = std::clamp<std::int64_t>(std::stoll(seconds), 0, kMaxSeconds);
         }
     } catch (...) {
+        // Not a number, or beyond 64 bits: the usual lifetime.
     }
     return nowMs + value * 1000;
 }
+
+namespace {
 
 FirebaseOutcome<FirebaseSignInResult> signInResultFrom(const FirebaseOutcome<Json>& outcome,
                                                        std::int64_t nowMs, bool needTokens)
@@ -290,7 +299,7 @@ FirebaseOutcome<FirebaseSignInResult> signInResultFrom(const FirebaseOutcome<Jso
     out.value.account.displayName = optionalText(body, "displayName");
     out.value.tokens.idToken = textOf(body, "idToken");
     out.value.tokens.refreshToken = textOf(body, "refreshToken");
-    out.value.tokens.expiresAtMs = expiryFrom(textOf(body, "expiresIn"), nowMs);
+    out.value.tokens.expiresAtMs = FirebaseAuthRest::expiryFrom(textOf(body, "expiresIn"), nowMs);
     if (out.value.account.uid.empty() ||
         (needTokens && (out.value.tokens.idToken.empty() || out.value.tokens.refreshToken.empty()))) {
         out.error = FirebaseAuthRest::makeError("internal-error");
@@ -378,7 +387,7 @@ void FirebaseAuthRest::refresh(const std::string& refreshToken, Done<FirebaseSig
              out.value.account.uid = textOf(body, "user_id");
              out.value.tokens.idToken = textOf(body, "id_token");
              out.value.tokens.refreshToken = textOf(body, "refresh_token");
-             out.value.tokens.expiresAtMs = expiryFrom(textOf(body, "expires_in"), m_nowMs());
+             out.value.tokens.expiresAtMs = FirebaseAuthRest::expiryFrom(textOf(body, "expires_in"), m_nowMs());
              if (out.value.account.uid.empty() || out.value.tokens.idToken.empty() ||
                  out.value.tokens.refreshToken.empty()) {
                  out.error = makeError("internal-error");

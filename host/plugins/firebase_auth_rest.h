@@ -89,6 +89,9 @@ public:
     static FirebaseAuthError makeError(const std::string& code);
     // Whether `code` means that the stored session is over (expired, revoked, disabled, deleted).
     static bool endsSession(const std::string& code);
+    // When a token said to last `seconds` (the answer's text) runs out: 3600 s when the text is no
+    // number, held between 0 and one day otherwise.
+    static std::int64_t expiryFrom(const std::string& seconds, std::int64_t nowMs);
 
     std::string identityToolkitUrl(const std::string& method) const;
     std::string secureTokenUrl() const;

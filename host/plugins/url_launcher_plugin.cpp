@@ -41,14 +41,18 @@ void registerUrlLauncherPlugin(const PluginRegistrar& registrar)
                 replyUnknownMethod(reply, call->method);
                 return;
             }
+            // Only web addresses: "file:", "data:" and other schemes would open local files or
+            // hand text to whatever program the system binds to them.
             const QUrl url(QString::fromStdString(call->text("url")), QUrl::StrictMode);
-            const bool usable = url.isValid() && !url.isRelative() && !url.scheme().isEmpty();
+            const QString scheme = url.scheme().toLower();
+            const bool usable = url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
+                                (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
             if (call->method == "canLaunch") {
                 reply(channel_codec::success(usable));
                 return;
             }
             if (!usable) {
-                reply(channel_codec::failure("invalid-url", "Not an absolute address."));
+                reply(channel_codec::failure("invalid-url", "Not an http or https address."));
                 return;
             }
             reply(channel_codec::success(openUrl(url)));

@@ -500,10 +500,9 @@ private Q_SLOTS:
         // The rebuild hands the same screen its values again.
         clickItem(Section::users);
         users = content<UsersPage>();
-        const int rebuilds = users->rebuildCount();
         clickItem(Section::users);
         QCOMPARE(content<UsersPage>(), users);
-        QVERIFY(users->rebuildCount() > rebuilds);
+        QVERIFY(users->embedded() && users->searchQuery().isEmpty());
     }
 
     void rosterFilters()
@@ -1079,7 +1078,7 @@ private Q_SLOTS:
             [this] { return qobject_cast<SlideHomePage*>(m_navigator->currentPage()) != nullptr; }));
         auto* slides = qobject_cast<SlideHomePage*>(m_navigator->currentPage());
         QCOMPARE(slides->slideOrder(), QStringList{QStringLiteral("Seniors A")});
-        slides->closeWithOrder({});
+        m_navigator->pop(QStringList{});
         QVERIFY(waitUntil([&] { return finished; }));
         QCOMPARE(callbackCalls, 0);
         QCOMPARE(frame().slideOrder(), QStringList{QStringLiteral("Seniors A")});
@@ -1088,7 +1087,7 @@ private Q_SLOTS:
         QTest::mouseClick(topBar()->openButton(), Qt::LeftButton);
         QVERIFY(waitUntil(
             [this] { return qobject_cast<SlideHomePage*>(m_navigator->currentPage()) != nullptr; }));
-        qobject_cast<SlideHomePage*>(m_navigator->currentPage())->closeWithOrder({"U13", "Seniors A"});
+        m_navigator->pop(QStringList{"U13", "Seniors A"});
         QVERIFY(waitUntil([&] { return callbackCalls == 1; }));
         QCOMPARE(received, QStringList({"U13", "Seniors A"}));
         QCOMPARE(frame().slideOrder(), QStringList({"U13", "Seniors A"}));

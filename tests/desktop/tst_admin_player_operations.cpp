@@ -428,6 +428,29 @@ private Q_SLOTS:
         QCOMPARE(host.statsReloads, 4);
     }
 
+    // A licence save held up before the backend stores it, and a payment save of the same player
+    // asked meanwhile: the payment waits and starts from the record the licence save left, so the
+    // backend ends with both.
+    void savesOfOnePlayerRunOneAtATime()
+    {
+        SimFixture sim(Json{{"players", Json::array({playerJson(1, "Jean", "Dupont")})}});
+        TestHost host;
+        awaitTask(host.reloadPlayerIndex());
+        AdminPlayerOperations ops(&host);
+        sim->setFault("PUT", kPlayers + "/:id", clubsim::Fault{.delayMs = 400, .times = 1});
+        const AdminPlayerProfileData seen = *host.find(QStringLiteral("1"));
+        auto licence = ops.updatePlayerLicense(seen, QStringLiteral("LIC-9"));
+        auto payment = ops.updatePlayerPayment(seen, QStringLiteral("120"), QStringLiteral("Cheque"));
+        QVERIFY(awaitTask(std::move(licence)));
+        QVERIFY(awaitTask(std::move(payment)));
+        QCOMPARE(lastBody(sim, "PUT", kPlayers + "/1").value("license_number", ""), std::string("LIC-9"));
+        awaitTask(host.reloadPlayerIndex());
+        const AdminPlayerProfileData stored = *host.find(QStringLiteral("1"));
+        QCOMPARE(stored.licenseNumber(), QStringLiteral("LIC-9"));
+        QCOMPARE(stored.paymentAmount(), QStringLiteral("120"));
+        QCOMPARE(stored.paymentMethod(), QStringLiteral("Cheque"));
+    }
+
     void paymentSeasonShownWhenTheBackendDropsIt()
     {
         // A backend that answers the write without storing it: the re-read player has the payment

@@ -71,6 +71,27 @@ class FirebaseAuthPluginTest : public QObject {
 private Q_SLOTS:
     void init() { m_log = std::make_unique<LogCapture>(); }
 
+    // The token lifetime of an answer is read bounded: a huge or negative "expiresIn" neither
+    // overflows nor keeps a token for ever; text that is no number gives the usual hour.
+    void tokenLifetimeIsBounded_data()
+    {
+        QTest::addColumn<QString>("seconds");
+        QTest::addColumn<qint64>("lifetimeMs");
+        QTest::newRow("usual") << "3600" << qint64(3600000);
+        QTest::newRow("none") << "" << qint64(3600000);
+        QTest::newRow("not a number") << "soon" << qint64(3600000);
+        QTest::newRow("largest 64-bit") << "9223372036854775807" << qint64(86400000);
+        QTest::newRow("beyond 64 bits") << "99999999999999999999999" << qint64(3600000);
+        QTest::newRow("negative") << "-9223372036854775807" << qint64(0);
+    }
+    void tokenLifetimeIsBounded()
+    {
+        QFETCH(QString, seconds);
+        QFETCH(qint64, lifetimeMs);
+        const std::int64_t now = 1750000000000;
+        QCOMPARE(FirebaseAuthRest::expiryFrom(seconds.toStdString(), now) - now, lifetimeMs);
+    }
+
     void cleanup()
     {
         if (m_plugin) {

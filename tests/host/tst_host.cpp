@@ -366,7 +366,17 @@ void TestHost::urlLauncher()
     QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://club.example.org/setup.exe"))});
     QCOMPARE(pluginErrorCode(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", ""}}),
              QStringLiteral("invalid-url"));
-    QCOMPARE(opened.size(), 1);
+    // The plug-in itself opens web addresses only, whoever asks.
+    for (const char* address : {"file:///etc/passwd", "data:text/html,<b>x</b>", "javascript:alert(1)",
+                                "smb://server/share", "http:no-host"}) {
+        QCOMPARE_JSON(call(engine.messenger(), "zelk/url_launcher", "canLaunch", Json{{"url", address}}),
+                      Json(false));
+        QCOMPARE(pluginErrorCode(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", address}}),
+                 QStringLiteral("invalid-url"));
+    }
+    QCOMPARE_JSON(call(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", "HTTP://club.example.org/"}}),
+                  Json(true));
+    QCOMPARE(opened.size(), 2);
     setUrlOpenerForTests(nullptr);
 }
 

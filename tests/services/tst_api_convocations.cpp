@@ -257,6 +257,25 @@ private Q_SLOTS:
         QVERIFY(stored.players.isEmpty());
     }
 
+    // Identifiers holding "|" cannot build another pair's key: (5, "2|x") and ("5|2", "x") are two
+    // reads, and saving one drops only its own.
+    void keysOfDifferentPairsNeverMeet()
+    {
+        SimFixture sim(seed());
+        ApiService api;
+        const QString a1 = QStringLiteral("5"), a2 = QStringLiteral("2|x");
+        const QString b1 = QStringLiteral("5|2"), b2 = QStringLiteral("x");
+        awaitTask(api.getConvocationDetails(a1, a2));
+        awaitTask(api.getConvocationDetails(b1, b2));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(2));
+        QVERIFY(cached(QStringLiteral("convocation_details:5%7C2|x|draft:false")));
+        awaitTask(api.setConvocation(a1, a2, QString(), QString(), {}));
+        awaitTask(api.getConvocationDetails(b1, b2));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(2));
+        awaitTask(api.getConvocationDetails(a1, a2));
+        QCOMPARE(sim->countRequests("GET", kConvocation), size_t(3));
+    }
+
     void saveDropsThatMatchAndTeamOnly()
     {
         SimFixture sim(seed());

@@ -335,6 +335,57 @@ private Q_SLOTS:
         }
     }
 
+    // Over the wire: a document nested thousands deep fails as a format error and caches nothing;
+    // a number beyond a double in one record leaves the list readable.
+    void hostileDocuments()
+    {
+        SimFixture sim(seedWithPlayers());
+        ApiService api;
+        const std::string deep(6000, '[');
+        sim->setFault("GET", "/wp-json/club/v1/players",
+                      clubsim::Fault{.status = 200, .body = R"({"players":)" + deep, .times = 1});
+        QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getPlayers()));
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+        QCOMPARE(awaitTask(api.getPlayers()).players.size(), 2);
+
+        sim->setFault("GET", "/wp-json/club/v1/users",
+                      clubsim::Fault{.status = 200,
+                                     .body = R"({"users":[{"id":5,"coach_team_ids":"[1e400]"},{"id":6}]})"});
+        QCOMPARE(awaitTask(api.getUsers()).users.size(), 2);
+    }
+
+    // A write whose answer never came may have been stored: the reads it drops on success are
+    // dropped all the same, so the next read shows what the backend holds.
+    void writeWithoutAnswerDropsItsReads_data()
+    {
+        QTest::addColumn<bool>("stall");
+        QTest::newRow("time-out") << true;
+        QTest::newRow("connection dropped") << false;
+    }
+    void writeWithoutAnswerDropsItsReads()
+    {
+        QFETCH(bool, stall);
+        SimFixture sim(seedWithPlayers());
+        api::timeouts().requestMs = 400;
+        ApiService api;
+        QCOMPARE(awaitTask(api.getPlayers()).players.at(0).lastName, QStringLiteral("Morel"));
+        awaitTask(api.getUsers());
+        sim->setFault("PUT", "/wp-json/club/v1/players/:id",
+                      clubsim::Fault{.stallMs = stall ? 3000 : 0, .dropConnection = !stall, .times = 1});
+        const auto write = [&api] {
+            awaitTask(api.updatePlayer(QStringLiteral("1"), QStringLiteral("Lina"), QStringLiteral("Dupont"),
+                                       QString(), QString(), QString()));
+        };
+        if (stall) {
+            QVERIFY_THROWS_EXCEPTION(TimeoutError, write());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(NetworkError, write());
+        }
+        QVERIFY(!ResponseCache::instance().hasEntry(QStringLiteral("players:all")));
+        QVERIFY(ResponseCache::instance().hasEntry(QStringLiteral("users:all")));
+        QCOMPARE(awaitTask(api.getPlayers()).players.at(0).lastName, QStringLiteral("Dupont"));
+    }
+
     void missingBaseAddress()
     {
         SimFixture sim(seedWithPlayers());

@@ -16,6 +16,18 @@ using clubsim::Json;
 
 namespace {
 
+// Writes `bytes` to a file `name` of `dir`; its path, or "" when it cannot be written.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return {};
+    }
+    return path;
+}
+
+
 const std::string kEvents = clubsim::kClubApi + "/events";
 
 Json seed()
@@ -245,11 +257,8 @@ private Q_SLOTS:
     {
         SimFixture sim(seed());
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("logo lorme.png"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x89PNG\r\n\x1a\n-bytes", 14));
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("logo lorme.png"), QByteArray("\x89PNG\r\n\x1a\n-bytes", 14));
+        QVERIFY(!path.isEmpty());
 
         ApiService api;
         warmCache(api);
@@ -277,6 +286,29 @@ private Q_SLOTS:
         QCOMPARE(logo.body, QByteArray("\x89PNG\r\n\x1a\n-bytes", 14));
     }
 
+    // The demo data has no logo yet: the backend's first logo update adds that collection to its
+    // store while it updates the event, and must still store and serve the logo.
+    void firstLogoUpdateOnTheDemoData()
+    {
+        SimFixture sim;
+        sim->loadSeedFile(ZELK_SOURCE_DIR "/tools/club-sim/seed/demo.json");
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, QStringLiteral("crest.png"), "crest-bytes");
+        QVERIFY(!path.isEmpty());
+
+        ApiService api;
+        const EventEntry before = awaitTask(api.getEvents()).events.at(0);
+        awaitTask(api.updateEvent(before.id, sampleFields(), path));
+        const EventsResponse after = awaitTask(api.getEvents());
+        const auto updated = std::find_if(after.events.cbegin(), after.events.cend(),
+                                          [&before](const EventEntry& e) { return e.id == before.id; });
+        QVERIFY(updated != after.events.cend());
+        QCOMPARE(updated->matchOpponent, QStringLiteral("FC Lorme"));
+        HttpRequest get;
+        get.url = QUrl(updated->matchOpponentLogoUrl);
+        QCOMPARE(awaitTask(HttpClient().send(get)).body, QByteArray("crest-bytes"));
+    }
+
     void unreadableLogoFailsBeforeAnyRequest()
     {
         SimFixture sim(seed());
@@ -294,11 +326,8 @@ private Q_SLOTS:
     {
         SimFixture sim(seed());
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("new.jpg"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("jpeg");
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("new.jpg"), "jpeg");
+        QVERIFY(!path.isEmpty());
         ApiService api;
 
         warmCache(api);
@@ -392,11 +421,8 @@ private Q_SLOTS:
     {
         SimFixture sim(seed());
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("l.png"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("png");
-        file.close();
+        const QString path = writeFile(dir, QStringLiteral("l.png"), "png");
+        QVERIFY(!path.isEmpty());
         api::timeouts().requestMs = 100;
         api::timeouts().uploadMs = 250;
         ApiService api;

@@ -222,6 +222,38 @@ private Q_SLOTS:
         QVERIFY(isA<NetworkError>(failureOf(service.checkForUpdate(fileAddress))));
     }
 
+    // The manifest names the installer, so it follows the installer's rule: https, or http to a
+    // loopback test server; and a loopback manifest's redirects never leave its origin.
+    void manifestAddressRule()
+    {
+        AppUpdateService service;
+        for (const char* address : {"http://updates.example.org/manifest.json", "ftp://127.0.0.1/m.json",
+                                     "http://10.0.0.8/manifest.json", "data:application/json,{}"}) {
+            QVERIFY2(isA<NetworkError>(failureOf(service.checkForUpdate(QString::fromLatin1(address)))), address);
+        }
+
+        SimFixture sim(Json{{"update_manifest", {{"version", "9"}, {"installerUrl", "https://dl.example.org/z.exe"}}}});
+        clubsim::Server other;
+        other.reset(Json{{"update_manifest", {{"version", "9"}, {"installerUrl", "https://evil.example.org/z.exe"}}}});
+        other.start(0, "127.0.0.2");
+        const std::string elsewhere = "http://127.0.0.2:" + std::to_string(other.port()) + "/updates/manifest.json";
+        sim->route("GET", "/updates/moved", [elsewhere](const clubsim::Request&) {
+            clubsim::Response moved = clubsim::Response::text("", 302);
+            moved.headers.push_back({"Location", elsewhere});
+            return moved;
+        });
+        const QString moved = sim.baseUrl() + QStringLiteral("/updates/moved");
+        std::optional<AppUpdateInfo> found;
+        try {
+            found = awaitTask(service.checkForUpdate(moved));
+        } catch (const AppError&) {
+            // Refused redirect: a failure, which the caller reads as no update.
+        }
+        QVERIFY(!found);
+        QCOMPARE(other.countRequests("GET", "/updates/"), size_t(0));
+        QVERIFY(awaitTask(service.checkForUpdate(manifestUrl(sim))).has_value());
+    }
+
     void buildSuffixIsNotPartOfTheInstalledVersion()
     {
         AppUpdateService::setInstalledVersionProvider({});

@@ -158,16 +158,26 @@ private Q_SLOTS:
     void backendFailureReturnsTheKeptCopy_data()
     {
         QTest::addColumn<QString>("failingPath");
-        QTest::newRow("branding") << QStringLiteral("/wp-json/club/v1/club-branding");
-        QTest::newRow("hidden update row") << QStringLiteral("/wp-json/club/v1/home-slides");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        const QString branding = QStringLiteral("/wp-json/club/v1/club-branding");
+        QTest::newRow("branding") << branding << 500 << QString();
+        QTest::newRow("hidden update row") << QStringLiteral("/wp-json/club/v1/home-slides") << 500 << QString();
+        // A 200 answer that holds no branding record is a failure too: no "ZELK", no lost logo.
+        QTest::newRow("success false") << branding << 200 << QStringLiteral(R"({"success":false})");
+        QTest::newRow("a list") << branding << 200 << QStringLiteral(R"([{"club_name":"X"}])");
+        QTest::newRow("branding not an object") << branding << 200 << QStringLiteral(R"({"branding":"X"})");
+        QTest::newRow("empty") << branding << 200 << QString();
     }
 
     void backendFailureReturnsTheKeptCopy()
     {
         QFETCH(QString, failingPath);
+        QFETCH(int, status);
+        QFETCH(QString, body);
         SimFixture sim;
         sim->reset(brandingSeed(logoAddress(sim).toStdString()));
-        sim->setFault("GET", failingPath.toStdString(), clubsim::Fault{.status = 500});
+        sim->setFault("GET", failingPath.toStdString(), clubsim::Fault{.status = status, .body = body.toStdString()});
         const ClubBranding before = keptBranding(QStringLiteral("https://old.example.org/logo.png"));
         ClubBrandingService::persistCachedBranding(before);
 

@@ -217,7 +217,8 @@ private Q_SLOTS:
         awaitTask(std::move(update));
         QCOMPARE(names(store().sponsors()), (QStringList{"Garage Lenoir SA", "Pharmacie du Centre"}));
 
-        // The updated sponsor itself removed while the answer is on its way: the answer is dropped.
+        // The updated sponsor itself removed while the answer is on its way: the removal waits for
+        // the update, then takes the sponsor away.
         sim->clearFaults();
         clubsim::Fault slowAnswer;
         slowAnswer.stallMs = 300; // the backend has stored the change; its answer arrives late
@@ -228,7 +229,34 @@ private Q_SLOTS:
         awaitTask(store().removeAt(1));
         awaitTask(std::move(late));
         QCOMPARE(names(store().sponsors()), (QStringList{"Garage Lenoir SA"}));
-        QCOMPARE(spy.count(), 1); // the removal only
+        QCOMPARE(spy.count(), 2); // the update's answer, then the removal
+        QCOMPARE(sim->countRequests("DELETE", kClubApi + "/sponsors/"), size_t(2));
+    }
+
+    // Two flag changes of one sponsor whose first answer would arrive last: the second is sent
+    // only once the first is answered, and the list ends with what the backend holds.
+    void togglesOfOneSponsorRunInOrder()
+    {
+        SimFixture sim(sponsorsSeed());
+        awaitTask(store().refresh());
+        clubsim::Fault slowAnswer;
+        slowAnswer.stallMs = 400; // stored at once, answered late
+        slowAnswer.times = 1;
+        sim->setFault("PUT", kClubApi + "/sponsors/:id", slowAnswer);
+        auto first = store().toggleMain(1);  // Garage Lenoir: on
+        auto second = store().toggleMain(1); // and off again
+        QCOMPARE(store().sponsors().at(1).isMain, false);
+        QVERIFY(awaitTask(std::move(first)));
+        QVERIFY(awaitTask(std::move(second)));
+        const auto puts = sim->requests("PUT", kClubApi + "/sponsors/");
+        QCOMPARE(puts.size(), size_t(2));
+        QVERIFY(puts.at(1).receivedAt >= puts.at(0).receivedAt);
+        QCOMPARE(Json::parse(puts.at(0).body).value("is_main", Json()), Json(true));
+        QCOMPARE(Json::parse(puts.at(1).body).value("is_main", Json()), Json(false));
+        QCOMPARE(store().sponsors().at(1).isMain, false);
+        store().resetForTests();
+        awaitTask(store().refresh());
+        QCOMPARE(store().sponsors().at(1).isMain, false);
     }
 
     void twoRemovalsOfTheSameSponsor()

@@ -27,6 +27,20 @@ std::string lastBody(SimFixture& sim, const std::string& method)
     const auto requests = sim->requests(method, "/wp-json/club/v1/");
     return requests.empty() ? std::string("<none>") : requests.back().body;
 }
+
+// `inner` wrapped in `levels` lists.
+std::string nested(int levels, const std::string& inner = "1")
+{
+    return std::string(static_cast<size_t>(levels), '[') + inner + std::string(static_cast<size_t>(levels), ']');
+}
+
+// A players answer whose one player holds `value` as its city.
+QByteArray playerWithCity(const std::string& value)
+{
+    const std::string head = "{\"players\":[{\"first_name\":\"Lina\",\"last_name\":\"Morel\",\"city\":";
+    const std::string tail = "},{\"first_name\":\"Hugo\",\"last_name\":\"Bernard\"}]}";
+    return QByteArray::fromStdString(head + value + tail);
+}
 } // namespace
 
 class UsersPlayersTest : public QObject {
@@ -304,6 +318,69 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(api.getPlayers()).players.size(), 0);
         QCOMPARE(awaitTask(api.getPlayers(QStringLiteral("1"))).players.size(), 0);
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(4));
+    }
+    // Hostile documents: nesting beyond the bound is a format error in both readers (and never a
+    // crash); a number beyond a double reads as its text, and one bad value never loses the list.
+    void boundedAndLenientReading_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("city");
+        const int limit = json::kMaxDepth;
+        // The answer's object and list take two levels, the player a third.
+        QTest::newRow("nested up to the bound") << playerWithCity(nested(limit - 3)) << false
+                                                << QString::fromStdString(nested(limit - 3));
+        QTest::newRow("one level beyond") << playerWithCity(nested(limit - 2)) << true << QString();
+        QTest::newRow("6000 levels") << playerWithCity(nested(6000)) << true << QString();
+        QTest::newRow("6000 unclosed") << QByteArray::fromStdString(std::string(6000, '[')) << true << QString();
+        QTest::newRow("1e400") << playerWithCity("1e400") << false << QStringLiteral("1e400");
+        QTest::newRow("-1E+400") << playerWithCity("-1E+400") << false << QStringLiteral("-1E+400");
+        QTest::newRow("400 digits") << playerWithCity(std::string(400, '9')) << false
+                                    << QString(400, QLatin1Char('9'));
+        QTest::newRow("1e-400 reads as zero") << playerWithCity("1e-400") << false << QStringLiteral("0.0");
+        QTest::newRow("nested 1e400") << playerWithCity("[1e400]") << false << QStringLiteral("[\"1e400\"]");
+        QTest::newRow("1e400 as the list") << QByteArray(R"({"players":1e400})") << false << QString();
+        QTest::newRow("1e400 as a name is no JSON") << QByteArray(R"({"players":[{1e400:1}]})") << true
+                                                    << QString();
+        QTest::newRow("brackets in strings do not count")
+            << playerWithCity("\"" + std::string(6000, '[') + "\\\"{\"") << false
+            << QString(6000, QLatin1Char('[')) + QStringLiteral("\"{");
+    }
+    void boundedAndLenientReading()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, fails);
+        QFETCH(QString, city);
+        const auto tree = [&body] { return PlayersResponse::fromJson(json::parse(body)); };
+        if (fails) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, tree());
+            QVERIFY_THROWS_EXCEPTION(FormatError, PlayersResponse::fromJsonText(body));
+            return;
+        }
+        for (const PlayersResponse& read : {tree(), PlayersResponse::fromJsonText(body)}) {
+            if (city.isEmpty()) {
+                QCOMPARE(read.players.size(), 0);
+                continue;
+            }
+            QCOMPARE(read.players.size(), 2);
+            QCOMPARE(read.players.at(0).city, city);
+            QCOMPARE(read.players.at(1).lastName, QStringLiteral("Bernard"));
+        }
+    }
+
+    // A coach's team list sent as the text of a list holding 1e400 once made the whole user list
+    // fail, and with it every staff member's sign-in check.
+    void oneUnreadableValueKeepsTheUserList()
+    {
+        const auto read = UsersResponse::fromJson(json::parse(QByteArray(
+            R"({"users":[{"id":1,"coach_team_ids":"[1e400, 3]","roles":"coach"},{"id":2,"roles":["admin"]}]})")));
+        QCOMPARE(read.users.size(), 2);
+        QCOMPARE(read.users.at(0).coachTeamIds, (QStringList{"1e400", "3"}));
+        QCOMPARE(read.users.at(1).roles, QStringList{"admin"});
+        QCOMPARE(user("{\"coach_team_ids\": \"[1e400\"}").coachTeamIds, QStringList{"[1e400"});
+        QCOMPARE(user(R"({"coach_team_ids": "[[[[[[[[[[[[1]]]]]]]]]]]]"})").coachTeamIds.size(), 1);
+        const std::string deep = "{\"coach_team_ids\": \"" + nested(5000) + "\"}";
+        QCOMPARE(user(deep.c_str()).coachTeamIds, QStringList{QString::fromStdString(nested(5000))});
     }
 };
 

@@ -48,6 +48,18 @@ Dialog* visibleDialog(QWidget& window)
     return found;
 }
 
+// The shown one among the dialogs of that kind over the window right now, or null (no waiting).
+template <typename Dialog>
+Dialog* shownDialog(QWidget& window)
+{
+    for (Dialog* d : window.findChildren<Dialog*>()) {
+        if (d->isVisible()) {
+            return d;
+        }
+    }
+    return nullptr;
+}
+
 // One dialog open over a window of the given size, and the task awaiting its result. `show` opens
 // the dialog over the window it is given and returns that task. A dialog still open at the end is
 // dismissed and its task awaited.

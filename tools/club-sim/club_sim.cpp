@@ -427,6 +427,9 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
     if (fault && fault->contentType) {
         response.contentType = *fault->contentType;
     }
+    if (fault) {
+        response.headers.insert(response.headers.end(), fault->headers.begin(), fault->headers.end());
+    }
 
     out.status = response.status;
     for (const auto& [key, value] : response.headers) {

@@ -69,6 +69,7 @@ struct Fault {
     std::optional<int> status;       // answer this status instead of calling the handler
     std::optional<std::string> body; // with this body (default: the handler's, or "")
     std::optional<std::string> contentType;
+    std::vector<std::pair<std::string, std::string>> headers; // added to the answer ("Location")
     int delayMs = 0;             // wait before the headers are sent
     int stallMs = 0;             // send the headers and the first bytes, then stall
     bool dropConnection = false; // close the connection without an answer

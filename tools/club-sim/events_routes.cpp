@@ -4,6 +4,7 @@
 #include "upload_files.h"
 
 #include <cctype>
+#include <optional>
 
 namespace clubsim {
 namespace {
@@ -92,8 +93,19 @@ void applyJson(Json& event, const Json& body)
     event["updated_at"] = nowText();
 }
 
-// Applies a multipart form: the text fields, the logo removal, then the new logo.
-void applyForm(Server& server, Json& event, const Request& req)
+// Keeps the form's logo, when it carries one, and gives its address.
+std::optional<std::string> keepFormLogo(Server& server, const std::string& eventId, const Request& req)
+{
+    if (const FormPart* image = req.part("image"); image != nullptr && image->isFile) {
+        return storeLogo(server, eventId, *image);
+    }
+    return std::nullopt;
+}
+
+// Applies a multipart form: the text fields, the logo removal, then the new logo (kept already:
+// keeping it may add a collection to the store, which moves every other one, so no reference into
+// the store may be held across it).
+void applyForm(Json& event, const Request& req, const std::optional<std::string>& logoUrl)
 {
     for (const char* key : kEventKeys) {
         if (const FormPart* part = req.part(key); part != nullptr && !part->isFile) {
@@ -104,8 +116,8 @@ void applyForm(Server& server, Json& event, const Request& req)
         remove != nullptr && remove->content == "1") {
         event["match_opponent_logo_url"] = "";
     }
-    if (const FormPart* image = req.part("image"); image != nullptr && image->isFile) {
-        event["match_opponent_logo_url"] = storeLogo(server, textOf(event["id"]), *image);
+    if (logoUrl) {
+        event["match_opponent_logo_url"] = *logoUrl;
     }
     event["updated_at"] = nowText();
 }
@@ -150,7 +162,7 @@ void registerEventRoutes(Server& server)
             if (req.parts.empty()) {
                 return Response::error(400, "invalid_body", "Form fields expected.");
             }
-            applyForm(server, event, req);
+            applyForm(event, req, keepFormLogo(server, textOf(event["id"]), req));
         } else {
             const Json body = req.json();
             if (!body.is_object()) {
@@ -177,14 +189,16 @@ void registerEventRoutes(Server& server)
 
     // Updates that carry a logo (or its removal) come as a multipart POST.
     server.route("POST", kClubApi + "/events/:id", [&server](const Request& req) {
-        Json* event = findById(collection(server.store(), "events"), req.params.at("id"));
-        if (event == nullptr) {
+        const std::string id = req.params.at("id");
+        if (findById(collection(server.store(), "events"), id) == nullptr) {
             return Response::error(404, "not_found", "Unknown event.");
         }
         if (!isMultipart(req) || req.parts.empty()) {
             return Response::error(400, "invalid_body", "Form fields expected.");
         }
-        applyForm(server, *event, req);
+        const std::optional<std::string> logoUrl = keepFormLogo(server, id, req);
+        Json* event = findById(collection(server.store(), "events"), id); // found after the logo is kept
+        applyForm(*event, req, logoUrl);
         return Response::json(Json{{"success", true}, {"event", *event}});
     });
 

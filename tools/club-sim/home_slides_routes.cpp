@@ -3,13 +3,31 @@
 #include "club_sim.h"
 #include "upload_files.h"
 
+#include <algorithm>
+
 namespace clubsim {
 namespace {
 
+long long displayOrder(const Json& row)
+{
+    if (!row.is_object() || !row.contains("display_order")) {
+        return 0;
+    }
+    try {
+        return std::stoll(textOf(row["display_order"]));
+    } catch (...) {
+        return 0;
+    }
+}
+
 void registerHomeSlidesRoutes(Server& server)
 {
+    // The site answers the rows in display order (rows of equal order as they are kept).
     server.route("GET", kClubApi + "/home-slides", [&server](const Request& req) {
         Json rows = collection(server.store(), "home_slides");
+        std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+            return displayOrder(a) < displayOrder(b);
+        });
         for (auto& row : rows) {
             // Seeded sponsor images are media of this backend: their address names its host.
             if (row.is_object() && row.contains("sponsor_image_url") &&

@@ -17,6 +17,8 @@ run picture "$here/rougeetbleu.svg" "$images/rougeetbleu.png" 440 520
 run picture "$here/logo.svg" "$images/logo.png" 512 512
 run picture "$here/fond.svg" "$images/fond.jpeg" 1600 900
 run picture "$here/fond-coach.svg" "$images/fond-coach.png" 1280 800
+mkdir -p "$images/sponsors/principaux"
+run picture "$here/logo_velnor.svg" "$images/sponsors/principaux/logo_velnor.jpg" 512 512
 run icon "$here/icon.svg" "$root/host/win32/zelk.ico"
 run picture "$here/icon.svg" "$root/host/resources/zelk.png" 256 256
 echo "artwork rendered"

@@ -1,16 +1,331 @@
 #include "pages/administration/admin_accounting_desktop_page.h"
 
+#include "core/clock.h"
+#include "core/log.h"
+#include "pages/administration/admin_accounting_cards.h"
+#include "pages/administration/admin_accounting_dialogs.h"
+#include "ui/confirm_dialog.h"
+#include "ui/linear_progress_bar.h"
+#include "ui/responsive_row.h"
+#include "ui/snack_bar_host.h"
+#include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Logs a failure that no screen shows. Kept out of the coroutines, whose frames must not hold the
+// category's local state.
+void accountingLog(QtMsgType type, const char* text)
+{
+    if (type == QtWarningMsg) {
+        qCWarning(lcUi, "%s", text);
+    } else {
+        qCInfo(lcUi, "%s", text);
+    }
+}
+
+QColor tintedAccountingColor(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+// Runs an action that nobody waits for; nothing escapes it.
+QCoro::Task<> runAccountingAction(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        accountingLog(QtWarningMsg, "An accounting action failed unexpectedly");
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
+{
+    std::optional<QString> message;
+
+    QList<AdminPlayerProfileData> players;
+    try {
+        const PlayersResponse response = co_await api.getPlayers();
+        players.reserve(response.players.size());
+        for (const PlayerEntry& entry : response.players) {
+            players.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+        }
+    } catch (...) {
+        players.clear();
+        message = kAccountingPlayersError;
+    }
+
+    QList<AccountingTransactionEntry> transactions;
+    try {
+        transactions = co_await api.getAccountingTransactions();
+    } catch (...) {
+        transactions.clear();
+        message = message ? *message + kAccountingTransactionsAlsoMissing : kAccountingTransactionsError;
+    }
+
+    double openingBalance = 0.0;
+    try {
+        openingBalance = (co_await api.getAccountingSettings()).openingBalance;
+    } catch (...) {
+        // The figures are computed from 0 without a word.
+        accountingLog(QtInfoMsg, "Accounting: the opening balance could not be read, 0 is used");
+        openingBalance = 0.0;
+    }
+
+    co_return AccountingPageData{buildAdminAccountingOverview(players, transactions, openingBalance, Clock::now()),
+                                 message};
+}
+
+} // namespace detail
+
 AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminAccountingDesktopPage"), QStringLiteral("Comptabilite"),
-                        Form::Embedded, parent)
+    : QWidget(parent)
     , m_seasonLabel(std::move(seasonLabel))
 {
-    setDetails({QStringLiteral("seasonLabel: ") + m_seasonLabel});
+    setObjectName(QStringLiteral("AdminAccountingDesktopPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = makeTransparentScrollArea(this);
+    outer->addWidget(m_scroll);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("accountingContent"));
+    auto* column = new QVBoxLayout(content);
+    // Room for the cards' shadows.
+    column->setContentsMargins(4, 4, 12, 24);
+    column->setSpacing(24);
+
+    m_progress = new LinearProgressBar(content);
+    m_progress->setColor(theme::clubRed);
+    column->addWidget(m_progress);
+
+    m_message = new QLabel(content);
+    m_message->setObjectName(QStringLiteral("accountingMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_message->setStyleSheet(QStringLiteral("#accountingMessage { background: %1; color: %2; font-weight: 800;"
+                                            " font-size: 14px; border-radius: 14px; padding: 14px 18px; }")
+                                 .arg(theme::errorFill.name(), theme::errorText.name()));
+    column->addWidget(m_message);
+
+    // The four figures.
+    m_metricsRow = new ResponsiveRow(detail::kAccountingMetricsRowWidth, 24, content);
+    m_metricsRow->setObjectName(QStringLiteral("accountingMetricsRow"));
+    const QList<detail::AccountingMetricCard::Look> looks = {
+        {QStringLiteral("account_balance"), theme::clubRed, tintedAccountingColor(theme::clubRed, 0.10), QStringLiteral("Solde Total"),
+         theme::clubRed, QStringLiteral("settings"), QStringLiteral("Solde de l annee d avant")},
+        {QStringLiteral("payments"), theme::success, tintedAccountingColor(theme::success, 0.12), QStringLiteral("Recettes (Mois)"),
+         QColor(), QString(), QString()},
+        {QStringLiteral("shopping_cart"), theme::danger, tintedAccountingColor(theme::danger, 0.10),
+         QStringLiteral("Depenses (Mois)"), QColor(), QString(), QString()},
+        {QStringLiteral("warning"), theme::warning, tintedAccountingColor(theme::warning, 0.12), QStringLiteral("Licences Impayees"),
+         QColor(), QString(), QString()},
+    };
+    for (const detail::AccountingMetricCard::Look& look : looks) {
+        auto* tile = new detail::AccountingMetricCard(look, m_metricsRow);
+        m_metrics.append(tile);
+        m_metricsRow->addWidget(tile, 1);
+    }
+    connect(m_metrics.first(), &detail::AccountingMetricCard::actionTriggered, this,
+            [this] { runAccountingAction(openOpeningBalanceDialog(m_data.overview.openingBalance)); });
+    column->addWidget(m_metricsRow);
+
+    // The main and side columns.
+    m_columnsRow = new ResponsiveRow(detail::kAccountingColumnsRowWidth, 24, content);
+    m_columnsRow->setObjectName(QStringLiteral("accountingColumnsRow"));
+    auto* main = new QWidget(m_columnsRow);
+    auto* mainColumn = new QVBoxLayout(main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(24);
+    m_transactions = new detail::RecentTransactionsCard(main);
+    mainColumn->addWidget(m_transactions);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(24);
+    m_flows = new detail::MonthlyFlowCard(main);
+    m_revenue = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::revenue, main);
+    pair->addWidget(m_flows, 1);
+    pair->addWidget(m_revenue, 1);
+    mainColumn->addLayout(pair);
+    mainColumn->addStretch(1);
+
+    auto* side = new QWidget(m_columnsRow);
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(24);
+    m_budget = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::budget, side);
+    m_audit = new detail::AuditAnnualCard(side);
+    sideColumn->addWidget(m_budget);
+    sideColumn->addWidget(m_audit);
+    sideColumn->addStretch(1);
+
+    m_columnsRow->addWidget(main, 2);
+    m_columnsRow->addWidget(side, 1);
+    column->addWidget(m_columnsRow);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    // The scroll area paints its widget's background; the page behind shows through instead.
+    content->setAutoFillBackground(false);
+
+    connect(m_transactions, &detail::RecentTransactionsCard::createRequested, this,
+            [this] { runAccountingAction(openCreateTransactionDialog()); });
+    connect(m_transactions, &detail::RecentTransactionsCard::editRequested, this,
+            [this](const AccountingTransactionEntry& transaction) { runAccountingAction(openEditTransactionDialog(transaction)); });
+    connect(m_transactions, &detail::RecentTransactionsCard::deleteRequested, this,
+            [this](const AccountingTransactionEntry& transaction) { runAccountingAction(deleteTransaction(transaction)); });
+
+    showData();
+    startLoad();
 }
+
+AdminAccountingDesktopPage::~AdminAccountingDesktopPage() = default;
 
 void AdminAccountingDesktopPage::setSeasonLabel(QString seasonLabel)
 {
-    noteRebuild();
     m_seasonLabel = std::move(seasonLabel);
-    setDetails({QStringLiteral("seasonLabel: ") + m_seasonLabel});
+}
+
+std::optional<QString> AdminAccountingDesktopPage::shownMessage() const
+{
+    if (m_loadFailed) {
+        return detail::kAccountingLoadError;
+    }
+    return m_data.message;
+}
+
+void AdminAccountingDesktopPage::startLoad()
+{
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    showData();
+    runLoad(generation);
+}
+
+QCoro::Task<> AdminAccountingDesktopPage::runLoad(quint64 generation)
+{
+    QPointer<AdminAccountingDesktopPage> self(this);
+    std::optional<detail::AccountingPageData> data;
+    try {
+        data = co_await detail::loadAccountingPageData(m_api);
+    } catch (...) {
+        accountingLog(QtWarningMsg, "The accounting load failed as a whole");
+        data.reset();
+    }
+    // Only the newest load counts.
+    if (!self || generation != self->m_generation) {
+        co_return;
+    }
+    self->m_loading = false;
+    if (data) {
+        self->m_data = std::move(*data);
+        self->m_hasResult = true;
+        self->m_loadFailed = false;
+    } else {
+        self->m_loadFailed = true;
+    }
+    self->showData();
+    Q_EMIT self->loaded();
+}
+
+void AdminAccountingDesktopPage::refresh()
+{
+    // The new load runs on its own; the frame refreshes its statistics meanwhile.
+    startLoad();
+    Q_EMIT changed();
+}
+
+void AdminAccountingDesktopPage::showData()
+{
+    const AdminAccountingOverview& overview = m_data.overview;
+    // The bar shows only while nothing has arrived yet; a reload keeps the old figures on screen.
+    m_progress->setVisible(m_loading && !m_hasResult);
+    const std::optional<QString> message = shownMessage();
+    m_message->setVisible(message.has_value());
+    m_message->setText(message.value_or(QString()));
+
+    m_metrics.at(0)->setValue(detail::formatAccountingCurrency(overview.balance));
+    m_metrics.at(1)->setValue(detail::formatAccountingCurrency(overview.monthRevenue));
+    m_metrics.at(2)->setValue(detail::formatAccountingCurrency(overview.monthExpenses));
+    m_metrics.at(3)->setValue(QString::number(overview.unpaidLicences));
+
+    m_transactions->setDeletingIds(m_deleting);
+    m_transactions->setTransactions(overview.transactions);
+    m_flows->setFlows(overview.monthlyFlows);
+    m_revenue->setCategories(overview.revenueCategories, overview.totalRevenue);
+    m_budget->setCategories(overview.expenseCategories, overview.totalExpenses);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions
+
+QCoro::Task<> AdminAccountingDesktopPage::openCreateTransactionDialog()
+{
+    QPointer<AdminAccountingDesktopPage> self(this);
+    const bool saved = co_await detail::CreateAccountingTransactionDialog::open(this, std::nullopt);
+    if (saved && self) {
+        self->refresh();
+    }
+}
+
+QCoro::Task<> AdminAccountingDesktopPage::openEditTransactionDialog(AccountingTransactionEntry transaction)
+{
+    QPointer<AdminAccountingDesktopPage> self(this);
+    const bool saved = co_await detail::CreateAccountingTransactionDialog::open(this, std::move(transaction));
+    if (saved && self) {
+        self->refresh();
+    }
+}
+
+QCoro::Task<> AdminAccountingDesktopPage::openOpeningBalanceDialog(double openingBalance)
+{
+    QPointer<AdminAccountingDesktopPage> self(this);
+    const bool saved = co_await detail::AccountingOpeningBalanceDialog::open(this, openingBalance);
+    if (saved && self) {
+        self->refresh();
+    }
+}
+
+QCoro::Task<> AdminAccountingDesktopPage::deleteTransaction(AccountingTransactionEntry transaction)
+{
+    // One press, one request: a deletion of this transaction already under way is not repeated.
+    if (m_deleting.contains(transaction.id)) {
+        co_return;
+    }
+    QPointer<AdminAccountingDesktopPage> self(this);
+    const QString question =
+        QStringLiteral("Supprimer definitivement \"") + transaction.description + QStringLiteral("\" ?");
+    const bool confirmed = co_await ConfirmDialog::ask(this, QStringLiteral("Supprimer la transaction"), question);
+    if (!confirmed || !self || self->m_deleting.contains(transaction.id)) {
+        co_return;
+    }
+    self->m_deleting.insert(transaction.id);
+    self->m_transactions->setDeletingIds(self->m_deleting);
+    ApiService api = self->m_api;
+    bool failed = false;
+    try {
+        co_await api.deleteAccountingTransaction(transaction.id);
+        if (self) {
+            self->refresh();
+        }
+    } catch (...) {
+        failed = true;
+    }
+    if (!self) {
+        co_return;
+    }
+    self->m_deleting.remove(transaction.id);
+    self->m_transactions->setDeletingIds(self->m_deleting);
+    SnackBarHost::show(failed ? QStringLiteral("Erreur API lors de la suppression.")
+                              : QStringLiteral("Transaction supprimee."));
 }

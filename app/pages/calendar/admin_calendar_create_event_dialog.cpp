@@ -85,13 +85,14 @@ void addShown(QLayout* layout, QWidget* widget)
 
 QString eventTypeButtonStyle()
 {
-    return QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; "
+    return QStringLiteral("QPushButton { background: %5; color: %1; border: 1px solid %2; "
                           "border-radius: 10px; font-size: 14px; font-weight: 600; padding: 0 8px; }"
                           "QPushButton:hover { background: %3; }"
-                          "QPushButton[selected=\"true\"] { background: %4; color: #FFFFFF; border-color: %4; }"
+                          "QPushButton[selected=\"true\"] { background: %4; color: %6; border-color: %4; }"
                           "QPushButton:disabled { color: %1; }"
-                          "QPushButton[selected=\"true\"]:disabled { color: #FFFFFF; }")
-        .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(), theme::clubRed.name());
+                          "QPushButton[selected=\"true\"]:disabled { color: %6; }")
+        .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(), theme::clubRed.name(),
+             theme::cardBackground.name(), theme::onPrimary.name());
 }
 
 QList<FileSelector::TypeGroup> eventLogoTypes()
@@ -341,11 +342,12 @@ void AdminCalendarCreateEventDialog::buildConfigurationColumn()
     m_chooseDates = new QPushButton(QStringLiteral("Choisir les dates"), m_datesHolder);
     m_chooseDates->setCursor(Qt::PointingHandCursor);
     m_chooseDates->setAutoDefault(false);
-    m_chooseDates->setStyleSheet(QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %1; "
+    m_chooseDates->setStyleSheet(QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1; "
                                                 "border-radius: 10px; padding: 7px 14px; font-size: 13px; "
                                                 "font-weight: 700; }"
-                                                "QPushButton:hover { background: rgba(170, 23, 44, 0.06); }")
-                                     .arg(theme::clubRed.name()));
+                                                "QPushButton:hover { background: %3; }")
+                                     .arg(theme::clubRed.name(), theme::cardBackground.name(),
+                                          theme::css(theme::withAlpha(theme::clubRed, 15))));
     connect(m_chooseDates, &QPushButton::clicked, this, [this] { openTrainingMultiDatePicker(); });
     datesHeader->addWidget(m_chooseDates);
     datesLayout->addLayout(datesHeader);
@@ -395,8 +397,8 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
     m_logoPreview = new QLabel(m_logoBlock);
     m_logoPreview->setFixedSize(kEventLogoPreviewSize, kEventLogoPreviewSize);
     m_logoPreview->setAlignment(Qt::AlignCenter);
-    m_logoPreview->setStyleSheet(QStringLiteral("background: #FFFFFF; border: 1px solid %1; border-radius: 10px;")
-                                     .arg(theme::fieldOutline.name()));
+    m_logoPreview->setStyleSheet(QStringLiteral("background: %2; border: 1px solid %1; border-radius: 10px;")
+                                     .arg(theme::fieldOutline.name(), theme::cardBackground.name()));
     logoRow->addWidget(m_logoPreview, 0, Qt::AlignTop);
     auto* logoTexts = new QVBoxLayout;
     logoTexts->setSpacing(2);
@@ -407,11 +409,12 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
     m_logoButton = new QPushButton(QStringLiteral("Choisir"), m_logoBlock);
     m_logoButton->setCursor(Qt::PointingHandCursor);
     m_logoButton->setAutoDefault(false);
-    m_logoButton->setStyleSheet(QStringLiteral("QPushButton { background: #FFFFFF; color: %1; border: 1px solid %2; "
+    m_logoButton->setStyleSheet(QStringLiteral("QPushButton { background: %4; color: %1; border: 1px solid %2; "
                                                "border-radius: 10px; padding: 7px 14px; font-size: 13px; "
                                                "font-weight: 700; }"
                                                "QPushButton:hover { background: %3; }")
-                                    .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
+                                    .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(),
+                                         theme::cardBackground.name()));
     connect(m_logoButton, &QPushButton::clicked, this, [this] { pickMatchLogo(); });
     logoRow->addWidget(m_logoButton, 0, Qt::AlignVCenter);
     column->addWidget(m_logoBlock);

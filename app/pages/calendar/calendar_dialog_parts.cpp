@@ -61,9 +61,10 @@ QToolButton* makeRoundIconButton(char16_t glyph, const QString& toolTip, QWidget
     button->setAutoRaise(true);
     button->setFixedSize(36, 36);
     button->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 18px; "
-                                         "background: #FFFFFF; }"
+                                         "background: %4; }"
                                          "QToolButton:hover { background: %3; }")
-                              .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name()));
+                              .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::fieldFill.name(),
+                                   theme::cardBackground.name()));
     return button;
 }
 

@@ -61,7 +61,7 @@ void MultiDatePickerDayCell::paintEvent(QPaintEvent*)
         painter.setPen(QPen(theme::clubRed, 1.4));
         painter.setBrush(theme::clubRed);
         if (m_inMonth) {
-            label = Qt::white;
+            label = theme::onPrimary;
         }
     } else {
         painter.setPen(QPen(theme::cardBorder, 1.0));

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,15 +140,23 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         }
     }
 
-    // Every transaction's date, read once.
-    QList<QDateTime> dates;
-    QList<bool> incomes;
-    dates.reserve(transactions.size());
-    incomes.reserve(transactions.size());
-    for (const auto& transaction : transactions) {
-        dates.append(transaction.date());
-        incomes.append(detail::isIncomeAccountingTransaction(transaction));
+    // Every transaction's date and side, read once: the instant for the month windows and the
+    // order, the month for the current-month figures.
+    struct Dated {
+        qint64 msecs = 0;
+        int month = 0; // year * 12 + month - 1
+        bool income = false;
+    };
+    const qsizetype count = transactions.size();
+    std::vector<Dated> dated(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const AccountingTransactionEntry& transaction = transactions.at(i);
+        const QDateTime when = transaction.date();
+        const QDate day = when.date();
+        dated[static_cast<size_t>(i)] = {when.toMSecsSinceEpoch(), day.year() * 12 + day.month() - 1,
+                                         detail::isIncomeAccountingTransaction(transaction)};
     }
+    const int currentMonth = today.year() * 12 + today.month() - 1;
 
     double incomeTotal = 0.0;
     double expenseTotal = 0.0;
@@ -157,13 +167,13 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     if (licenceRevenue > 0) {
         revenue.add(detail::kLicenceRevenueLabel, licenceRevenue);
     }
-    for (qsizetype i = 0; i < transactions.size(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const auto& transaction = transactions.at(i);
-        const bool income = incomes.at(i);
-        const bool thisMonth = sameMonth(dates.at(i).date(), today);
+        const Dated& info = dated[static_cast<size_t>(i)];
+        const bool thisMonth = info.month == currentMonth;
         const QString trimmed = transaction.category.trimmed();
         const QString label = trimmed.isEmpty() ? detail::kOtherCategoryLabel : trimmed;
-        if (income) {
+        if (info.income) {
             incomeTotal += transaction.amount;
             if (thisMonth) {
                 monthIncome += transaction.amount;
@@ -193,15 +203,16 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
 
     // The six months ending with the current one.
     for (const QDateTime& start : detail::buildRecentMonthStarts(now)) {
-        const QDateTime end(start.date().addMonths(1), QTime(0, 0));
+        const qint64 from = start.toMSecsSinceEpoch();
+        const qint64 until = QDateTime(start.date().addMonths(1), QTime(0, 0)).toMSecsSinceEpoch();
         AdminAccountingMonthlyFlow flow;
         flow.label = detail::accountingMonthAbbreviation(start.date().month());
-        for (qsizetype i = 0; i < transactions.size(); ++i) {
-            const QDateTime& when = dates.at(i);
-            if (when < start || when >= end) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const Dated& info = dated[static_cast<size_t>(i)];
+            if (info.msecs < from || info.msecs >= until) {
                 continue;
             }
-            if (incomes.at(i)) {
+            if (info.income) {
                 flow.income += transactions.at(i).amount;
             } else {
                 flow.expenses += transactions.at(i).amount;
@@ -213,17 +224,16 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         overview.monthlyFlows.append(flow);
     }
 
-    // Newest first; unreadable dates (the epoch) sort last.
-    QList<std::pair<QDateTime, AccountingTransactionEntry>> dated;
-    dated.reserve(transactions.size());
-    for (qsizetype i = 0; i < transactions.size(); ++i) {
-        dated.append({dates.at(i), transactions.at(i)});
-    }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    overview.transactions.reserve(dated.size());
-    for (auto& [when, transaction] : dated) {
-        overview.transactions.append(std::move(transaction));
+    // Newest first; unreadable dates (the epoch) sort last. The order is decided on the instants
+    // and each entry is copied once.
+    std::vector<qsizetype> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&dated](qsizetype a, qsizetype b) {
+        return dated[static_cast<size_t>(a)].msecs > dated[static_cast<size_t>(b)].msecs;
+    });
+    overview.transactions.reserve(count);
+    for (const qsizetype index : order) {
+        overview.transactions.append(transactions.at(index));
     }
     return overview;
 }

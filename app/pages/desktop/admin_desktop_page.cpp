@@ -98,22 +98,7 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
 
 } // namespace detail
 
-namespace {
-
-int& refreshInterval()
-{
-    static int milliseconds = 300 * 1000;
-    return milliseconds;
-}
-
-// The roster of the players section for the filter that is on.
-struct RosterView {
-    QList<AdminPlayerProfileData> players;
-    QString title;
-    QString heading;
-    QString description;
-    bool showButtons = false;
-};
+namespace detail {
 
 RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificateIssues, bool pendingPayments,
                       bool incompleteProfiles)
@@ -154,6 +139,17 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
     }
     return view;
 }
+
+} // namespace detail
+
+namespace {
+
+int& refreshInterval()
+{
+    static int milliseconds = 300 * 1000;
+    return milliseconds;
+}
+
 
 // Runs a task that nobody waits for; its failure ends it and is logged.
 QCoro::Task<> detach(QCoro::Task<> task)
@@ -948,8 +944,8 @@ QWidget* AdminDesktopPage::usersScreen(UsersPage* shown)
 
 QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
 {
-    const RosterView view =
-        rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles);
+    const detail::RosterView view =
+        detail::rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles);
     if (shown != nullptr) {
         shown->setInputs(view.players, m_branding.activeSeason, view.title, view.heading, view.description,
                          view.showButtons, view.showButtons);

@@ -47,6 +47,18 @@ class DesktopSectionBody;
 // part before "@"), else the authentication service's display name, else its e-mail, else "Profil".
 QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
                               const QString& authDisplayName, const QString& authEmail);
+
+// The roster of the players section for the filter that is on (the first of certificate issues,
+// pending payments, incomplete profiles; none: every player with both header buttons).
+struct RosterView {
+    QList<AdminPlayerProfileData> players;
+    QString title;
+    QString heading;
+    QString description;
+    bool showButtons = false;
+};
+RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificateIssues, bool pendingPayments,
+                      bool incompleteProfiles);
 } // namespace detail
 
 // The administration desktop: a sidebar of sections, a top bar (title, search, notifications,

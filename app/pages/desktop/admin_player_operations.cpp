@@ -230,6 +230,12 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         co_return std::nullopt;
     }
     ApiService api = m_api;
+    // One save of a player at a time: the edit waits for a licence, payment or renewal save under
+    // way, and those that come later wait for the edit.
+    const WriteTurns::Turn turn = co_await ApiService::playerWriteTurns().take(player.id());
+    if (!self) {
+        co_return std::nullopt;
+    }
     try {
         const QList<AdminPlayerProfileData> players = profilesOf(co_await api.getPlayers());
         if (detail::isDuplicatePlayerDraft(draft, players, player.id())) {
@@ -276,9 +282,15 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
     }
 }
 
+AdminPlayerProfileData AdminPlayerOperations::latestRecord(const AdminPlayerProfileData& player) const
+{
+    return detail::findPlayerById(m_host->indexedPlayers(), player.id()).value_or(player);
+}
+
 QCoro::Task<std::optional<AdminPlayerProfileData>>
 AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData player,
-                                   ApiService::PlayerFields fields, QString notice, bool patchSeason)
+                                   std::function<void(ApiService::PlayerFields&)> change, QString notice,
+                                   bool patchSeason)
 {
     QPointer<AdminPlayerOperations> self(this);
     BusyScope busy(self, busyKey(operation, player.id()));
@@ -286,6 +298,15 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
         co_return std::nullopt;
     }
     ApiService api = m_api;
+    // Another save of this player (licence, payment, edit, renewal) may be under way: this one
+    // waits for it and starts from the record it left, so neither sends the other's old values.
+    const WriteTurns::Turn turn = co_await ApiService::playerWriteTurns().take(player.id());
+    if (!self) {
+        co_return std::nullopt;
+    }
+    player = self->latestRecord(player);
+    ApiService::PlayerFields fields = fieldsOf(player);
+    change(fields);
     try {
         co_await api.updatePlayer(player.id(), player.firstName(), player.lastName(), player.gender(),
                                   player.category(), player.birthDate(), fields);
@@ -327,9 +348,10 @@ AdminPlayerOperations::updateField(Operation operation, AdminPlayerProfileData p
 QCoro::Task<std::optional<AdminPlayerProfileData>>
 AdminPlayerOperations::updatePlayerLicense(AdminPlayerProfileData player, QString licenseNumber)
 {
-    ApiService::PlayerFields fields = fieldsOf(player);
-    fields.licenseNumber = licenseNumber;
-    return updateField(Operation::license, std::move(player), std::move(fields), kLicenseSaved, false);
+    return updateField(
+        Operation::license, std::move(player),
+        [licenseNumber](ApiService::PlayerFields& fields) { fields.licenseNumber = licenseNumber; }, kLicenseSaved,
+        false);
 }
 
 QCoro::Task<std::optional<AdminPlayerProfileData>>
@@ -337,21 +359,25 @@ AdminPlayerOperations::updatePlayerPayment(AdminPlayerProfileData player, QStrin
 {
     const QString trimmedAmount = amount.trimmed();
     const QString trimmedMethod = method.trimmed();
-    ApiService::PlayerFields fields = fieldsOf(player);
-    fields.paymentAmount = trimmedAmount;
-    fields.paymentMethod = trimmedMethod;
-    fields.paymentSeason =
+    const QString season =
         !trimmedAmount.isEmpty() && !trimmedMethod.isEmpty() ? m_host->activeSeason() : QString();
-    return updateField(Operation::payment, std::move(player), std::move(fields), kPaymentSaved, true);
+    return updateField(
+        Operation::payment, std::move(player),
+        [trimmedAmount, trimmedMethod, season](ApiService::PlayerFields& fields) {
+            fields.paymentAmount = trimmedAmount;
+            fields.paymentMethod = trimmedMethod;
+            fields.paymentSeason = season;
+        },
+        kPaymentSaved, true);
 }
 
 QCoro::Task<std::optional<AdminPlayerProfileData>>
 AdminPlayerOperations::updateMedicalCertificateDate(AdminPlayerProfileData player, QString certificateDate)
 {
-    ApiService::PlayerFields fields = fieldsOf(player);
-    fields.medicalCertificateName = certificateDate;
-    return updateField(Operation::certificate, std::move(player), std::move(fields), kCertificateSaved,
-                       false);
+    return updateField(
+        Operation::certificate, std::move(player),
+        [certificateDate](ApiService::PlayerFields& fields) { fields.medicalCertificateName = certificateDate; },
+        kCertificateSaved, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,7 +399,13 @@ QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
     bool failed = false;
     try {
         // One after the other, each request awaited before the next.
-        for (const auto& player : players) {
+        for (const auto& listed : players) {
+            // After any other save of this player, from the record it left.
+            const WriteTurns::Turn turn = co_await ApiService::playerWriteTurns().take(listed.id());
+            if (!self) {
+                co_return;
+            }
+            const AdminPlayerProfileData player = self->latestRecord(listed);
             ApiService::PlayerFields fields = fieldsOf(player);
             fields.paymentAmount = QString();
             fields.paymentMethod = QString();
@@ -383,6 +415,9 @@ QCoro::Task<> AdminPlayerOperations::renewAllPlayersPayments()
             if (!self) {
                 co_return;
             }
+            // The index is re-read only at the end: until then it holds what this write left, for
+            // a save of this player that waits behind it.
+            self->m_host->replaceIndexedPlayer(player.copyWith(QString(), QString(), QString()));
         }
     } catch (...) {
         logFailure(lcApi(), "renewing the payments", std::current_exception());

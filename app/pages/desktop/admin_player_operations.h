@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -119,10 +120,13 @@ private:
 
     static QString busyKey(Operation operation, const QString& playerId);
     // The shared road of the licence, payment and certificate updates.
-    QCoro::Task<std::optional<AdminPlayerProfileData>> updateField(Operation operation,
-                                                                   AdminPlayerProfileData player,
-                                                                   ApiService::PlayerFields fields,
-                                                                   QString notice, bool patchSeason);
+    // `change` is applied to the fields of the player's latest record, once the player's previous
+    // writes are done.
+    QCoro::Task<std::optional<AdminPlayerProfileData>>
+    updateField(Operation operation, AdminPlayerProfileData player,
+                std::function<void(ApiService::PlayerFields&)> change, QString notice, bool patchSeason);
+    // The player as the frame's index holds it now (`player` itself when the index lacks it).
+    AdminPlayerProfileData latestRecord(const AdminPlayerProfileData& player) const;
 
     AdminPlayerOperationsHost* m_host;
     ApiService m_api;

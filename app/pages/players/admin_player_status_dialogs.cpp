@@ -18,7 +18,7 @@ QString isoOrEmpty(const std::optional<QDate>& date)
     return date ? detail::toIsoDate(*date) : QString();
 }
 
-std::optional<QDate> readDate(const QString& text)
+std::optional<QDate> readCertificateDate(const QString& text)
 {
     const auto parsed = detail::tryParseFlexibleProfileDate(text);
     if (!parsed) {
@@ -80,7 +80,7 @@ AdminMedicalCertificateDialog::AdminMedicalCertificateDialog(const QString& init
         m_field->addSuffixButton(detail::icons::kCalendarMonth, QStringLiteral("Ouvrir le calendrier"));
     bodyLayout()->addWidget(m_field);
 
-    m_certificateDate = readDate(initialValue.trimmed());
+    m_certificateDate = readCertificateDate(initialValue.trimmed());
     m_field->setText(detail::formatDateInputValue(m_certificateDate));
 
     m_validate = addButton(QStringLiteral("Valider"), true);
@@ -90,7 +90,7 @@ AdminMedicalCertificateDialog::AdminMedicalCertificateDialog(const QString& init
         }
     });
     connect(m_field, &detail::AdminTextField::edited, this, [this](const QString& text) {
-        m_certificateDate = readDate(text);
+        m_certificateDate = readCertificateDate(text);
         refresh();
     });
     connect(m_calendarButton, &QToolButton::clicked, this, [this] { pickCertificateDate(); });

@@ -1,11 +1,228 @@
 #include "pages/players/admin_players_roster_content.h"
 
+#include "core/log.h"
+#include "core/paging.h"
+#include "pages/players/admin_player_status_dialogs.h"
+#include "pages/players/player_screen_parts.h"
+#include "services/net/app_error.h"
+#include "ui/buttons.h"
+#include "ui/clickable_box.h"
+#include "ui/confirm_dialog.h"
+#include "ui/elided_label.h"
+#include "ui/flow_layout.h"
+#include "ui/icons.h"
+#include "ui/initials_avatar.h"
+#include "ui/labels.h"
+#include "ui/pager.h"
+#include "ui/pill.h"
+#include "ui/theme.h"
+
+#include <QHBoxLayout>
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using RosterStatus = detail::RosterPlayerCard::Status;
+
+namespace {
+
+constexpr int kRosterIdentityWidth = 280;
+constexpr int kRosterCardGap = 18;
+
+// The card's delete button: a trash icon, red on pale pink, painted (a style sheet per card would
+// cost more than the rest of the card).
+class RosterDeleteButton : public QAbstractButton {
+public:
+    explicit RosterDeleteButton(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("rosterDeleteButton"));
+        setToolTip(QStringLiteral("Supprimer"));
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(34, 34);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::linkedBadgeBackground);
+        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.drawPixmap(QRect(8, 8, 18, 18),
+                           ::icons::pixmap(QStringLiteral("delete"), theme::clubRed, 18, devicePixelRatioF()));
+    }
+};
+
+// A caption in capitals over a value.
+QWidget* rosterStatusColumn(const QString& caption, QWidget* value, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(labels::text(caption.toUpper(), 11, QFont::Bold, theme::textFaint, column));
+    layout->addWidget(value);
+    return column;
+}
+
+// The status icon and its label, in the status colour; tappable.
+ClickableBox* rosterStatusValue(const detail::StatusState& state, QWidget* parent)
+{
+    auto* box = new ClickableBox(parent);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setProperty("statusLabel", state.label);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(labels::icon(state.icon, state.color, 18, box));
+    auto* label = labels::text(state.label, 14, QFont::Bold, state.color, box);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+    row->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+namespace detail {
+
+RosterPlayerCard::RosterPlayerCard(const AdminPlayerProfileData& player, bool compact, QWidget* parent)
+    : CardFrame(parent)
+    , m_player(player)
+    , m_compact(compact)
+{
+    setObjectName(QStringLiteral("rosterPlayerCard"));
+    setCursor(Qt::PointingHandCursor);
+    const StatusState license = derivedLicenseStatus(player);
+    const StatusState certificate = derivedCertificateStatus(player);
+    const StatusState payment = derivedPaymentStatus(player);
+    if (license.needsAttention || certificate.needsAttention) {
+        setColors(theme::cardBackground, theme::clubRed);
+        setBorderWidth(2);
+    } else {
+        setColors(theme::cardBackground, theme::rosterCardBorder);
+        setBorderWidth(1);
+    }
+
+    // Identity: avatar, name and birth date.
+    auto* identity = new QWidget(this);
+    auto* identityRow = new QHBoxLayout(identity);
+    identityRow->setContentsMargins(0, 0, 0, 0);
+    identityRow->setSpacing(12);
+    auto* avatar = new InitialsAvatar(48, identity);
+    avatar->setPerson(player.initials(), player.imageUrl());
+    identityRow->addWidget(avatar);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new ElidedLabel(player.displayName(), identity);
+    name->setObjectName(QStringLiteral("rosterName"));
+    labels::style(name, 15, QFont::Bold, theme::textDark);
+    auto* birth = new ElidedLabel(player.birthDateLabel(), identity);
+    labels::style(birth, 12, QFont::Normal, theme::textMuted);
+    names->addWidget(name);
+    names->addWidget(birth);
+    identityRow->addLayout(names, 1);
+    identity->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QString categoryText =
+        (player.category().isEmpty() ? QStringLiteral("Non renseignee") : player.category()) +
+        QStringLiteral(" • ") + player.genderLabel();
+    auto* categoryValue = new ElidedLabel(categoryText, this);
+    categoryValue->setObjectName(QStringLiteral("rosterCategory"));
+    labels::style(categoryValue, 14, QFont::DemiBold, theme::textDark);
+    QWidget* category = rosterStatusColumn(QStringLiteral("Categorie"), categoryValue, this);
+    category->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    const QList<std::pair<QString, StatusState>> statuses = {
+        {QStringLiteral("Licence"), license},
+        {QStringLiteral("Certificat"), certificate},
+        {QStringLiteral("Paiement"), payment},
+    };
+    QList<QWidget*> columns;
+    for (int i = 0; i < statuses.size(); ++i) {
+        ClickableBox* value = rosterStatusValue(statuses.at(i).second, this);
+        const auto kind = static_cast<RosterStatus>(i);
+        connect(value, &ClickableBox::clicked, this, [this, kind] { Q_EMIT statusTapped(kind); });
+        m_statusValues.append(value);
+        columns.append(rosterStatusColumn(statuses.at(i).first, value, this));
+    }
+
+    const bool linked = player.hasLinkedAccount();
+    m_badge = linked ? new Pill(QStringLiteral("Lie"), theme::clubRed, theme::linkedBadgeBackground, this)
+                     : new Pill(QStringLiteral("Non lie"), theme::unlinkedBadgeText,
+                                theme::unlinkedBadgeBackground, this);
+    m_badge->setIcon(linked ? QStringLiteral("link") : QStringLiteral("link_off"));
+    m_badge->setObjectName(QStringLiteral("linkedBadge"));
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_delete = new RosterDeleteButton(this);
+    connect(m_delete, &QAbstractButton::clicked, this, &RosterPlayerCard::deleteRequested);
+
+    if (!compact) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(20, 16, 20, 16);
+        row->setSpacing(16);
+        identity->setFixedWidth(kRosterIdentityWidth);
+        row->addWidget(identity);
+        row->addWidget(category, 3);
+        for (QWidget* column : columns) {
+            row->addWidget(column, 2);
+        }
+        row->addWidget(m_badge);
+        row->addWidget(m_delete);
+        return;
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(14);
+    auto* top = new QHBoxLayout;
+    top->addWidget(identity, 1);
+    top->addWidget(m_delete, 0, Qt::AlignTop);
+    column->addLayout(top);
+    auto* flowBox = new QWidget(this);
+    auto* flow = new FlowLayout(flowBox, 24, 16);
+    flow->setContentsMargins(0, 0, 0, 0);
+    category->setFixedWidth(150);
+    flow->addWidget(category);
+    for (QWidget* status : columns) {
+        status->setFixedWidth(110);
+        flow->addWidget(status);
+    }
+    flow->addWidget(m_badge);
+    column->addWidget(flowBox);
+}
+
+ClickableBox* RosterPlayerCard::statusValue(RosterStatus status) const
+{
+    return m_statusValues.value(static_cast<int>(status));
+}
+
+void RosterPlayerCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT openRequested();
+        return;
+    }
+    CardFrame::mouseReleaseEvent(event);
+}
+
+} // namespace detail
+
 AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileData> players,
                                                      QString seasonLabel, QString title, QString heading,
                                                      QString description, bool showRenewButton,
                                                      bool showAddButton, QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminPlayersRosterContent"), QStringLiteral("Effectif"),
-                        Form::Embedded, parent)
+    : QWidget(parent)
     , m_players(std::move(players))
     , m_seasonLabel(std::move(seasonLabel))
     , m_title(std::move(title))
@@ -14,14 +231,115 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
     , m_showRenewButton(showRenewButton)
     , m_showAddButton(showAddButton)
 {
-    showDetails();
+    setObjectName(QStringLiteral("AdminPlayersRosterContent"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(m_stack);
+
+    m_stack->addWidget(detail::makePlayersEmptyState(
+        QStringLiteral("group_off"), QStringLiteral("Aucun joueur charge"),
+        QStringLiteral("L effectif apparaitra ici des que des joueurs seront recuperes depuis la base de "
+                       "donnees."),
+        m_stack));
+
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(m_scroll);
+    body->setObjectName(QStringLiteral("rosterBody"));
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 16);
+    column->setSpacing(24);
+    buildHeader(column);
+    m_cardColumn = new QVBoxLayout;
+    m_cardColumn->setSpacing(kRosterCardGap);
+    column->addLayout(m_cardColumn);
+    m_pager = new Pager(body);
+    m_pager->setWindowed(true);
+    m_pager->setButtonSide(42);
+    m_pager->setSpacing(10);
+    column->addWidget(m_pager, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    m_scroll->setWidget(body);
+    body->setAutoFillBackground(false); // the page's background shows through
+    m_stack->addWidget(m_scroll);
+    connect(m_pager, &Pager::pageRequested, this, [this](int index) { showPage(index + 1); });
+
+    m_compact = width() < detail::kRosterWideFromWidth;
+    refreshHeader();
+    showPage(m_currentPage);
+}
+
+void AdminPlayersRosterContent::buildHeader(QVBoxLayout* column)
+{
+    QWidget* body = column->parentWidget();
+    auto* header = new QHBoxLayout;
+    header->setSpacing(16);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    QWidget* crumb = detail::makePlayersBreadcrumb(m_title, body);
+    m_breadcrumbTitle = crumb->findChild<QLabel*>(QStringLiteral("breadcrumbCurrent"));
+    texts->addWidget(crumb);
+    m_headingLabel = labels::text(m_heading, 28, QFont::ExtraBold, theme::textDark, body);
+    m_headingLabel->setObjectName(QStringLiteral("rosterHeading"));
+    texts->addWidget(m_headingLabel);
+    m_descriptionLabel = labels::text(m_description, 14, QFont::Normal, theme::textMuted, body);
+    m_descriptionLabel->setWordWrap(true);
+    texts->addWidget(m_descriptionLabel);
+    header->addLayout(texts, 1);
+
+    m_countPill = new Pill(QString(), theme::clubRed, theme::accentTint, body);
+    m_countPill->setObjectName(QStringLiteral("rosterCountPill"));
+    m_countPill->setBold(true);
+    m_countPill->setPadding(14, 8);
+    header->addWidget(m_countPill, 0, Qt::AlignVCenter);
+    m_renew = buttons::make(QStringLiteral("Renouvellement"), QStringLiteral("autorenew"),
+                            buttons::Kind::Secondary, body);
+    m_renew->setObjectName(QStringLiteral("rosterRenewButton"));
+    connect(m_renew, &QPushButton::clicked, this, [this] { confirmRenewAll(); });
+    header->addWidget(m_renew, 0, Qt::AlignVCenter);
+    m_add = new QToolButton(body);
+    m_add->setObjectName(QStringLiteral("rosterAddButton"));
+    m_add->setToolTip(QStringLiteral("Ajouter un joueur"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setFixedSize(48, 48);
+    QIcon plus = icons::icon(QStringLiteral("add"), theme::onPrimary, 24);
+    plus.addPixmap(::icons::pixmap(QStringLiteral("add"), theme::textFaint, 24, 2.0), QIcon::Disabled);
+    m_add->setIcon(plus);
+    m_add->setIconSize(QSize(24, 24));
+    m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 24px; }"
+                                        "QToolButton:hover { background: %2; }"
+                                        "QToolButton:disabled { background: %3; }")
+                             .arg(theme::clubRed.name(), theme::clubDarkRed.name(), theme::cardBorder.name()));
+    connect(m_add, &QToolButton::clicked, this, [this] {
+        if (m_showAddButton) {
+            Q_EMIT addPlayerRequested();
+        }
+    });
+    header->addWidget(m_add, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+}
+
+void AdminPlayersRosterContent::refreshHeader()
+{
+    m_breadcrumbTitle->setText(m_title);
+    m_headingLabel->setText(m_heading);
+    m_descriptionLabel->setText(m_description);
+    m_countPill->setText(QString::number(m_players.size()) + QStringLiteral(" JOUEURS"));
+    m_renew->setVisible(m_showRenewButton);
+    m_add->setVisible(m_showAddButton);
+    m_renew->setEnabled(!m_busy);
+    m_add->setEnabled(!m_busy);
+    m_stack->setCurrentIndex(m_players.isEmpty() ? 0 : 1);
 }
 
 void AdminPlayersRosterContent::setInputs(QList<AdminPlayerProfileData> players, QString seasonLabel,
                                           QString title, QString heading, QString description,
                                           bool showRenewButton, bool showAddButton)
 {
-    noteRebuild();
     m_players = std::move(players);
     m_seasonLabel = std::move(seasonLabel);
     m_title = std::move(title);
@@ -29,18 +347,121 @@ void AdminPlayersRosterContent::setInputs(QList<AdminPlayerProfileData> players,
     m_description = std::move(description);
     m_showRenewButton = showRenewButton;
     m_showAddButton = showAddButton;
-    showDetails();
+    refreshHeader();
+    // The page stays, brought back to the last one when the list got shorter.
+    showPage(std::min(m_currentPage, pageCount()));
+}
+
+int AdminPlayersRosterContent::pageCount() const
+{
+    return paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, 0).pageCount;
+}
+
+bool AdminPlayersRosterContent::showsEmptyState() const
+{
+    return m_stack->currentIndex() == 0;
 }
 
 void AdminPlayersRosterContent::setBusy(bool busy)
 {
     m_busy = busy;
+    m_renew->setEnabled(!busy);
+    m_add->setEnabled(!busy);
 }
 
-void AdminPlayersRosterContent::showDetails()
+void AdminPlayersRosterContent::resizeEvent(QResizeEvent* event)
 {
-    setDetails({m_title, m_heading, m_description, QStringLiteral("players: %1").arg(m_players.size()),
-                QStringLiteral("seasonLabel: ") + m_seasonLabel,
-                QStringLiteral("showRenewButton: ") + placeholderFlag(m_showRenewButton),
-                QStringLiteral("showAddButton: ") + placeholderFlag(m_showAddButton)});
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < detail::kRosterWideFromWidth;
+    if (compact != m_compact) {
+        m_compact = compact;
+        rebuildCards();
+    }
+}
+
+void AdminPlayersRosterContent::showPage(int page)
+{
+    m_currentPage = std::clamp(page, 1, pageCount());
+    rebuildCards();
+    m_pager->setPages(pageCount(), m_currentPage - 1);
+    m_pager->setVisible(pageCount() > 1);
+}
+
+void AdminPlayersRosterContent::rebuildCards()
+{
+    labels::clearLayout(m_cardColumn);
+    m_cards.clear();
+    const paging::Slice page =
+        paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
+    QWidget* body = m_scroll->widget();
+    for (int i = page.begin; i < page.end; ++i) {
+        const AdminPlayerProfileData& player = m_players.at(i);
+        auto* card = new detail::RosterPlayerCard(player, m_compact, body);
+        connect(card, &detail::RosterPlayerCard::openRequested, this,
+                [this, player] { Q_EMIT openPlayerRequested(player); });
+        connect(card, &detail::RosterPlayerCard::deleteRequested, this,
+                [this, player] { Q_EMIT deletePlayerRequested(player); });
+        connect(card, &detail::RosterPlayerCard::statusTapped, this,
+                [this, player](RosterStatus status) { openStatusDialog(player, status); });
+        m_cardColumn->addWidget(card);
+        m_cards.append(card);
+    }
+}
+
+QCoro::Task<> AdminPlayersRosterContent::openStatusDialog(AdminPlayerProfileData player, RosterStatus status)
+{
+    // One change at a time: while one runs, another value opens nothing.
+    if (m_busy) {
+        co_return;
+    }
+    QPointer<AdminPlayersRosterContent> self(this);
+    try {
+        switch (status) {
+        case RosterStatus::License: {
+            const std::optional<QString> number = co_await AdminLicenseDialog::open(this, player.licenseNumber());
+            if (self && number && !m_busy) {
+                Q_EMIT updateLicenseRequested(player, number->trimmed());
+            }
+            break;
+        }
+        case RosterStatus::Certificate: {
+            const std::optional<QString> date =
+                co_await AdminMedicalCertificateDialog::open(this, player.medicalCertificateDate());
+            if (self && date && !m_busy) {
+                Q_EMIT updateMedicalCertificateDateRequested(player, date->trimmed());
+            }
+            break;
+        }
+        case RosterStatus::Payment: {
+            const std::optional<detail::AdminPaymentResult> payment =
+                co_await AdminPaymentDialog::open(this, player.paymentAmount(), player.paymentMethod());
+            if (self && payment && !m_busy) {
+                Q_EMIT updatePaymentRequested(player, payment->amount.trimmed(), payment->method.trimmed());
+            }
+            break;
+        }
+        }
+    } catch (...) {
+        logFailure(lcUi(), "a quick change of the roster", std::current_exception());
+    }
+}
+
+QCoro::Task<> AdminPlayersRosterContent::confirmRenewAll()
+{
+    if (m_busy || m_players.isEmpty()) {
+        co_return;
+    }
+    QPointer<AdminPlayersRosterContent> self(this);
+    try {
+        const bool confirmed = co_await ConfirmDialog::ask(
+            this, QStringLiteral("Renouvellement des paiements"),
+            QStringLiteral("Confirmer le renouvellement ? Les informations de paiement passeront en invalide "
+                           "pour tout l effectif."),
+            QStringLiteral("Confirmer"));
+        if (self && confirmed && !m_busy) {
+            Q_EMIT renewAllRequested();
+        }
+    } catch (...) {
+        logFailure(lcUi(), "the renewal of the payments", std::current_exception());
+    }
 }

@@ -1,14 +1,67 @@
 #pragma once
 
 #include "pages/players/admin_player_profile_data.h"
-#include "ui/placeholder_screen.h"
+#include "ui/card_frame.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QWidget>
 
-// PLACEHOLDER of the player roster shown by the desktop frame's players section while no player is
-// selected, until the roster itself replaces this class with the same name, files, inputs, signals
-// and slots.
+class ClickableBox;
+class QAbstractButton;
+class Pager;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class Pill;
+
+namespace detail {
+
+// One player of the roster: identity, the category, licence, certificate and payment columns, the
+// linked-account pill and the delete button. The whole card opens the player's profile; the
+// licence, certificate and payment values each open their own dialog.
+class RosterPlayerCard : public CardFrame {
+    Q_OBJECT
+public:
+    enum class Status { License, Certificate, Payment };
+
+    RosterPlayerCard(const AdminPlayerProfileData& player, bool compact, QWidget* parent = nullptr);
+
+    const AdminPlayerProfileData& player() const { return m_player; }
+    bool isCompact() const { return m_compact; }
+    ClickableBox* statusValue(Status status) const;
+    QAbstractButton* deleteButton() const { return m_delete; }
+    Pill* linkedBadge() const { return m_badge; }
+
+Q_SIGNALS:
+    void openRequested();
+    void deleteRequested();
+    void statusTapped(detail::RosterPlayerCard::Status status);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    AdminPlayerProfileData m_player;
+    bool m_compact;
+    QList<ClickableBox*> m_statusValues;
+    QAbstractButton* m_delete = nullptr;
+    Pill* m_badge = nullptr;
+};
+
+// Card layouts: the wide one from this available width up, the compact one below it.
+inline constexpr int kRosterWideFromWidth = 1180;
+inline constexpr int kRosterPageSize = 10;
+
+} // namespace detail
+
+// The desktop frame's list of players while none is selected: a header (breadcrumb, heading,
+// count, season renewal and add buttons), one page of ten player cards and a pager; an empty list
+// shows only a placeholder card.
 // Inputs: the players to list (all or one filter of them), the active season, and the header texts
 // and buttons of the list ("Tous les joueurs" with both buttons, the filtered lists without them).
 //
@@ -16,9 +69,14 @@
 // rebuilds it with the re-read list (setInputs()). The requests the roster waits for (renewAll
 // after its own confirmation, and the three quick changes) are answered by setBusy(true) while the
 // frame takes them (inside the emit) and setBusy(false) once the operation has ended, whatever its
-// outcome (the frame shows its own notices). addPlayer, openPlayer and deletePlayer (the frame asks
-// the confirmation) get no answer. A request that nobody is connected to does nothing.
-class AdminPlayersRosterContent : public PlaceholderScreen {
+// outcome (the frame shows its own notices). While busy, the header's buttons are disabled and no
+// further quick change or renewal starts. addPlayer, openPlayer and deletePlayer (the frame asks
+// the confirmation) get no answer and are not held back by a running change. A request that nobody
+// is connected to does nothing.
+//
+// The page shown (one-based) survives the frame's rebuilds; a shorter list brings it back to its
+// last page. Only the pager changes it.
+class AdminPlayersRosterContent : public QWidget {
     Q_OBJECT
 public:
     AdminPlayersRosterContent(QList<AdminPlayerProfileData> players, QString seasonLabel, QString title,
@@ -38,6 +96,17 @@ public:
     bool showAddButton() const { return m_showAddButton; }
     bool isBusy() const { return m_busy; }
 
+    int currentPage() const { return m_currentPage; }
+    int pageCount() const;
+    bool isCompact() const { return m_compact; }
+    bool showsEmptyState() const;
+    QList<detail::RosterPlayerCard*> cards() const { return m_cards; }
+    Pager* pager() const { return m_pager; }
+    Pill* countPill() const { return m_countPill; }
+    QPushButton* renewButton() const { return m_renew; }
+    QToolButton* addButton() const { return m_add; }
+    QLabel* headingLabel() const { return m_headingLabel; }
+
 public Q_SLOTS:
     // The frame's answer to a request that the roster waits for.
     void setBusy(bool busy);
@@ -52,8 +121,16 @@ Q_SIGNALS:
     void openPlayerRequested(const AdminPlayerProfileData& player);
     void deletePlayerRequested(const AdminPlayerProfileData& player);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void showDetails();
+    void buildHeader(QVBoxLayout* column);
+    void refreshHeader();
+    void showPage(int page);
+    void rebuildCards();
+    QCoro::Task<> openStatusDialog(AdminPlayerProfileData player, detail::RosterPlayerCard::Status status);
+    QCoro::Task<> confirmRenewAll();
 
     QList<AdminPlayerProfileData> m_players;
     QString m_seasonLabel;
@@ -63,4 +140,18 @@ private:
     bool m_showRenewButton;
     bool m_showAddButton;
     bool m_busy = false;
+    int m_currentPage = 1;
+    bool m_compact = false;
+
+    QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_breadcrumbTitle = nullptr;
+    QLabel* m_headingLabel = nullptr;
+    QLabel* m_descriptionLabel = nullptr;
+    Pill* m_countPill = nullptr;
+    QPushButton* m_renew = nullptr;
+    QToolButton* m_add = nullptr;
+    QVBoxLayout* m_cardColumn = nullptr;
+    QList<detail::RosterPlayerCard*> m_cards;
+    Pager* m_pager = nullptr;
 };

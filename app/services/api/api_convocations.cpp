@@ -50,7 +50,7 @@ QStringList convocationPrefixes(const QString& matchId, const QString& teamId)
         {matchId, teamId}, {matchId, teamId.trimmed()}, {matchId.trimmed(), teamId.trimmed()}};
     QStringList prefixes;
     for (const auto& [match, team] : forms) {
-        const QString tail = match + u'|' + team + u'|';
+        const QString tail = api::keyPart(match) + u'|' + api::keyPart(team) + u'|';
         prefixes << QStringLiteral("convocation_details:") + tail
                  << QStringLiteral("convocation_list:") + tail;
     }
@@ -63,7 +63,8 @@ QStringList convocationPrefixes(const QString& matchId, const QString& teamId)
 QCoro::Task<QList<AttendanceEntry>> ApiService::getConvocation(QString matchId, QString teamId)
 {
     const QString team = teamId.trimmed();
-    const QString key = QStringLiteral("convocation_list:") + matchId + u'|' + team + u'|';
+    const QString key =
+        QStringLiteral("convocation_list:") + api::keyPart(matchId) + u'|' + api::keyPart(team) + u'|';
     return ResponseCache::instance().getCached<QList<AttendanceEntry>>(
         key, [matchId, team] { return fetchConvocation(matchId, team); });
 }
@@ -72,7 +73,7 @@ QCoro::Task<ConvocationDetails> ApiService::getConvocationDetails(QString matchI
                                                                   bool includeDraft)
 {
     const QString team = teamId.trimmed();
-    const QString key = QStringLiteral("convocation_details:") + matchId + u'|' + team +
+    const QString key = QStringLiteral("convocation_details:") + api::keyPart(matchId) + u'|' + api::keyPart(team) +
                         QStringLiteral("|draft:") +
                         (includeDraft ? QStringLiteral("true") : QStringLiteral("false"));
     return ResponseCache::instance().getCached<ConvocationDetails>(
@@ -104,7 +105,8 @@ QCoro::Task<void> ApiService::setConvocation(QString matchId, QString teamId, QS
     body["players"] = std::move(list);
 
     const QStringList dropped = convocationPrefixes(matchId, teamId);
-    const HttpResponse response = co_await api::send("POST", QStringLiteral("/convocation"), std::move(body));
+    const HttpResponse response =
+        co_await api::awaitWrite(api::send("POST", QStringLiteral("/convocation"), std::move(body)), dropped);
     api::ensureOk(response, FailureShape::CodeOnly);
     api::invalidate(dropped);
 }

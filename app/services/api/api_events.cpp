@@ -60,7 +60,7 @@ QList<QPair<QByteArray, QString>> eventForm(const Json& body)
 
 QCoro::Task<void> finishEventWrite(QCoro::Task<HttpResponse> request)
 {
-    const HttpResponse response = co_await std::move(request);
+    const HttpResponse response = co_await api::awaitWrite(std::move(request), kEventWrites);
     api::ensureOk(response, FailureShape::CodeOnly);
     api::invalidate(kEventWrites);
 }

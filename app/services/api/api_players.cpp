@@ -35,7 +35,7 @@ void putIfPresent(Json& body, const char* key, const std::optional<QString>& val
 
 QCoro::Task<void> writePlayers(QByteArray method, QString path, std::optional<Json> body)
 {
-    const HttpResponse response = co_await api::send(method, path, std::move(body));
+    const HttpResponse response = co_await api::awaitWrite(api::send(method, path, std::move(body)), kPlayers);
     api::ensureOk(response, FailureShape::CodeOnly);
     api::invalidate(kPlayers);
 }
@@ -49,6 +49,12 @@ QString playerPath(const QString& id)
 }
 
 } // namespace
+
+WriteTurns& ApiService::playerWriteTurns()
+{
+    static WriteTurns turns;
+    return turns;
+}
 
 QCoro::Task<PlayersResponse> ApiService::getPlayers(std::optional<QString> teamId)
 {

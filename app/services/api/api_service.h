@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/write_turns.h"
 #include "services/api/access_request_entry.h"
 #include "services/api/accounting_entry.h"
 #include "services/api/club_branding_response.h"
@@ -42,6 +43,10 @@ public:
     QCoro::Task<void> deleteUser(QString id);
 
     // ---- Players ----
+    // Writes to one player take its turn here (keyed by the player's identifier), whichever screen
+    // makes them, and build their request once they hold it: each starts from the record as the
+    // previous write left it.
+    static WriteTurns& playerWriteTurns();
     struct PlayerFields {
         std::optional<QString> address;
         std::optional<QString> postalCode;

@@ -44,7 +44,7 @@ Json categoryJson(const QString& name)
 
 QCoro::Task<void> write(QByteArray method, QString path, std::optional<Json> body, QStringList dropped)
 {
-    const HttpResponse response = co_await api::send(method, path, std::move(body));
+    const HttpResponse response = co_await api::awaitWrite(api::send(method, path, std::move(body)), dropped);
     api::ensureOk(response, FailureShape::CodeOnly);
     if (!dropped.isEmpty()) {
         api::invalidate(dropped);

@@ -27,7 +27,8 @@ QCoro::Task<void> writeUsers(QByteArray method, QString path, Json body, QString
                              FailureShape shape = FailureShape::CodeOnly,
                              int timeoutMs = api::kDefaultTimeoutMs)
 {
-    const HttpResponse response = co_await api::send(method, path, std::move(body), {}, timeoutMs);
+    const HttpResponse response =
+        co_await api::awaitWrite(api::send(method, path, std::move(body), {}, timeoutMs), dropped);
     api::ensureOk(response, shape);
     if (!dropped.isEmpty()) {
         api::invalidate(dropped);
@@ -106,8 +107,9 @@ QCoro::Task<void> ApiService::deleteUser(QString id)
     if (trimmed.isEmpty()) {
         co_return; // nothing to delete: no request, nothing dropped
     }
-    const HttpResponse response =
-        co_await api::send("DELETE", QStringLiteral("/users/") + api::segment(trimmed));
+    const QStringList dropped{QStringLiteral("users:"), QStringLiteral("players:")};
+    const HttpResponse response = co_await api::awaitWrite(
+        api::send("DELETE", QStringLiteral("/users/") + api::segment(trimmed)), dropped);
     api::ensureOk(response, FailureShape::CodeOnly);
-    api::invalidate({QStringLiteral("users:"), QStringLiteral("players:")});
+    api::invalidate(dropped);
 }

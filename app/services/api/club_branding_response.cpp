@@ -16,5 +16,6 @@ ClubBrandingResponse ClubBrandingResponse::fromMap(const Json& object)
     branding.activeSeason = trimmedOr(object, "active_season", kDefaultSeason);
     branding.updateManifestUrl = json::text(object, "update_manifest_url", QString()).trimmed();
     branding.logoUrl = json::text(object, "logo_url", QString());
+    branding.isRecord = true;
     return branding;
 }

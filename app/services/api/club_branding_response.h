@@ -15,6 +15,8 @@ public:
     QString activeSeason = kDefaultSeason;
     QString updateManifestUrl;
     QString logoUrl;
+    // Read from a branding record of the backend (false: the defaults of an answer without one).
+    bool isRecord = false;
 
     // Texts trimmed (the logo address excepted); a blank name or season takes its default.
     static ClubBrandingResponse fromMap(const Json& object);

@@ -313,11 +313,7 @@ QString localIsoDateTime(const QDateTime& time)
 std::optional<Json> tryParseJson(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
-    Json decoded = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (decoded.is_discarded()) {
-        return std::nullopt;
-    }
-    return decoded;
+    return json::tryParse(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 } // namespace detail

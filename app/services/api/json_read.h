@@ -62,9 +62,19 @@ QList<Record> records(const Json* list, Parse parse)
     return out;
 }
 
-// Parses JSON text; text that is not JSON throws FormatError.
+// Documents nested deeper than this are refused as not readable: far above any real answer, and
+// low enough that copying, comparing and writing out a value never runs out of stack.
+inline constexpr int kMaxDepth = 256;
+
+// Parses JSON text; text that is not JSON, or that nests deeper than kMaxDepth, throws FormatError.
+// A number too large for a double (1e400, or 400 digits) reads as a string holding it as written:
+// the value then reads as one of the wrong kind (its text as sent, a count of 0) instead of making
+// the whole document fail.
 Json parse(const QString& text);
 Json parse(const QByteArray& utf8);
+Json parse(std::string_view utf8);
+// The same reading, with nothing in place of the FormatError.
+std::optional<Json> tryParse(std::string_view utf8);
 
 // A JSON string from a QString.
 inline Json str(const QString& value)

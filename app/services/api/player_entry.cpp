@@ -145,7 +145,7 @@ std::optional<QString> textForm(simdjson::dom::element value)
         return std::nullopt;
     default:
         // A nested object or list: its compact JSON text, as the tree reader gives it.
-        return json::textForm(Json::parse(simdjson::minify(value)));
+        return json::textForm(json::parse(simdjson::minify(value)));
     }
 }
 
@@ -153,7 +153,13 @@ std::optional<QString> textForm(simdjson::dom::element value)
 
 PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
 {
-    thread_local simdjson::dom::parser parser;
+    // No deeper than the tree reader goes: what this reader takes, the tree reader takes too.
+    thread_local simdjson::dom::parser parser = [] {
+        simdjson::dom::parser p;
+        // On failure the parser allocates on first use and every document goes to the tree reader.
+        [[maybe_unused]] const auto allocated = p.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
+        return p;
+    }();
     simdjson::dom::element document;
     const auto error = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(document);
     if (error != simdjson::SUCCESS) {

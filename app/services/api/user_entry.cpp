@@ -50,13 +50,10 @@ QStringList UserEntry::parseStringList(const Json* value)
         return {};
     }
     if (value->is_string()) {
-        try {
-            const Json decoded = Json::parse(value->get_ref<const std::string&>());
-            if (decoded.is_array()) {
-                return listTexts(decoded, true);
-            }
-        } catch (const Json::parse_error&) {
-            // Not JSON: read as a comma-separated text.
+        // Text that is not JSON reads as a comma-separated text.
+        const std::optional<Json> decoded = json::tryParse(value->get_ref<const std::string&>());
+        if (decoded && decoded->is_array()) {
+            return listTexts(*decoded, true);
         }
     }
     return splitAtCommas(text);

@@ -185,4 +185,25 @@ void invalidate(const QStringList& prefixes)
     ResponseCache::instance().invalidatePrefixes(prefixes);
 }
 
+QCoro::Task<HttpResponse> awaitWrite(QCoro::Task<HttpResponse> exchange, QStringList prefixes)
+{
+    try {
+        co_return co_await std::move(exchange);
+    } catch (const TimeoutError&) {
+        invalidate(prefixes);
+        throw;
+    } catch (const NetworkError&) {
+        invalidate(prefixes);
+        throw;
+    }
+}
+
+QString keyPart(const QString& identifier)
+{
+    QString out = identifier;
+    out.replace(u'%', QStringLiteral("%25"));
+    out.replace(u'|', QStringLiteral("%7C"));
+    return out;
+}
+
 } // namespace api

@@ -79,5 +79,13 @@ std::optional<Json> bodyJson(const HttpResponse& response);
 
 // Drops cached reads (and reads in flight) whose key starts with one of `prefixes`.
 void invalidate(const QStringList& prefixes);
+// Awaits the exchange of a write that drops `prefixes` when it succeeds. When its answer never
+// comes (time-out, connection lost), the backend may have stored it all the same: the prefixes are
+// dropped before the failure goes on, so the next read shows what the backend holds.
+QCoro::Task<HttpResponse> awaitWrite(QCoro::Task<HttpResponse> exchange, QStringList prefixes);
+
+// One identifier inside a cache key: "|" and "%" are escaped, so the "|" that separates the parts
+// of a key cannot come from an identifier and two different pairs never build one key.
+QString keyPart(const QString& identifier);
 
 } // namespace api

@@ -35,6 +35,9 @@ public:
 
     bool hasEntry(const QString& key) const { return m_entries.contains(key); }
     bool isInFlight(const QString& key) const { return m_inflight.contains(key); }
+    // How many results are kept, and how many reads are in flight.
+    qsizetype entryCount() const { return m_entries.size(); }
+    qsizetype inFlightCount() const { return m_inflight.size(); }
     // Tests start each case from an empty cache.
     void clear();
 

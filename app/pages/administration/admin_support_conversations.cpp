@@ -1,0 +1,215 @@
+#include "pages/administration/admin_support_conversations.h"
+
+#include "core/date_read.h"
+#include "pages/desktop/admin_desktop_notifications.h"
+#include "services/auth_service.h"
+#include "services/net/app_error.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <algorithm>
+#include <exception>
+
+namespace detail {
+
+SupportConversationState supportConversationStateOf(const SupportMessageEntry& message)
+{
+    const QString status = message.status.trimmed().toLower();
+    return status == QLatin1String("closed") || status == QLatin1String("resolved")
+               ? SupportConversationState::resolved
+               : SupportConversationState::open;
+}
+
+std::optional<SupportMessageTime> parseSupportMessageTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const std::optional<QDateTime> parsed = dates::readDateTime(trimmed, dates::kStrictIso);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    // A zone follows the time of day: "Z" or an offset, possibly after a blank.
+    static const QRegularExpression zone(
+        QStringLiteral(R"([T ]\d\d(?::?\d\d(?::?\d\d(?:[.,]\d+)?)?)? ?([zZ]|[-+]\d\d(?::?\d\d)?)$)"));
+    return SupportMessageTime{*parsed, zone.match(trimmed).hasMatch()};
+}
+
+QString formatSupportSeenStamp(const SupportMessageTime& time)
+{
+    static const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    if (time.zoned) {
+        return time.instant.toUTC().toString(format) + QLatin1Char('Z');
+    }
+    return time.instant.toLocalTime().toString(format);
+}
+
+QString SupportConversationSummary::initials() const
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = name.split(blanks, Qt::SkipEmptyParts);
+    QString out;
+    for (qsizetype i = 0; i < words.size() && i < 2; ++i) {
+        out.append(words.at(i).at(0));
+    }
+    return out.toUpper();
+}
+
+QString SupportConversationSummary::subject() const
+{
+    const QString title = latest.title.trimmed();
+    if (!title.isEmpty()) {
+        return title;
+    }
+    const QString body = latest.body.trimmed();
+    return body.isEmpty() ? QStringLiteral("Demande support") : body;
+}
+
+SupportConversationSummary SupportConversationSummary::copyWith() const
+{
+    SupportConversationSummary copy = *this;
+    copy.isRead = true;
+    return copy;
+}
+
+SupportConversationSummary SupportConversationSummary::fromMessages(const QList<SupportMessageEntry>& messages,
+                                                                    const QString& key,
+                                                                    const std::optional<QDateTime>& seenAt)
+{
+    // Oldest first; a message without a readable time comes before every dated one.
+    QList<std::pair<std::optional<QDateTime>, SupportMessageEntry>> dated;
+    dated.reserve(messages.size());
+    for (const SupportMessageEntry& message : messages) {
+        const auto time = parseSupportMessageTime(message.createdAt);
+        dated.append({time ? std::optional<QDateTime>(time->instant) : std::nullopt, message});
+    }
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) {
+        if (!a.first || !b.first) {
+            return !a.first && b.first.has_value();
+        }
+        return *a.first < *b.first;
+    });
+
+    SupportConversationSummary summary;
+    summary.key = key;
+    for (const auto& [time, message] : dated) {
+        summary.messages.append(message);
+    }
+    if (!summary.messages.isEmpty()) {
+        summary.latest = summary.messages.last();
+    }
+    const SupportMessageEntry& latest = summary.latest;
+    summary.uid = latest.firebaseUid.trimmed();
+    summary.email = latest.email.trimmed();
+    summary.name = latest.displayName.trimmed();
+    if (summary.name.isEmpty()) {
+        summary.name = summary.email.isEmpty() ? QStringLiteral("Utilisateur inconnu") : summary.email;
+    }
+    const std::optional<QDateTime> latestTime = dated.isEmpty() ? std::nullopt : dated.last().first;
+    summary.date = latestTime ? latestTime->toLocalTime() : QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    summary.state = supportConversationStateOf(latest);
+    summary.isRead = seenAt.has_value() && latestTime.has_value() && *latestTime <= *seenAt;
+    return summary;
+}
+
+QString supportSeenKey(const QString& conversationKey)
+{
+    const std::optional<AuthUser>& user = FirebaseAuth::instance().currentUser();
+    return supportSeenStampKey(user ? user->uid.trimmed() : QString(), conversationKey);
+}
+
+std::optional<QDateTime> readSupportSeenAt(const QSettings& settings, const QString& conversationKey)
+{
+    const QString stored = settings.value(supportSeenKey(conversationKey)).toString();
+    if (stored.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    const auto time = parseSupportMessageTime(stored);
+    return time ? std::optional<QDateTime>(time->instant) : std::nullopt;
+}
+
+QList<SupportConversationSummary> buildSupportConversations(const QList<SupportMessageEntry>& messages)
+{
+    QStringList order;
+    QHash<QString, QList<SupportMessageEntry>> groups;
+    for (const SupportMessageEntry& message : messages) {
+        const QString key = supportConversationKey(message);
+        auto found = groups.find(key);
+        if (found == groups.end()) {
+            order.append(key);
+            found = groups.insert(key, {});
+        }
+        found->append(message);
+    }
+
+    const QSettings settings;
+    if (settings.status() != QSettings::NoError) {
+        throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre lues."));
+    }
+    QList<SupportConversationSummary> summaries;
+    summaries.reserve(order.size());
+    for (const QString& key : std::as_const(order)) {
+        summaries.append(SupportConversationSummary::fromMessages(groups.value(key), key, readSupportSeenAt(settings, key)));
+    }
+    // Newest first; conversations without any readable time (the epoch) come last.
+    std::stable_sort(summaries.begin(), summaries.end(),
+                     [](const auto& a, const auto& b) { return a.date > b.date; });
+    return summaries;
+}
+
+QCoro::Task<QList<SupportMessageEntry>> loadSupportMessagesWithFallback(ApiService api)
+{
+    std::exception_ptr last;
+    const QStringList statuses = {QStringLiteral("all"), QStringLiteral("open"), QStringLiteral("pending"), QString()};
+    for (const QString& status : statuses) {
+        try {
+            if (status.isEmpty()) {
+                co_return co_await api.getSupportMessages();
+            }
+            co_return co_await api.getSupportMessages(status);
+        } catch (...) {
+            last = std::current_exception();
+        }
+    }
+    std::rethrow_exception(last);
+}
+
+bool markSupportConversationSeen(const SupportConversationSummary& summary)
+{
+    const auto time = parseSupportMessageTime(summary.latest.createdAt);
+    if (!time) {
+        return false;
+    }
+    QSettings settings;
+    settings.setValue(supportSeenKey(summary.key), formatSupportSeenStamp(*time));
+    settings.sync();
+    if (settings.status() != QSettings::NoError) {
+        throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre ecrites."));
+    }
+    return true;
+}
+
+QString formatSupportRelativeDate(const QString& text, const QDateTime& now)
+{
+    const auto parsed = parseSupportMessageTime(text);
+    if (!parsed) {
+        return QStringLiteral("-");
+    }
+    const QDateTime time = parsed->instant.toLocalTime();
+    const QDateTime current = now.toLocalTime();
+    const qint64 minutes = time.msecsTo(current) / 60000; // toward zero
+    if (minutes < 1) {
+        return QStringLiteral("A l instant");
+    }
+    if (minutes < 60) {
+        return QStringLiteral("Il y a %1 min").arg(minutes);
+    }
+    const qint64 hours = minutes / 60;
+    if (hours < 24 && time.date().day() == current.date().day()) {
+        return QStringLiteral("%1h %2min").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
+    if (time.date() == current.addSecs(-86400).date()) {
+        return QStringLiteral("Hier, ") + time.toString(QStringLiteral("HH:mm"));
+    }
+    return time.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace detail

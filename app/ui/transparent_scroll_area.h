@@ -1,0 +1,12 @@
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+// A vertical scroll area without a frame or a sideways bar, through which the page (or the card)
+// behind it shows: the body of a section or the middle of a dialog.
+//
+//   QScrollArea* scroll = makeTransparentScrollArea(this);
+//   outer->addWidget(scroll);
+//   scroll->setWidget(content);   // content->setAutoFillBackground(false) keeps it see-through
+QScrollArea* makeTransparentScrollArea(QWidget* parent);

@@ -1,0 +1,16 @@
+#pragma once
+
+// What every fuzz target shares: the input as bytes and as text, and the one entry point that
+// libFuzzer calls (or the replay program, over the files of a corpus, when not built with clang).
+
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+inline QByteArray fuzzBytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}

@@ -1,0 +1,49 @@
+// The streaming players reader against the tree reader: the same players, or the same failure.
+
+#include "fuzz_input.h"
+#include "services/api/player_entry.h"
+#include "services/net/app_error.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+std::optional<PlayersResponse> read(const std::function<PlayersResponse()>& reader)
+{
+    try {
+        return reader();
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
+bool samePlayers(const PlayersResponse& a, const PlayersResponse& b)
+{
+    if (a.players.size() != b.players.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.players.size(); ++i) {
+        const PlayerEntry& x = a.players[i];
+        const PlayerEntry& y = b.players[i];
+        if (x.id != y.id || x.teamId != y.teamId || x.firstName != y.firstName || x.lastName != y.lastName ||
+            x.city != y.city || x.paymentAmount != y.paymentAmount ||
+            x.medicalCertificateDate != y.medicalCertificateDate || x.email != y.email) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = fuzzBytes(data, size);
+    const auto tree = read([&bytes] { return PlayersResponse::fromJson(json::parse(bytes)); });
+    const auto stream = read([&bytes] { return PlayersResponse::fromJsonText(bytes); });
+    if (tree.has_value() != stream.has_value() || (tree && !samePlayers(*tree, *stream))) {
+        std::abort(); // the two readers disagree
+    }
+    return 0;
+}
