@@ -123,7 +123,7 @@ inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
 // Club administration: accounting, settings and support.
-inline const QColor success{0x16, 0xA3, 0x4A};       // income, positive amounts
+inline const QColor successGreen{0x16, 0xA3, 0x4A};  // income, positive amounts
 inline const QColor danger{0xDC, 0x26, 0x26};        // expenses, negative amounts
 inline const QColor warning{0xD9, 0x77, 0x06};       // amber warnings
 inline const QColor errorFill{0xFD, 0xEC, 0xEE};     // background of an error box

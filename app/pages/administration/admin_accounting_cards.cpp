@@ -261,7 +261,7 @@ TransactionRow::TransactionRow(const AccountingTransactionEntry& transaction, bo
                              formatAccountingCurrency(transaction.amount),
                          QStringLiteral("transactionAmount"),
                          QStringLiteral("color: %1; font-size: 14px; font-weight: 800;")
-                             .arg(accountingCss(income ? theme::success : theme::danger)),
+                             .arg(accountingCss(income ? theme::successGreen : theme::danger)),
                          this);
     m_amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_date->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -126,7 +126,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     const QList<detail::AccountingMetricCard::Look> looks = {
         {QStringLiteral("account_balance"), theme::clubRed, tintedAccountingColor(theme::clubRed, 0.10), QStringLiteral("Solde Total"),
          theme::clubRed, QStringLiteral("settings"), QStringLiteral("Solde de l annee d avant")},
-        {QStringLiteral("payments"), theme::success, tintedAccountingColor(theme::success, 0.12), QStringLiteral("Recettes (Mois)"),
+        {QStringLiteral("payments"), theme::successGreen, tintedAccountingColor(theme::successGreen, 0.12), QStringLiteral("Recettes (Mois)"),
          QColor(), QString(), QString()},
         {QStringLiteral("shopping_cart"), theme::danger, tintedAccountingColor(theme::danger, 0.10),
          QStringLiteral("Depenses (Mois)"), QColor(), QString(), QString()},
