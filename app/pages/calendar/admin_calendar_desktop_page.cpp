@@ -695,7 +695,10 @@ QCoro::Task<> AdminCalendarDesktopPage::openCreateEventDialog()
             setWriting(false);
             co_return;
         }
-        co_await sendCreates(PendingBatch{*draft, detail::createTargets(*draft)});
+        // Named first: a braced temporary inside the awaited call is destroyed twice by this
+        // compiler's coroutine lowering.
+        PendingBatch batch{*draft, detail::createTargets(*draft)};
+        co_await sendCreates(std::move(batch));
     } catch (...) {
         if (!self) {
             co_return;
@@ -715,7 +718,8 @@ QCoro::Task<> AdminCalendarDesktopPage::retryPendingCreates()
     }
     QPointer<AdminCalendarDesktopPage> self(this);
     setWriting(true);
-    co_await sendCreates(*m_pending);
+    PendingBatch batch = *m_pending;
+    co_await sendCreates(std::move(batch));
     if (self) {
         Q_EMIT writeFinished();
     }
