@@ -105,6 +105,10 @@ struct ShownPage {
         for (QWidget* child : host.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             delete child;
         }
+        // The host's background on the window alone: a bare rule would paint every label of the
+        // page and its dialogs grey, which the desktop frame does not do.
+        host.window.setObjectName(QStringLiteral("calendarHost"));
+        host.window.setStyleSheet(QStringLiteral("#calendarHost { background: #EEF1F5; }"));
         auto* layout = new QVBoxLayout(&host.window);
         layout->setContentsMargins(24, 24, 24, 24);
         page = new AdminCalendarDesktopPage({}, &host.window);
