@@ -12,6 +12,7 @@
 #include "ui/labels.h"
 #include "ui/network_image.h"
 #include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QCoroTask>
@@ -642,14 +643,10 @@ DayAgendaCard::DayAgendaCard(QWidget* parent)
     column->addWidget(labels::divider(theme::cardBorder, card));
     column->addSpacing(10);
 
-    auto* scroll = new QScrollArea(card);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollArea* scroll = makeTransparentScrollArea(card);
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("agendaBody"));
     body->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
     m_list = new QVBoxLayout(body);
     m_list->setContentsMargins(0, 0, 4, 0);
     m_list->setSpacing(14);
