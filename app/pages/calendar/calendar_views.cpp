@@ -646,11 +646,11 @@ DayAgendaCard::DayAgendaCard(QWidget* parent)
     QScrollArea* scroll = makeTransparentScrollArea(card);
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("agendaBody"));
-    body->setAutoFillBackground(false);
     m_list = new QVBoxLayout(body);
     m_list->setContentsMargins(0, 0, 4, 0);
     m_list->setSpacing(14);
     scroll->setWidget(body);
+    body->setAutoFillBackground(false); // after setWidget(), which turns it on
     column->addWidget(scroll, 1);
 }
 
