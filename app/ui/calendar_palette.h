@@ -20,3 +20,13 @@ inline const theme::EventPalette& calendarPalette(calendar::EventKind kind)
     }
     return theme::trainingPalette;
 }
+
+namespace theme {
+// The administration calendar: the selected day's background in the month grid, the mini
+// calendar's day numbers (dark in the month, light grey outside it) and the filter button's
+// background while a filter is active.
+inline const QColor calendarSelectedDay{0xFF, 0xFB, 0xFB};
+inline const QColor calendarDayText{0x19, 0x1C, 0x1D};
+inline const QColor calendarOtherMonthDay{0xCF, 0xD3, 0xD7};
+inline const QColor calendarFilterActive{0xFB, 0xEF, 0xF2};
+} // namespace theme

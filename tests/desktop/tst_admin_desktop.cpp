@@ -991,15 +991,11 @@ private Q_SLOTS:
                    reads("/club-branding") >= 1 && reads("/home-slides") >= 1 &&
                    reads("/access-requests") >= 1 && reads("/support-messages") >= 1;
         }));
-        QVERIFY(holdsFor(
-            [this] {
-                return reads("/events") == 0 && sim()->countRequests("GET", kClubApi + "/accounting") == 0;
-            },
-            450));
-        QCOMPARE(reads("/events"), size_t(0));
+        QVERIFY(holdsFor([this] { return sim()->countRequests("GET", kClubApi + "/accounting") == 0; }, 450));
         QCOMPARE(sim()->countRequests("GET", kClubApi + "/accounting"), size_t(0));
-        // Each refresh hands the calendar a new list of teams.
+        // Each refresh hands the calendar a new list of teams, and the calendar reads its events again.
         QVERIFY(calendar->reloadCount() > reloads);
+        QVERIFY(waitUntil([this] { return reads("/events") >= 1; }));
         QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
     }
 
