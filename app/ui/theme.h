@@ -123,7 +123,7 @@ inline const QColor splashTop{0xAA, 0x17, 0x2C};
 inline const QColor splashBottom{0x24, 0x2A, 0x40};
 
 // Club administration: accounting, settings and support.
-inline const QColor successGreen{0x16, 0xA3, 0x4A};  // income, positive amounts
+inline const QColor successGreen{0x16, 0xA3, 0x4A};  // income, positive amounts, approved requests
 inline const QColor danger{0xDC, 0x26, 0x26};        // expenses, negative amounts
 inline const QColor warning{0xD9, 0x77, 0x06};       // amber warnings
 inline const QColor errorFill{0xFD, 0xEC, 0xEE};     // background of an error box
@@ -150,6 +150,21 @@ inline const QColor chipReadFill{0xE9, 0xEE, 0xF5};
 inline const QColor chipUnreadText{0x9A, 0x4B, 0x00};
 inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
 // Off state of a switch.
+
+// Access requests: statuses, request kinds and the side cards.
+inline const QColor accessRejected{0xE0, 0x5A, 0x5A};      // text and dot of a refused request
+inline const QColor accessPending{0xFF, 0x6B, 0x00};       // text and dot of a pending request, player figures
+inline const QColor accessApprovedDot{0x00, 0xB1, 0x40};   // dot of an approved request
+inline const QColor accessPlayerChipText{0x8A, 0x11, 0x23};
+inline const QColor accessPlayerChipFill{0xF0, 0xE1, 0xE5};
+inline const QColor accessParentChipFill{0x6A, 0x6F, 0x76}; // text: white
+inline const QColor accessOtherChipText{0x4E, 0x54, 0x5A};
+inline const QColor accessOtherChipFill{0xEA, 0xEC, 0xEF};
+inline const QColor accessHeroCard{0x98, 0x00, 0x1D};       // the card of the total
+inline const QColor accessPlayerIconFill{0xFC, 0xE5, 0xC7};
+inline const QColor accessParentIcon{0x53, 0x57, 0x5B};
+inline const QColor accessParentIconFill{0xE2, 0xE2, 0xE5};
+inline const QColor accessParentBar{0x2E, 0x31, 0x32};
 
 // Administration forms and dialogs (with fieldFill and the texts above).
 inline const QColor fieldOutline{0xDA, 0xDD, 0xE2}; // thin grey outlines of fields, chips and day cells
