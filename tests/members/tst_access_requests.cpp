@@ -641,6 +641,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->subtitleLabel()->text(), QStringLiteral("Voulez vous le lier a ce joueur ?"));
         QVERIFY(dialog->createButton() == nullptr);
         if (grabsAsked()) {
+            processPendingEvents();
             QVERIFY(saveGrab(&host.navigator, QStringLiteral("zelk-access_link_dialog.png")));
         }
         QTest::mouseClick(dialog->linkButton(), Qt::LeftButton);

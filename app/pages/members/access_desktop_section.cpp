@@ -114,7 +114,8 @@ DesktopAccessRequestRow::DesktopAccessRequestRow(const AccessRequestEntry& reque
 
     // Date.
     auto* dateLabel = new ElidedLabel(date, this);
-    labels::style(dateLabel, 13, QFont::Normal, theme::textMuted);
+    labels::style(dateLabel, 12, QFont::Normal, theme::textMuted);
+    dateLabel->setToolTip(date);
     dateLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(dateLabel, 2);
 

@@ -2,6 +2,7 @@
 
 #include "ui/elided_label.h"
 #include "ui/icon_button.h"
+#include "ui/icons.h"
 #include "ui/labels.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
@@ -145,7 +146,8 @@ QString AccessRequestCard::subtitleText() const
 void AccessRequestCard::setExpanded(bool expanded)
 {
     m_details->setVisible(expanded);
-    m_chevron->setText(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
+    m_chevron->setPixmap(::icons::pixmap(expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                                         theme::textMuted, 22, 2.0));
 }
 
 bool AccessRequestCard::isExpanded() const
