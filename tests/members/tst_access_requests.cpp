@@ -13,15 +13,18 @@
 #include "pages/members/request_player_link_dialog.h"
 #include "pages/players/admin_create_player_dialog.h"
 #include "services/api/access_requests_client.h"
+#include "services/app_update_service.h"
 #include "services/auth_service.h"
 #include "services/net/api_request.h"
 #include "services/net/app_error.h"
 #include "services/net/env_file.h"
+#include "support/admin_frame_fixture.h"
 #include "support/await_task.h"
 #include "support/dialog_host.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
 #include "support/sim_fixture.h"
+#include "support/test_settings.h"
 #include "ui/adaptive_columns.h"
 #include "ui/icon_button.h"
 #include "ui/navigator.h"
@@ -137,10 +140,13 @@ class TestAccessRequests : public QObject {
 
     std::unique_ptr<FakeMessenger> m_messenger;
     std::unique_ptr<FakeAuthPlugin> m_auth;
+    QTemporaryDir m_settingsDir;
 
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(useTestSettings(m_settingsDir));
+        AppUpdateService::setInstalledVersionProvider([] { return QStringLiteral("1.0.0"); });
         Clock::setNowProvider([] { return kNow; });
         SnackBarHost::setDurationOverrideForTests(1);
         // The administrator who decides.
@@ -849,6 +855,57 @@ private Q_SLOTS:
             QVERIFY(host.loaded());
             processPendingEvents();
             QVERIFY(saveGrab(&host.navigator, QStringLiteral("zelk-access_section_%1.png").arg(size.width())));
+        }
+    }
+    void aLinkThatFailsAfterTheCreationLeavesTheRequestPending()
+    {
+        SimFixture sim(Json{{"access_requests", Json::array({requestJson(1, "lou martin", "lou@club.fr", "player")})},
+                            {"players", Json::array()},
+                            {"custom_teams", teamsJson()}});
+        AccessHost host(true);
+        QVERIFY(host.loaded());
+        sim->setFault("PUT", "/wp-json/club/v1/players/:id", {.status = 500});
+        QTest::mouseClick(host.row("1")->approveButton(), Qt::LeftButton);
+        auto* check = visibleDialog<view::RequestPlayerLinkDialog>(host.navigator);
+        QVERIFY(check != nullptr);
+        QTest::mouseClick(check->createButton(), Qt::LeftButton);
+        auto* form = visibleDialog<AdminCreatePlayerDialog>(host.navigator);
+        QVERIFY(form != nullptr);
+        using Field = AdminCreatePlayerDialog::Field;
+        QTest::keyClicks(form->textField(Field::BirthDate)->lineEdit(), QStringLiteral("14072013"));
+        for (auto [field, text] : {std::pair{Field::Gender, QStringLiteral("Feminin")},
+                                   std::pair{Field::Category, QStringLiteral("U13")}}) {
+            QComboBox* combo = form->comboField(field)->comboBox();
+            combo->setCurrentIndex(combo->findText(text));
+            Q_EMIT combo->activated(combo->currentIndex());
+        }
+        sim->clearLog();
+        form->submit();
+        QVERIFY(noticeShown(QStringLiteral("HTTP 500")));
+        QVERIFY(waitUntil([&] { return !host.page->isProcessing("1") && !host.page->isLoading(); }));
+        // The player stays created, nothing is decided, and the list is read again.
+        QCOMPARE(sim->countRequests("POST", "/wp-json/club/v1/players"), size_t(1));
+        QCOMPARE(decisions(sim).size(), size_t(0));
+        QCOMPARE(sim->countRequests("GET", kRequestsPath), size_t(1));
+        QCOMPARE(host.section()->rows().size(), 1);
+    }
+
+    // Last: the frame signs its own administrator in and out.
+    void theFrameShowsTheSection()
+    {
+        SimFixture sim;
+        loadDemoClub(sim);
+        const auto demo = makeDemoFrame();
+        QVERIFY(demo->show());
+        QVERIFY(demo->openSection(AdminDesktopSection::access));
+        auto* page = demo->content<AccessRequestsPage>();
+        QVERIFY(page != nullptr && page->embedded());
+        QVERIFY(waitUntil([&] { return !page->isLoading(); }));
+        QVERIFY(!page->requests().isEmpty());
+        QVERIFY(!page->desktopSection()->columns()->isSideBySide());
+        if (grabsAsked()) {
+            processPendingEvents();
+            QVERIFY(saveGrab(demo->grab(), QStringLiteral("zelk-access_frame.png")));
         }
     }
 };
