@@ -1,5 +1,7 @@
 #include "pages/administration/admin_accounting_desktop_page.h"
 
+#include "core/detached_task.h"
+
 #include "core/clock.h"
 #include "core/log.h"
 #include "pages/administration/admin_accounting_cards.h"
@@ -35,16 +37,6 @@ QColor tintedAccountingColor(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
-}
-
-// Runs an action that nobody waits for; nothing escapes it.
-QCoro::Task<> runAccountingAction(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        accountingLog(QtWarningMsg, "An accounting action failed unexpectedly");
-    }
 }
 
 } // namespace
@@ -139,7 +131,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
         m_metricsRow->addWidget(tile, 1);
     }
     connect(m_metrics.first(), &detail::AccountingMetricCard::actionTriggered, this,
-            [this] { runAccountingAction(openOpeningBalanceDialog(m_data.overview.openingBalance)); });
+            [this] { detachTask(openOpeningBalanceDialog(m_data.overview.openingBalance)); });
     column->addWidget(m_metricsRow);
 
     // The main and side columns.
@@ -179,11 +171,11 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     content->setAutoFillBackground(false);
 
     connect(m_transactions, &detail::RecentTransactionsCard::createRequested, this,
-            [this] { runAccountingAction(openCreateTransactionDialog()); });
+            [this] { detachTask(openCreateTransactionDialog()); });
     connect(m_transactions, &detail::RecentTransactionsCard::editRequested, this,
-            [this](const AccountingTransactionEntry& transaction) { runAccountingAction(openEditTransactionDialog(transaction)); });
+            [this](const AccountingTransactionEntry& transaction) { detachTask(openEditTransactionDialog(transaction)); });
     connect(m_transactions, &detail::RecentTransactionsCard::deleteRequested, this,
-            [this](const AccountingTransactionEntry& transaction) { runAccountingAction(deleteTransaction(transaction)); });
+            [this](const AccountingTransactionEntry& transaction) { detachTask(deleteTransaction(transaction)); });
 
     showData();
     startLoad();

@@ -1,5 +1,7 @@
 #include "pages/administration/admin_support_desktop_page.h"
 
+#include "core/detached_task.h"
+
 #include "core/clock.h"
 #include "core/log.h"
 #include "ui/elided_label.h"
@@ -139,16 +141,6 @@ public:
         return {base.width(), widget()->sizeHint().height() + 2 * frameWidth()};
     }
 };
-
-// Runs an action that nobody waits for; nothing escapes it.
-QCoro::Task<> runSupportAction(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        supportLog(QtWarningMsg, "A support action failed unexpectedly");
-    }
-}
 
 } // namespace
 
@@ -522,7 +514,7 @@ void AdminSupportDesktopPage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!m_started) {
         m_started = true;
-        runSupportAction(loadConversations());
+        detachTask(loadConversations());
     }
 }
 
@@ -567,9 +559,9 @@ void AdminSupportDesktopPage::rebuild()
         auto* row = new detail::SupportConversationRow(
             summary, detail::formatSupportRelativeDate(summary.latest.createdAt, now), m_deleting, *m_table);
         connect(row, &detail::SupportConversationRow::openRequested, this,
-                [this, summary] { runSupportAction(openConversationDialog(summary)); });
+                [this, summary] { detachTask(openConversationDialog(summary)); });
         connect(row, &detail::SupportConversationRow::deleteRequested, this,
-                [this, summary] { runSupportAction(confirmDeleteConversation(summary)); });
+                [this, summary] { detachTask(confirmDeleteConversation(summary)); });
         rows.append(row);
     }
     if (m_loading) {
@@ -661,9 +653,9 @@ QCoro::Task<> AdminSupportDesktopPage::openConversationDialog(detail::SupportCon
     auto* dialog = new detail::SupportConversationDialog(summary, Clock::now());
     m_dialog = dialog;
     connect(dialog, &detail::SupportConversationDialog::replyRequested, this,
-            [this] { runSupportAction(sendReply()); });
+            [this] { detachTask(sendReply()); });
     connect(dialog, &detail::SupportConversationDialog::resolveRequested, this,
-            [this] { runSupportAction(resolveConversation()); });
+            [this] { detachTask(resolveConversation()); });
     refreshDialog();
     OverlayDialog::Options options;
     options.maxWidth = 640;

@@ -1,5 +1,7 @@
 #include "pages/desktop/admin_desktop_page.h"
 
+#include "core/detached_task.h"
+
 #include "core/log.h"
 #include "core/text_case.h"
 #include "pages/members/access_requests_page.h"
@@ -151,16 +153,6 @@ int& refreshInterval()
 }
 
 
-// Runs a task that nobody waits for; its failure ends it and is logged.
-QCoro::Task<> detach(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        logFailure(lcUi(), "a background operation", std::current_exception());
-    }
-}
-
 // Serves a request that `screen` waits for: the screen is busy while `operation` runs. The player
 // operations report their own failures; one that still escapes is logged and frees the screen.
 template <typename Screen>
@@ -282,7 +274,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     column->setSpacing(24);
     m_topBar = new detail::DesktopAdminTopBar({}, this);
     connect(m_topBar, &detail::DesktopAdminTopBar::openRequested, this,
-            [this] { detach(openCurrentSection()); });
+            [this] { detachTask(openCurrentSection()); });
     connect(m_topBar, &detail::DesktopAdminTopBar::notificationChosen, this, &AdminDesktopPage::tapSection);
     connect(m_topBar, &detail::DesktopAdminTopBar::profileMenuChosen, this, [this](const QString& value) {
         if (value == detail::DesktopAdminTopBar::kLogoutValue) {
@@ -780,7 +772,7 @@ void AdminDesktopPage::rebuild()
 
 void AdminDesktopPage::tapSection(AdminDesktopSection section)
 {
-    detach(handleSectionTap(section));
+    detachTask(handleSectionTap(section));
 }
 
 QWidget* AdminDesktopPage::sectionContent() const
@@ -918,7 +910,7 @@ QWidget* AdminDesktopPage::coachRosterScreen(AdminCoachRosterDesktopPage* shown)
     connect(roster, &AdminCoachRosterDesktopPage::openPlayerRequested, operations,
             &AdminPlayerOperations::openPlayerProfile);
     connect(roster, &AdminCoachRosterDesktopPage::addPlayerRequested, operations,
-            [operations] { detach(operations->openCreatePlayerDialog()); });
+            [operations] { detachTask(operations->openCreatePlayerDialog()); });
     return roster;
 }
 
@@ -957,7 +949,7 @@ QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
     AdminPlayerOperations* operations = m_operations;
     const QPointer<AdminPlayersRosterContent> target(roster);
     connect(roster, &AdminPlayersRosterContent::addPlayerRequested, operations,
-            [operations] { detach(operations->openCreatePlayerDialog()); });
+            [operations] { detachTask(operations->openCreatePlayerDialog()); });
     connect(roster, &AdminPlayersRosterContent::renewAllRequested, operations, [operations, target] {
         serveRequest(target, [operations] { return operations->renewAllPlayersPayments(); });
     });
@@ -966,7 +958,7 @@ QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
             &AdminPlayerOperations::openPlayerProfile);
     connect(roster, &AdminPlayersRosterContent::deletePlayerRequested, operations,
             [operations](const AdminPlayerProfileData& player) {
-                detach(operations->confirmDeletePlayer(player));
+                detachTask(operations->confirmDeletePlayer(player));
             });
     return roster;
 }
@@ -1022,7 +1014,7 @@ QWidget* AdminDesktopPage::sectionBodyScreen(detail::DesktopSectionBody* shown)
         return shown;
     }
     auto* body = new detail::DesktopSectionBody(m_section, stats());
-    connect(body, &detail::DesktopSectionBody::openRequested, this, [this] { detach(openCurrentSection()); });
+    connect(body, &detail::DesktopSectionBody::openRequested, this, [this] { detachTask(openCurrentSection()); });
     return body;
 }
 

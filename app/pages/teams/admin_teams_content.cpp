@@ -1,5 +1,7 @@
 #include "pages/teams/admin_teams_content.h"
 
+#include "core/detached_task.h"
+
 #include "pages/teams/admin_team_dialogs.h"
 #include "ui/bottom_sheet.h"
 #include "ui/buttons.h"
@@ -34,16 +36,6 @@ namespace {
 // The table keeps this width and scrolls sideways when the screen is narrower; from this width on
 // the two summary cards sit side by side.
 constexpr int kWideWidth = 1100;
-
-// Runs a task that nobody waits for; a failure ends it quietly (after it is logged).
-QCoro::Task<> runUnobserved(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        detail::logTeamsFailure("an action", std::current_exception());
-    }
-}
 
 ElidedLabel* makeElided(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color)
 {
@@ -168,7 +160,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     m_addButton = buttons::make(QStringLiteral("Ajouter"), QStringLiteral("add"), buttons::Kind::Primary);
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         if (m_lastData) {
-            runUnobserved(openPlusSheet(*m_lastData));
+            detachTask(openPlusSheet(*m_lastData));
         }
     });
     header->addWidget(m_addButton, 0, Qt::AlignBottom);
@@ -185,7 +177,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     m_categoryButton = buttons::make(QStringLiteral("Categorie"), QStringLiteral("settings"), buttons::Kind::Secondary);
     connect(m_categoryButton, &QPushButton::clicked, this, [this] {
         if (m_lastData) {
-            runUnobserved(openCategorySettingsSheet(*m_lastData));
+            detachTask(openCategorySettingsSheet(*m_lastData));
         }
     });
     m_refreshButton = buttons::make(QStringLiteral("Actualiser"), QStringLiteral("refresh"), buttons::Kind::Secondary);
@@ -277,7 +269,7 @@ void AdminTeamsContent::reload()
     const quint64 generation = ++m_generation;
     m_loading = true;
     rebuild();
-    runUnobserved(runLoad(generation));
+    detachTask(runLoad(generation));
 }
 
 QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
@@ -385,12 +377,12 @@ void AdminTeamsContent::rebuildTable(const TeamsView& shown)
             actionRow->addWidget(remove);
             connect(manage, &QPushButton::clicked, this, [this, row] {
                 if (m_lastData && !m_busy) {
-                    runUnobserved(openEditSheet(row, m_lastData->categories));
+                    detachTask(openEditSheet(row, m_lastData->categories));
                 }
             });
             connect(remove, &QPushButton::clicked, this, [this, row] {
                 if (!m_busy) {
-                    runUnobserved(deleteTeam(row));
+                    detachTask(deleteTeam(row));
                 }
             });
             m_manageButtons.append(manage);
