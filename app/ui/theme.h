@@ -230,6 +230,21 @@ inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
 // Drop shadows (with an alpha).
 inline const QColor shadow{0x00, 0x00, 0x00};
 
+// Access requests: statuses, request kinds and the side cards.
+inline const QColor accessRejected{0xE0, 0x5A, 0x5A};      // text and dot of a refused request
+inline const QColor accessPending{0xFF, 0x6B, 0x00};       // text and dot of a pending request, player figures
+inline const QColor accessApprovedDot{0x00, 0xB1, 0x40};   // dot of an approved request
+inline const QColor accessPlayerChipText{0x8A, 0x11, 0x23};
+inline const QColor accessPlayerChipFill{0xF0, 0xE1, 0xE5};
+inline const QColor accessParentChipFill{0x6A, 0x6F, 0x76}; // text: white
+inline const QColor accessOtherChipText{0x4E, 0x54, 0x5A};
+inline const QColor accessOtherChipFill{0xEA, 0xEC, 0xEF};
+inline const QColor accessHeroCard{0x98, 0x00, 0x1D};       // the card of the total
+inline const QColor accessPlayerIconFill{0xFC, 0xE5, 0xC7};
+inline const QColor accessParentIcon{0x53, 0x57, 0x5B};
+inline const QColor accessParentIconFill{0xE2, 0xE2, 0xE5};
+inline const QColor accessParentBar{0x2E, 0x31, 0x32};
+
 // `color` with the alpha `alpha` (0 to 255).
 inline QColor withAlpha(QColor color, int alpha)
 {

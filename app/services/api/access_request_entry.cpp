@@ -15,17 +15,6 @@ AccessRequestEntry AccessRequestEntry::fromJson(const Json& object)
 
 QList<AccessRequestEntry> AccessRequestEntry::listFromJson(const Json& body)
 {
-    const Json* list = nullptr;
-    if (body.is_array()) {
-        list = &body;
-    } else if (body.is_object()) {
-        for (const char* key : {"requests", "access_requests", "items"}) {
-            const Json* candidate = json::find(body, key);
-            if (candidate != nullptr && candidate->is_array()) {
-                list = candidate;
-                break;
-            }
-        }
-    }
+    const Json* list = json::listIn(body, {"requests", "access_requests", "items"});
     return json::records<AccessRequestEntry>(list, &AccessRequestEntry::fromJson);
 }

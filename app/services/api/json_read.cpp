@@ -96,6 +96,20 @@ const Json* find(const Json& object, std::string_view key)
     return &*it;
 }
 
+const Json* listIn(const Json& body, std::initializer_list<std::string_view> keys)
+{
+    if (body.is_array()) {
+        return &body;
+    }
+    for (std::string_view key : keys) {
+        const Json* candidate = find(body, key);
+        if (candidate != nullptr && candidate->is_array()) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
 std::optional<QString> text(const Json& object, std::string_view key)
 {
     if (const Json* value = find(object, key)) {

@@ -45,6 +45,10 @@ qint64 count(const Json& object, std::string_view key);
 double number(const Json& value);
 double number(const Json& object, std::string_view key);
 
+// The list of a read: `body` itself when it is a list, else the first of an object's `keys` whose
+// value is a list; nothing otherwise.
+const Json* listIn(const Json& body, std::initializer_list<std::string_view> keys);
+
 // The JSON objects among the items of a list; anything that is not a list gives nothing.
 template <typename Record, typename Parse>
 QList<Record> records(const Json* list, Parse parse)

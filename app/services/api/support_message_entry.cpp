@@ -19,17 +19,6 @@ SupportMessageEntry SupportMessageEntry::fromJson(const Json& object)
 
 QList<SupportMessageEntry> SupportMessageEntry::listFromJson(const Json& body)
 {
-    const Json* list = nullptr;
-    if (body.is_array()) {
-        list = &body;
-    } else if (body.is_object()) {
-        for (const char* key : {"items", "messages"}) {
-            const Json* candidate = json::find(body, key);
-            if (candidate != nullptr && candidate->is_array()) {
-                list = candidate;
-                break;
-            }
-        }
-    }
+    const Json* list = json::listIn(body, {"items", "messages"});
     return json::records<SupportMessageEntry>(list, &SupportMessageEntry::fromJson);
 }
