@@ -5,6 +5,7 @@
 #include "core/date_read.h"
 #include "core/detached_task.h"
 #include "core/log.h"
+#include "core/team_names.h"
 #include "services/calendar_event.h"
 #include "services/match_data.h"
 #include "services/net/env_file.h"
@@ -47,12 +48,6 @@ void logSkippedRead(bool matchData, const char* what, std::exception_ptr failure
     }
 }
 
-bool isWholeNumber(const QString& token)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(token).hasMatch();
-}
-
 } // namespace
 
 QString defaultScorencoTeamId()
@@ -62,38 +57,6 @@ QString defaultScorencoTeamId()
 }
 
 // ---- Teams ----
-
-QStringList splitTeamName(const QString& name)
-{
-    static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
-    QString lowered = name.trimmed().toLower();
-    lowered.replace(separators, QStringLiteral(" "));
-    return lowered.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-int compareTeamNames(const QString& a, const QString& b)
-{
-    const QStringList left = splitTeamName(a);
-    const QStringList right = splitTeamName(b);
-    const qsizetype shared = std::min(left.size(), right.size());
-    for (qsizetype i = 0; i < shared; ++i) {
-        int result = 0;
-        if (isWholeNumber(left[i]) && isWholeNumber(right[i])) {
-            // Compare by value without overflow: strip leading zeros, then length, then digits.
-            QString l = left[i];
-            QString r = right[i];
-            while (l.size() > 1 && l.startsWith(QLatin1Char('0'))) l.remove(0, 1);
-            while (r.size() > 1 && r.startsWith(QLatin1Char('0'))) r.remove(0, 1);
-            result = l.size() != r.size() ? (l.size() < r.size() ? -1 : 1) : l.compare(r);
-        } else {
-            result = left[i].compare(right[i]);
-        }
-        if (result != 0) {
-            return result < 0 ? -1 : 1;
-        }
-    }
-    return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
-}
 
 CategoryTeams buildCategoryTeams(const QList<CustomTeamEntry>& teams)
 {

@@ -63,8 +63,6 @@ QString defaultScorencoTeamId();
 
 // ---- Teams ----
 CategoryTeams buildCategoryTeams(const QList<CustomTeamEntry>& teams);
-QStringList splitTeamName(const QString& name);
-int compareTeamNames(const QString& a, const QString& b);
 // Display name of a match-data team id: the linked team's name, the recorded name, the name of a
 // category holding the id, else "Equipe".
 QString teamNameForId(const CategoryTeams& teams, const QString& teamId);

@@ -4,6 +4,7 @@
 // switch.
 
 #include "core/clock.h"
+#include "core/team_names.h"
 #include "pages/calendar/events_page.h"
 #include "pages/calendar/events_page_sheets.h"
 #include "pages/matchday/match_lives_page.h"
@@ -13,6 +14,7 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/grab.h"
+#include "support/open_card.h"
 #include "support/sim_fixture.h"
 #include "support/time_zone_scope.h"
 #include "ui/admin_dialogs.h"
@@ -29,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -69,22 +73,6 @@ Json fixture(const std::string& id, const std::string& time, const std::string& 
          Json{{"team_id", "X" + id}, {"role", "home"}, {"is_team_of_club", 0}, {"name_in_competition", opponent},
               {"logo", logo}, {"score", opponentScore}}});
     return match;
-}
-
-template <typename Card>
-Card* openCard(QWidget& window)
-{
-    Card* found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (Card* card : window.findChildren<Card*>()) {
-            if (card->isVisible() && OverlayDialog::of(card) != nullptr && !OverlayDialog::of(card)->isFinished()) {
-                found = card;
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
 }
 
 bool noOverlay(QWidget& window)
@@ -225,10 +213,10 @@ private Q_SLOTS:
 
     void teamNamesOrder()
     {
-        QVERIFY(events_page::compareTeamNames(QStringLiteral("Seniors"), QStringLiteral("Seniors 2")) < 0);
-        QVERIFY(events_page::compareTeamNames(QStringLiteral("Seniors 2"), QStringLiteral("Seniors 10")) < 0);
-        QVERIFY(events_page::compareTeamNames(QStringLiteral("U13"), QStringLiteral("U9")) < 0);
-        QCOMPARE(events_page::splitTeamName(QStringLiteral("Séniors")), (QStringList{"s", "niors"}));
+        QVERIFY(compareTeamNames(QStringLiteral("Seniors"), QStringLiteral("Seniors 2")) < 0);
+        QVERIFY(compareTeamNames(QStringLiteral("Seniors 2"), QStringLiteral("Seniors 10")) < 0);
+        QVERIFY(compareTeamNames(QStringLiteral("U13"), QStringLiteral("U9")) < 0);
+        QCOMPARE(splitTeamName(QStringLiteral("Séniors")), (QStringList{"s", "niors"}));
 
         const auto teams = events_page::buildCategoryTeams(
             {linkedTeam("1", "Seniors 10", "Seniors", "A"), linkedTeam("2", "Seniors 2", "Seniors", "B"),
@@ -528,6 +516,10 @@ private Q_SLOTS:
         QVERIFY(meeting && !meeting->isTappable());
         QCOMPARE(meeting->subtitle(), QStringLiteral("Point staff")); // the audience marker is not shown
         save("events_page_month.png");
+        if (auto* scroll = qobject_cast<QScrollArea*>(page->content())) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        save("events_page_day_list.png");
 
         // Another month opens on its 1st, without a reload.
         const auto requests = sim()->requests().size();
