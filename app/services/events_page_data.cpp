@@ -52,7 +52,9 @@ void logSkippedRead(bool matchData, const char* what, std::exception_ptr failure
 
 QString defaultScorencoTeamId()
 {
-    const QString configured = EnvFile::find(QStringLiteral("SCORENCO_CLUB_TEAM_ID")).value_or(QString()).trimmed();
+    const QString configured = EnvFile::isInitialized()
+                                   ? EnvFile::find(QStringLiteral("SCORENCO_CLUB_TEAM_ID")).value_or(QString()).trimmed()
+                                   : QString();
     return configured.isEmpty() ? QStringLiteral("116204") : configured;
 }
 

@@ -507,6 +507,7 @@ private Q_SLOTS:
         QVERIFY(fixtureRow);
         QVERIFY(fixtureRow->optionsButton() && !fixtureRow->editButton() && !fixtureRow->deleteButton());
         QCOMPARE(fixtureRow->subtitle(), QStringLiteral("15:00 • Stade Municipal"));
+        QVERIFY(fixtureRow->findChild<MatchLogoPreview*>());
         EventsDayRow* clubMatch = row(page, "FC Rival");
         QVERIFY(clubMatch && clubMatch->editButton() && clubMatch->deleteButton() && !clubMatch->optionsButton());
         QCOMPARE(clubMatch->subtitle(), QStringLiteral("15:30 • Stade de Valbrune"));
