@@ -227,6 +227,12 @@ inline const QColor chipReadFill{0xE9, 0xEE, 0xF5};
 inline const QColor chipUnreadText{0x9A, 0x4B, 0x00};
 inline const QColor chipUnreadFill{0xFD, 0xE8, 0xD7};
 
+// Trainings and matches page.
+inline const QColor mealButton{0x2B, 0x2B, 0x2B};   // "Repas" in the type chooser
+inline const QColor subtitleGrey{0x6E, 0x75, 0x89}; // row subtitles, the match options button
+inline const QColor logoOutline{0xE5, 0xE7, 0xEB};  // border of the placeholder logo
+inline const QColor dayOutline{0xE0, 0xE0, 0xE0};   // unpicked days of the day picker
+
 // Drop shadows (with an alpha).
 inline const QColor shadow{0x00, 0x00, 0x00};
 

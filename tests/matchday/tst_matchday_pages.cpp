@@ -13,6 +13,7 @@
 #include "services/sponsors_store.h"
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
+#include "support/open_card.h"
 #include "support/sim_fixture.h"
 #include "ui/admin_time_picker_dialog.h"
 #include "ui/busy_button.h"
@@ -93,22 +94,6 @@ size_t count(SimFixture& sim, const std::string& method, const std::string& path
 QString grabDir()
 {
     return qEnvironmentVariableIsSet("ZELK_GRAB_DIR") ? qEnvironmentVariable("ZELK_GRAB_DIR") : QDir::tempPath();
-}
-
-template <typename Card>
-Card* openCard(QWidget& window)
-{
-    Card* found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (Card* card : window.findChildren<Card*>()) {
-            if (card->isVisible() && OverlayDialog::of(card) != nullptr && !OverlayDialog::of(card)->isFinished()) {
-                found = card;
-                return true;
-            }
-        }
-        return false;
-    });
-    return found;
 }
 
 // A PNG picture on disk.

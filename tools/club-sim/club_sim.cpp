@@ -320,6 +320,7 @@ struct Server::FaultEntry {
     std::string pattern;
     Fault fault;
     int used = 0;
+    int passed = 0;
 };
 
 class Server::Impl {
@@ -376,6 +377,10 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
             if ((entry.method == "*" || entry.method == req.method) &&
                 matchPattern(entry.pattern, req.rawPath, nullptr) &&
                 (entry.fault.times < 0 || entry.used < entry.fault.times)) {
+                if (entry.passed < entry.fault.after) {
+                    ++entry.passed; // let this one through untouched
+                    continue;
+                }
                 ++entry.used;
                 fault = entry.fault;
                 break;
@@ -613,7 +618,7 @@ void Server::route(const std::string& method, const std::string& pattern, Handle
 void Server::setFault(const std::string& method, const std::string& pattern, Fault fault)
 {
     std::lock_guard lock(m_mutex);
-    m_impl->faults.insert(m_impl->faults.begin(), FaultEntry{method, pattern, std::move(fault), 0});
+    m_impl->faults.insert(m_impl->faults.begin(), FaultEntry{method, pattern, std::move(fault), 0, 0});
 }
 
 void Server::clearFaults()

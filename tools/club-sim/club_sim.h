@@ -74,6 +74,7 @@ struct Fault {
     int stallMs = 0;             // send the headers and the first bytes, then stall
     bool dropConnection = false; // close the connection without an answer
     int times = -1;              // how many requests it applies to (-1: all)
+    int after = 0;               // how many matching requests pass untouched before it applies
 };
 
 using Handler = std::function<Response(const Request&)>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/team_names.h"
+
 #include "core/paging.h"
 #include "services/api/api_service.h"
 
@@ -58,14 +60,6 @@ struct TeamsData {
     // The identifier stored for the category `name`, or nothing when only teams carry that name.
     std::optional<QString> categoryId(const QString& name) const;
 };
-
-// ---- Names ----
-
-// Lower-case tokens of a name: letters a to z and digits; anything else separates tokens.
-QStringList splitTeamName(const QString& name);
-// Natural order of two team names: token by token, numbers as numbers, other tokens as texts; a
-// name that is a prefix of the other comes first. Negative, zero or positive.
-int compareTeamNames(const QString& a, const QString& b);
 
 // ---- Lines of the table ----
 
