@@ -3,6 +3,7 @@
 // Goal: at most 16 ms per switch.
 
 #include "core/calendar_dates.h"
+#include "support/bench_main.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
 #include "pages/calendar/calendar_views.h"
 
@@ -64,10 +65,5 @@ BENCHMARK(BM_SwitchMonth)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, BenchApplication::Widgets);
 }
