@@ -25,6 +25,7 @@
 #include "ui/network_image.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
 #include <QComboBox>
@@ -191,6 +192,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Clock::setNowProvider([] { return kNow; });
+        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
         network_image::limits().timeoutMs = 3000;
     }
     void cleanupTestCase() { Clock::resetNowProvider(); }

@@ -409,6 +409,7 @@ void EventsPage::rebuild()
     // 1. Categories.
     if (!m_teams.categories.isEmpty()) {
         m_chips = new ChipRow(body);
+        m_chips->setObjectName(QStringLiteral("eventsCategoryChips")); // its selected chip is navy
         m_chips->setChips(m_teams.categories, m_selectedCategory.value_or(QString()));
         connect(m_chips, &ChipRow::chipClicked, this, [this](const QString& category) { selectCategory(category); });
         column->addWidget(m_chips);
