@@ -790,8 +790,11 @@ private Q_SLOTS:
         row(page, "Entrainement")->deleteButton()->click();
         dialog = openCard<ConfirmDialog>(*m_navigator);
         QVERIFY(dialog);
+        const size_t reads = sim()->countRequests("GET", kApi + "/events");
         dialog->confirmButton()->click();
         QTRY_COMPARE(sim()->countRequests("DELETE", kApi + "/events/10"), size_t(1));
+        // The page reads the events again after the delete; the days are looked at once that read is done.
+        QTRY_VERIFY(sim()->countRequests("GET", kApi + "/events") > reads);
         QTRY_VERIFY(!page->isLoading() && page->calendarData());
         page->dayCell(13)->click();
         QTRY_VERIFY(row(page, "FC Rival"));
