@@ -217,10 +217,11 @@ CalendarToolbar::CalendarToolbar(QWidget* parent)
     m_create->setCursor(Qt::PointingHandCursor);
     m_create->setIcon(::icons::icon(QStringLiteral("add"), theme::onPrimary, 20));
     m_create->setMinimumHeight(44);
-    m_create->setStyleSheet(QStringLiteral("QPushButton { color: #FFFFFF; background: %1; border: none; "
+    m_create->setStyleSheet(QStringLiteral("QPushButton { color: %3; background: %1; border: none; "
                                            "border-radius: 12px; padding: 4px 16px; font-size: 13px; font-weight: 700; }"
                                            "QPushButton:disabled { background: %2; }")
-                                .arg(theme::trainingPalette.accent.name(), theme::textFaint.name()));
+                                .arg(theme::trainingPalette.accent.name(), theme::textFaint.name(),
+                                     theme::onPrimary.name()));
     actionRow->addWidget(m_filter);
     actionRow->addWidget(m_create);
     styleFilter();
