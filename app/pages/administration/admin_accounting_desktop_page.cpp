@@ -33,12 +33,6 @@ void accountingLog(QtMsgType type, const char* text)
     }
 }
 
-QColor tintedAccountingColor(QColor color, qreal alpha)
-{
-    color.setAlphaF(alpha);
-    return color;
-}
-
 } // namespace
 
 namespace detail {
@@ -113,13 +107,13 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     m_metricsRow = new ResponsiveRow(detail::kAccountingMetricsRowWidth, 24, content);
     m_metricsRow->setObjectName(QStringLiteral("accountingMetricsRow"));
     const QList<detail::AccountingMetricCard::Look> looks = {
-        {QStringLiteral("account_balance"), theme::clubRed, tintedAccountingColor(theme::clubRed, 0.10), QStringLiteral("Solde Total"),
+        {QStringLiteral("account_balance"), theme::clubRed, theme::withAlpha(theme::clubRed, 26), QStringLiteral("Solde Total"),
          theme::clubRed, QStringLiteral("settings"), QStringLiteral("Solde de l annee d avant")},
-        {QStringLiteral("payments"), theme::successGreen, tintedAccountingColor(theme::successGreen, 0.12), QStringLiteral("Recettes (Mois)"),
+        {QStringLiteral("payments"), theme::successGreen, theme::withAlpha(theme::successGreen, 31), QStringLiteral("Recettes (Mois)"),
          QColor(), QString(), QString()},
-        {QStringLiteral("shopping_cart"), theme::danger, tintedAccountingColor(theme::danger, 0.10),
+        {QStringLiteral("shopping_cart"), theme::danger, theme::withAlpha(theme::danger, 26),
          QStringLiteral("Depenses (Mois)"), QColor(), QString(), QString()},
-        {QStringLiteral("warning"), theme::statusAmber, tintedAccountingColor(theme::statusAmber, 0.12), QStringLiteral("Licences Impayees"),
+        {QStringLiteral("warning"), theme::statusAmber, theme::withAlpha(theme::statusAmber, 31), QStringLiteral("Licences Impayees"),
          QColor(), QString(), QString()},
     };
     for (const detail::AccountingMetricCard::Look& look : looks) {
