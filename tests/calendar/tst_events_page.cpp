@@ -498,6 +498,7 @@ private Q_SLOTS:
         QCOMPARE(twentieth->shownLogos().size(), 2);
         QCOMPARE(twentieth->overflowText(), QStringLiteral("+3"));
         QCOMPARE(fourteenth->overflowText(), QString());
+        QTRY_VERIFY(fourteenth->showsPicture(fourteenth->shownLogos().first()));
 
         fourteenth->click();
         QTRY_COMPARE(page->shownDay(), QDate(2025, 9, 14));
@@ -509,7 +510,8 @@ private Q_SLOTS:
         QVERIFY(fixtureRow);
         QVERIFY(fixtureRow->optionsButton() && !fixtureRow->editButton() && !fixtureRow->deleteButton());
         QCOMPARE(fixtureRow->subtitle(), QStringLiteral("15:00 • Stade Municipal"));
-        QVERIFY(fixtureRow->findChild<MatchLogoPreview*>());
+        // The crests arrive from the match-data service and replace the ball in the grid and the list.
+        QTRY_VERIFY(fixtureRow->findChild<MatchLogoPreview*>() && fixtureRow->findChild<MatchLogoPreview*>()->showsPicture());
         EventsDayRow* clubMatch = row(page, "FC Rival");
         QVERIFY(clubMatch && clubMatch->editButton() && clubMatch->deleteButton() && !clubMatch->optionsButton());
         QCOMPARE(clubMatch->subtitle(), QStringLiteral("15:30 • Stade de Valbrune"));

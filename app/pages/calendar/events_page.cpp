@@ -74,7 +74,13 @@ EventsDayCell::EventsDayCell(QDate day, bool shown, QStringList badges, QStringL
     setCursor(Qt::PointingHandCursor);
     setText(QString::number(day.day()));
     for (const QString& logo : shownLogos()) {
-        detachTask(loadLogo(logo));
+        // A picture already fetched is drawn at once: rebuilding the month does not flash the ball.
+        const QImage known = network_image::cached(logo);
+        if (known.isNull()) {
+            detachTask(loadLogo(logo));
+        } else {
+            m_pictures.insert(logo, known);
+        }
     }
 }
 

@@ -37,6 +37,8 @@ public:
     QStringList shownLogos() const { return m_logos.mid(0, 2); }
     // "+3" when the day has five logos; empty when it has at most two.
     QString overflowText() const;
+    // Whether the picture of `logo` has arrived and is drawn in place of the ball.
+    bool showsPicture(const QString& logo) const { return m_pictures.contains(logo); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }

@@ -698,7 +698,10 @@ MatchLogoPreview::MatchLogoPreview(int size, const QString& localPath, const QSt
     if (!localPath.trimmed().isEmpty()) {
         m_picture = QImage(localPath.trimmed());
     } else if (!remoteUrl.trimmed().isEmpty()) {
-        detachTask(load(remoteUrl.trimmed()));
+        m_picture = network_image::cached(remoteUrl.trimmed());
+        if (m_picture.isNull()) {
+            detachTask(load(remoteUrl.trimmed()));
+        }
     }
 }
 
