@@ -11,6 +11,7 @@
 #include "services/match_data.h"
 #include "services/net/app_error.h"
 #include "ui/icon_button.h"
+#include "ui/labels.h"
 #include "ui/navigator.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
@@ -64,15 +65,7 @@ protected:
 
 QLabel* heading(const QString& text, QWidget* parent, int pixelSize = 17)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::textDark);
-    label->setPalette(palette);
-    return label;
+    return labels::text(text, pixelSize, QFont::Bold, theme::textDark, parent);
 }
 
 QWidget* centredRing(QWidget* parent)
@@ -185,6 +178,7 @@ void MatchLivesPage::buildView()
     column->addStretch(1);
 
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on
     outer->addWidget(scroll, 1);
 }
 
@@ -225,12 +219,7 @@ void MatchLivesPage::refreshHeader()
 void MatchLivesPage::rebuildStatusButtons()
 {
     QHBoxLayout* row = m_header->statusButtons();
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    labels::clearLayout(row);
     if (m_loadingReporterAccess || !m_canReport) {
         return;
     }
@@ -266,12 +255,7 @@ void MatchLivesPage::rebuildPanels()
         return;
     }
     QLayout* layout = m_panels->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    labels::clearLayout(layout);
     m_panelsKey = key;
     layout->addWidget(live_view::heading(QStringLiteral("Panneaux reporter"), m_panels));
     auto chips = [this](bool club) {
@@ -304,13 +288,7 @@ void MatchLivesPage::rebuildPanels()
 
 void MatchLivesPage::rebuildTimeline()
 {
-    while (QLayoutItem* item = m_timelineRows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    labels::clearLayout(m_timelineRows);
     const bool withDelete = !m_loadingReporterAccess && m_canReport;
     for (int i = 0; i < m_events.size(); ++i) {
         auto* row = new live_view::TimelineEventRow(m_events.at(i), withDelete, m_timeline);

@@ -3,6 +3,8 @@
 #include "ui/bottom_sheet.h"
 #include "ui/buttons.h"
 #include "ui/icons.h"
+#include "ui/labels.h"
+#include "ui/outlined_field.h"
 #include "ui/overlay_dialog.h"
 #include "ui/theme.h"
 
@@ -24,28 +26,15 @@ namespace {
 
 QLabel* makeTitle(const QString& text, QWidget* parent, int pixelSize = 18)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    label->setFont(font);
+    QLabel* label = labels::text(text, pixelSize, QFont::Bold, theme::textDark, parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, theme::textDark);
-    label->setPalette(palette);
     return label;
 }
 
 QLabel* makeText(const QString& text, QWidget* parent, const QColor& color = theme::textMuted, int pixelSize = 14)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    label->setFont(font);
+    QLabel* label = labels::text(text, pixelSize, QFont::Normal, color, parent);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
     return label;
 }
 
@@ -127,8 +116,8 @@ QLineEdit* makeNumberField(const QString& text, QWidget* parent)
 {
     auto* field = new QLineEdit(text, parent);
     field->setPlaceholderText(QStringLiteral("Ex: 42"));
+    field->setProperty("variant", QStringLiteral("dialogField"));
     field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers);
-    field->setMinimumHeight(40);
     return field;
 }
 
@@ -227,10 +216,9 @@ QCoro::Task<std::optional<int>> pickEventMinute(QWidget* host, QString fieldLabe
     QVBoxLayout* layout = nullptr;
     QWidget* body = sheetBody(title, layout);
     body->setObjectName(QStringLiteral("LiveMinuteSheet"));
-    layout->addWidget(makeText(fieldLabel, body));
     QLineEdit* field = makeNumberField(QString::number(currentMinute()), body);
     field->setObjectName(QStringLiteral("LiveMinuteField"));
-    layout->addWidget(field);
+    layout->addWidget(new OutlinedField(fieldLabel, field, body));
     QPushButton* validate = buttons::make(QStringLiteral("Valider"), QString(), buttons::Kind::Primary, body);
     validate->setMinimumHeight(44);
     layout->addWidget(validate);
@@ -324,6 +312,7 @@ QCoro::Task<std::optional<std::pair<int, int>>> confirmFinalScore(QWidget* host,
     row->setSpacing(12);
     row->addWidget(scoreEditor(clubName, clubScore, values->first, card), 1);
     QLabel* dash = makeTitle(QStringLiteral("-"), card, 24);
+    dash->setContentsMargins(0, 0, 0, 12);
     row->addWidget(dash, 0, Qt::AlignBottom);
     row->addWidget(scoreEditor(opponentName, opponentScore, values->second, card), 1);
     layout->addLayout(row);
@@ -400,20 +389,18 @@ private:
                                         QLatin1Char('/') + QString::number(total),
                                     block, 15));
         Entry entry;
-        layout->addWidget(makeText(QStringLiteral("Minute"), block, theme::textMuted, 12));
         entry.minute = makeNumberField(QString::number(m_defaultMinute), block);
-        layout->addWidget(entry.minute);
-        layout->addWidget(makeText(QStringLiteral("Buteur"), block, theme::textMuted, 12));
+        layout->addWidget(new OutlinedField(QStringLiteral("Minute"), entry.minute, block));
         entry.scorer = new QComboBox(block);
         entry.scorer->setObjectName(QStringLiteral("LiveScorerBox"));
-        entry.scorer->setPlaceholderText(QStringLiteral("Buteur"));
+        entry.scorer->setProperty("variant", QStringLiteral("dialogField"));
         entry.scorer->addItems(m_names);
         entry.scorer->setCurrentIndex(-1);
-        layout->addWidget(entry.scorer);
-        layout->addWidget(makeText(QStringLiteral("Passeur"), block, theme::textMuted, 12));
+        layout->addWidget(new OutlinedField(QStringLiteral("Buteur"), entry.scorer, block));
         entry.assister = new QComboBox(block);
         entry.assister->setObjectName(QStringLiteral("LiveAssisterBox"));
-        layout->addWidget(entry.assister);
+        entry.assister->setProperty("variant", QStringLiteral("dialogField"));
+        layout->addWidget(new OutlinedField(QStringLiteral("Passeur"), entry.assister, block));
         m_entries.append(entry);
         fillAssisters(index);
         connect(entry.scorer, &QComboBox::activated, this, [this, index](int row) {

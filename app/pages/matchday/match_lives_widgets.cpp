@@ -3,6 +3,7 @@
 #include "core/detached_task.h"
 #include "ui/assets.h"
 #include "ui/icons.h"
+#include "ui/labels.h"
 #include "ui/network_image.h"
 #include "ui/pill.h"
 #include "ui/theme.h"
@@ -25,15 +26,7 @@ namespace {
 
 QLabel* label(const QString& text, QWidget* parent, const QColor& color, int pixelSize, bool bold)
 {
-    auto* l = new QLabel(text, parent);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
-    return l;
+    return labels::text(text, pixelSize, bold ? QFont::Bold : QFont::Normal, color, parent);
 }
 
 QCoro::Task<> loadLogo(QPointer<TeamBlock> block, QString url, quint64 generation,
@@ -389,6 +382,7 @@ ReporterPanel::ReporterPanel(const QString& teamName, const QColor& accent, cons
     }
     row->addStretch(1);
     scroll->setWidget(strip);
+    strip->setAutoFillBackground(false); // setWidget turned it on
     scroll->setFixedHeight(44);
     layout->addWidget(scroll);
 }
