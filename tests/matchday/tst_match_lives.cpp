@@ -836,6 +836,20 @@ private Q_SLOTS:
         QCOMPARE(page->status(), MatchStatus::firstHalf);
     }
 
+    void withoutLaunchRecordNorTeamsShowsTheError()
+    {
+        auto* page = new MatchLivesPage(std::nullopt);
+        m_navigator->push(page);
+        QVERIFY(waitUntil([page] { return !page->isLoadingMatch(); }));
+        QCOMPARE(page->error(), std::optional<QString>(QStringLiteral("Exception: Aucune equipe Scorenco configuree.")));
+        auto* header = page->findChild<lp::HeaderCard*>(QStringLiteral("LiveHeaderCard"));
+        QCOMPARE(header->dateText(), QStringLiteral("Aucun match trouve"));
+        QCOMPARE(header->leftTeam()->teamName(), QStringLiteral("ZELK"));
+        QCOMPARE(header->rightTeam()->teamName(), QStringLiteral("Adversaire"));
+        QCOMPARE(header->badgeText(), QStringLiteral("A VENIR"));
+        QVERIFY(header->rightTeam()->showsClubLogo());
+    }
+
     void pictures()
     {
         if (!grabsAsked()) {
