@@ -154,6 +154,14 @@ const QHash<QString, QColor>& namedColours()
         {QStringLiteral("chipUnreadText"), chipUnreadText},
         {QStringLiteral("chipUnreadFill"), chipUnreadFill},
         {QStringLiteral("shadow"), shadow},
+        {QStringLiteral("livePage"), livePage},
+        {QStringLiteral("liveTeal"), liveTeal},
+        {QStringLiteral("liveRed"), liveRed},
+        {QStringLiteral("liveAmber"), liveAmber},
+        {QStringLiteral("liveYellowCard"), liveYellowCard},
+        {QStringLiteral("liveGrey"), liveGrey},
+        {QStringLiteral("liveBrown"), liveBrown},
+        {QStringLiteral("livePaleRed"), livePaleRed},
     };
     return colours;
 }

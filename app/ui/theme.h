@@ -251,6 +251,16 @@ inline const QColor accessParentIcon{0x53, 0x57, 0x5B};
 inline const QColor accessParentIconFill{0xE2, 0xE2, 0xE5};
 inline const QColor accessParentBar{0x2E, 0x31, 0x32};
 
+// The live match page: its grey page, the status badges and the colours of the timeline events.
+inline const QColor livePage{0xF3, 0xF5, 0xF8};
+inline const QColor liveTeal{0x1F, 0x7A, 0x8C};      // "A VENIR", shots, the assister icon
+inline const QColor liveRed{0xE5, 0x39, 0x35};       // "LIVE", red cards
+inline const QColor liveAmber{0xFF, 0xA0, 0x00};     // "MI-TEMPS"
+inline const QColor liveYellowCard{0xE0, 0xA1, 0x00}; // yellow cards on the timeline
+inline const QColor liveGrey{0x6E, 0x75, 0x89};      // white cards, event details
+inline const QColor liveBrown{0x8E, 0x5A, 0x2B};     // fouls
+inline const QColor livePaleRed{0xFF, 0xCD, 0xD2};   // the error under the header
+
 // `color` with the alpha `alpha` (0 to 255).
 inline QColor withAlpha(QColor color, int alpha)
 {
