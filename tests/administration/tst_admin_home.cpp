@@ -209,6 +209,28 @@ private Q_SLOTS:
         QCOMPARE(detail::formatHomeSupportLabel(QStringLiteral(" zOE ")), QStringLiteral("Zoe"));
     }
 
+    void seenWithoutTimes()
+    {
+        // A member none of whose messages has a time is recorded as seen now; a member without
+        // messages here, or a blank uid, records nothing.
+        SupportMessageEntry undated;
+        undated.firebaseUid = QStringLiteral(" uid-x ");
+        undated.createdAt = QStringLiteral("hier");
+        QVERIFY(detail::markHomeSupportSeen({undated}, QStringLiteral("uid-x")));
+        QCOMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-x")).toString(),
+                 QStringLiteral("2026-12-15T10:00:00.000"));
+        QVERIFY(!detail::markHomeSupportSeen({undated}, QStringLiteral("uid-y")));
+        QVERIFY(!detail::markHomeSupportSeen({undated}, QStringLiteral("  ")));
+        QVERIFY(!QSettings().contains(QStringLiteral("support_seen_uid-admin_uid-y")));
+        // Once seen, only later messages count.
+        SupportMessageEntry later = undated;
+        later.createdAt = QStringLiteral("2026-12-15 11:00:00");
+        SupportMessageEntry earlier = undated;
+        earlier.createdAt = QStringLiteral("2026-12-15 09:00:00");
+        QCOMPARE(detail::computeHomeSupportUnread({undated, later, earlier}, QString()).value("uid-x"), 1);
+        QCOMPARE(detail::computeHomeSupportUnread({undated, later, earlier}, QStringLiteral(" uid-x ")).value("uid-x"), 0);
+    }
+
     // ---- the home ----
 
     void figuresAndPages()
@@ -421,6 +443,12 @@ private Q_SLOTS:
         QCOMPARE(panel->optionsButton()->toolTip(), QStringLiteral("Options"));
         QCOMPARE(panel->optionsMenu()->actions().size(), 1);
         QCOMPARE(panel->optionsMenu()->actions().first()->text(), QStringLiteral("Cloturer la conversation"));
+        m_sim->sim().setFault("POST", kApi + "/support-messages/close", clubsim::Fault{.status = 500, .times = 1});
+        panel->optionsMenu()->actions().first()->trigger();
+        QVERIFY(!panel->optionsMenu()->actions().first()->isEnabled()); // one request at a time
+        QTRY_COMPARE(SnackBarHost::shownTexts().count(QStringLiteral("Erreur API.")), 2);
+        QTRY_VERIFY(panel->optionsMenu()->actions().first()->isEnabled());
+        QCOMPARE(panel->openTabs(), QStringList({"uid-marc"}));
         panel->optionsMenu()->actions().first()->trigger();
         QTRY_VERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Conversation cloturee.")));
         QCOMPARE(Json::parse(posts(*m_sim, "/support-messages/close").back().body), Json({{"firebase_uid", "uid-marc"}}));

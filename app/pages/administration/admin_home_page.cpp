@@ -5,7 +5,7 @@
 #include "pages/administration/admin_home_support_panel.h"
 #include "pages/calendar/events_page.h"
 #include "pages/matchday/push_sender_page.h"
-#include "pages/matchday/slide_home_page.h"
+#include "pages/desktop/slide_order_flow.h"
 #include "pages/matchday/sponsors_page.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/members/users_page.h"
@@ -266,9 +266,18 @@ AdminHomePage::AdminHomePage(QStringList slideOrder, SlideOrderCallback onSlideO
     m_loadsRunning = 4;
     detachTask(loadPendingCount());
     m_support->start();
-    detachTask(loadUsersCount());
-    detachTask(loadPlayersCount());
-    detachTask(loadTeamsCount());
+    detachTask(loadFigure(
+        &AdminHomePage::m_usersCount,
+        [](ApiService api) -> QCoro::Task<int> { co_return static_cast<int>((co_await api.getUsers()).users.size()); },
+        "counting the accounts for the home"));
+    detachTask(loadFigure(
+        &AdminHomePage::m_playersCount,
+        [](ApiService api) -> QCoro::Task<int> { co_return static_cast<int>((co_await api.getPlayers()).players.size()); },
+        "counting the players for the home"));
+    detachTask(loadFigure(
+        &AdminHomePage::m_teamsCount,
+        [](ApiService api) -> QCoro::Task<int> { co_return static_cast<int>((co_await api.getCustomTeams()).teams.size()); },
+        "counting the teams for the home"));
 }
 
 QWidget* AdminHomePage::buildHeader()
@@ -373,52 +382,18 @@ void AdminHomePage::paintEvent(QPaintEvent*)
 
 // ---- figures ----
 
-QCoro::Task<> AdminHomePage::loadUsersCount()
+QCoro::Task<> AdminHomePage::loadFigure(int AdminHomePage::*figure, std::function<QCoro::Task<int>(ApiService)> count,
+                                        const char* what)
 {
     QPointer<AdminHomePage> self(this);
-    ApiService api = m_api;
-    int count = 0;
+    int value = 0;
     try {
-        count = static_cast<int>((co_await api.getUsers()).users.size());
+        value = co_await count(m_api);
     } catch (...) {
-        logFailure(lcUi(), "counting the accounts for the home", std::current_exception());
+        logFailure(lcUi(), what, std::current_exception());
     }
     if (self) {
-        self->m_usersCount = count;
-        --self->m_loadsRunning;
-        self->refreshFigures();
-    }
-}
-
-QCoro::Task<> AdminHomePage::loadPlayersCount()
-{
-    QPointer<AdminHomePage> self(this);
-    ApiService api = m_api;
-    int count = 0;
-    try {
-        count = static_cast<int>((co_await api.getPlayers()).players.size());
-    } catch (...) {
-        logFailure(lcUi(), "counting the players for the home", std::current_exception());
-    }
-    if (self) {
-        self->m_playersCount = count;
-        --self->m_loadsRunning;
-        self->refreshFigures();
-    }
-}
-
-QCoro::Task<> AdminHomePage::loadTeamsCount()
-{
-    QPointer<AdminHomePage> self(this);
-    ApiService api = m_api;
-    int count = 0;
-    try {
-        count = static_cast<int>((co_await api.getCustomTeams()).teams.size());
-    } catch (...) {
-        logFailure(lcUi(), "counting the teams for the home", std::current_exception());
-    }
-    if (self) {
-        self->m_teamsCount = count;
+        self->*figure = value;
         --self->m_loadsRunning;
         self->refreshFigures();
     }
@@ -500,13 +475,8 @@ QCoro::Task<> AdminHomePage::openTile(int index)
 QCoro::Task<> AdminHomePage::openSlides()
 {
     QPointer<AdminHomePage> self(this);
-    QPointer<Navigator> navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return;
-    }
-    const std::any result = co_await navigator->pushForResult(new SlideHomePage(m_slideOrder));
-    const auto* order = std::any_cast<QStringList>(&result);
-    if (!self || order == nullptr || order->isEmpty()) {
+    const std::optional<QStringList> order = co_await editSlideOrder(this, m_slideOrder);
+    if (!self || !order) {
         co_return;
     }
     self->m_slideOrder = *order;

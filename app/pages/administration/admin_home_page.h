@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/desktop/slide_order_flow.h"
 #include "services/api/access_request_entry.h"
 #include "services/api/api_service.h"
 #include "ui/clickable_box.h"
@@ -53,8 +54,7 @@ private:
 class AdminHomePage : public QWidget {
     Q_OBJECT
 public:
-    // Receives the order of the home slides after the slides editor gave back a new one.
-    using SlideOrderCallback = std::function<QCoro::Task<void>(QStringList slideOrder)>;
+    using SlideOrderCallback = ::SlideOrderCallback;
 
     AdminHomePage(QStringList slideOrder, SlideOrderCallback onSlideOrderChanged, QWidget* parent = nullptr);
 
@@ -83,9 +83,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<> loadUsersCount();
-    QCoro::Task<> loadPlayersCount();
-    QCoro::Task<> loadTeamsCount();
+    // Reads one figure with `count`; 0 when the read fails.
+    QCoro::Task<> loadFigure(int AdminHomePage::*figure, std::function<QCoro::Task<int>(ApiService)> count,
+                             const char* what);
     QCoro::Task<> loadPendingCount();
     QCoro::Task<> openTile(int index);
     QCoro::Task<> openSlides();

@@ -15,6 +15,7 @@
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -727,17 +728,26 @@ QCoro::Task<> AdminHomeSupportPanel::runClose()
         SnackBarHost::show(QStringLiteral("Selectionne une conversation."));
         co_return;
     }
+    if (m_closing) {
+        co_return; // one press, one request
+    }
+    m_closing = true;
+    m_menu->actions().constFirst()->setEnabled(false);
     ApiService api = m_api;
+    bool ok = false;
     try {
         co_await api.closeSupportConversation(member);
+        ok = true;
     } catch (...) {
         logFailure(lcUi(), "closing a support conversation from the home", std::current_exception());
-        if (self) {
-            SnackBarHost::show(QStringLiteral("Erreur API."));
-        }
-        co_return;
     }
     if (!self) {
+        co_return;
+    }
+    self->m_closing = false;
+    self->m_menu->actions().constFirst()->setEnabled(true);
+    if (!ok) {
+        SnackBarHost::show(QStringLiteral("Erreur API."));
         co_return;
     }
     self->closeConversationTab(member);

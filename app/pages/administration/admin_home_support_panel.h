@@ -138,6 +138,7 @@ private:
 
     bool m_open = false;
     bool m_sending = false;
+    bool m_closing = false;
     QStringList m_openTabs;
     QString m_activeMember;
     QList<SupportMessageEntry> m_loadedMessages;

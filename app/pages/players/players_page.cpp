@@ -11,6 +11,7 @@
 #include "ui/buttons.h"
 #include "ui/confirm_dialog.h"
 #include "ui/elided_label.h"
+#include "ui/fade_in.h"
 #include "ui/filter_pill.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
@@ -23,13 +24,11 @@
 #include "ui/theme.h"
 
 #include <QComboBox>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -273,19 +272,6 @@ namespace {
 
 constexpr int kPlayersSearchFadeMs = 180;
 
-void playersFadeIn(QWidget* widget)
-{
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(kPlayersSearchFadeMs);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 QString playersCategoryIcon(const QString& category)
 {
     if (category == QLatin1String("Tous")) {
@@ -503,14 +489,14 @@ void PlayersPage::toggleSearch()
     m_searchButton->setVisible(!m_searchVisible);
     m_searchBox->setVisible(m_searchVisible);
     if (m_searchVisible) {
-        playersFadeIn(m_searchBox);
+        fadeIn(m_searchBox, kPlayersSearchFadeMs);
         QTimer::singleShot(0, this, [self = QPointer<PlayersPage>(this)] {
             if (self && self->m_searchVisible) {
                 self->m_searchField->setFocus();
             }
         });
     } else {
-        playersFadeIn(m_searchButton);
+        fadeIn(m_searchButton, kPlayersSearchFadeMs);
         m_searchField->clearFocus();
         m_searchField->clear(); // empties the search text through textChanged
     }
@@ -716,22 +702,17 @@ void PlayersPage::setWriting(bool writing)
     }
 }
 
-QCoro::Task<> PlayersPage::runCreate()
+QCoro::Task<> PlayersPage::writeThenReload(Write send, const char* what)
 {
     QPointer<PlayersPage> self(this);
-    auto* sheet = new PlayerFormSheet(m_defaultTeamId, QString(), QString(), QStringLiteral("Masculin"), QString(),
-                                      QString(), playerCategories(), false);
-    const std::optional<PlayerDraft> draft = playersDraftOf(co_await BottomSheet::show(this, sheet, playersSheetOptions()));
-    if (!self || !draft || self->m_writing) {
+    if (m_writing) {
         co_return;
     }
-    WriteScope scope(self);
-    ApiService api = self->m_api;
+    WriteScope scope(this);
     try {
-        co_await api.createPlayer(draft->teamId, draft->firstName, draft->lastName, draft->gender, draft->category,
-                                  draft->birthDate);
+        co_await send(m_api);
     } catch (...) {
-        logFailure(lcUi(), "creating a player from the players page", std::current_exception());
+        logFailure(lcUi(), what, std::current_exception());
         if (self) {
             SnackBarHost::show(QStringLiteral("Erreur API."));
         }
@@ -740,6 +721,21 @@ QCoro::Task<> PlayersPage::runCreate()
     if (self) {
         self->reload();
     }
+}
+
+QCoro::Task<> PlayersPage::runCreate()
+{
+    QPointer<PlayersPage> self(this);
+    auto* sheet = new PlayerFormSheet(m_defaultTeamId, QString(), QString(), QStringLiteral("Masculin"), QString(),
+                                      QString(), playerCategories(), false);
+    const std::optional<PlayerDraft> draft = playersDraftOf(co_await BottomSheet::show(this, sheet, playersSheetOptions()));
+    if (!self || !draft) {
+        co_return;
+    }
+    PlayersPage::Write send = [d = *draft](ApiService api) -> QCoro::Task<void> {
+        co_await api.createPlayer(d.teamId, d.firstName, d.lastName, d.gender, d.category, d.birthDate);
+    };
+    co_await self->writeThenReload(std::move(send), "creating a player from the players page");
 }
 
 QCoro::Task<> PlayersPage::runEdit(PlayerEntry entry)
@@ -751,24 +747,13 @@ QCoro::Task<> PlayersPage::runEdit(PlayerEntry entry)
     auto* sheet = new PlayerFormSheet(entry.teamId, entry.firstName, entry.lastName, entry.gender, entry.category,
                                       entry.birthDate, playerCategories(), true);
     const std::optional<PlayerDraft> draft = playersDraftOf(co_await BottomSheet::show(this, sheet, playersSheetOptions()));
-    if (!self || !draft || self->m_writing) {
+    if (!self || !draft) {
         co_return;
     }
-    WriteScope scope(self);
-    ApiService api = self->m_api;
-    try {
-        co_await api.updatePlayer(entry.id, draft->firstName, draft->lastName, draft->gender, draft->category,
-                                  draft->birthDate);
-    } catch (...) {
-        logFailure(lcUi(), "updating a player from the players page", std::current_exception());
-        if (self) {
-            SnackBarHost::show(QStringLiteral("Erreur API."));
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-    }
+    PlayersPage::Write send = [id = entry.id, d = *draft](ApiService api) -> QCoro::Task<void> {
+        co_await api.updatePlayer(id, d.firstName, d.lastName, d.gender, d.category, d.birthDate);
+    };
+    co_await self->writeThenReload(std::move(send), "updating a player from the players page");
 }
 
 QCoro::Task<> PlayersPage::runUserCategory(PlayerEntry entry)
@@ -805,21 +790,9 @@ QCoro::Task<> PlayersPage::runDelete(PlayerEntry entry)
     const bool yes = co_await ConfirmDialog::ask(
         this, QStringLiteral("Supprimer"),
         QStringLiteral("Supprimer ") + detail::playerDisplayName(entry.firstName, entry.lastName) + QStringLiteral(" ?"));
-    if (!self || !yes || self->m_writing) {
+    if (!self || !yes) {
         co_return;
     }
-    WriteScope scope(self);
-    ApiService api = self->m_api;
-    try {
-        co_await api.deletePlayer(entry.id);
-    } catch (...) {
-        logFailure(lcUi(), "deleting a player from the players page", std::current_exception());
-        if (self) {
-            SnackBarHost::show(QStringLiteral("Erreur API."));
-        }
-        co_return;
-    }
-    if (self) {
-        self->reload();
-    }
+    PlayersPage::Write send = [id = entry.id](ApiService api) -> QCoro::Task<void> { co_await api.deletePlayer(id); };
+    co_await self->writeThenReload(std::move(send), "deleting a player from the players page");
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class FilterPill;
@@ -153,6 +154,10 @@ private:
     QCoro::Task<> runEdit(PlayerEntry entry);
     QCoro::Task<> runUserCategory(PlayerEntry entry);
     QCoro::Task<> runDelete(PlayerEntry entry);
+    // Sends one write (one at a time: the action buttons are disabled meanwhile), then reloads;
+    // "Erreur API." when it fails.
+    using Write = std::function<QCoro::Task<void>(ApiService)>;
+    QCoro::Task<> writeThenReload(Write send, const char* what);
     QString defaultCategory() const;
     void setCategories(QStringList categories);
     void showLoading();
