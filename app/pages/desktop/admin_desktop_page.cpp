@@ -1,4 +1,5 @@
 #include "pages/desktop/admin_desktop_page.h"
+#include "pages/desktop/slide_order_flow.h"
 
 #include "core/detached_task.h"
 
@@ -613,13 +614,8 @@ QCoro::Task<> AdminDesktopPage::openCurrentSection()
 QCoro::Task<> AdminDesktopPage::openSlides()
 {
     QPointer<AdminDesktopPage> self(this);
-    QPointer<Navigator> navigator = Navigator::of(this);
-    if (!navigator) {
-        co_return;
-    }
-    const std::any result = co_await navigator->pushForResult(new SlideHomePage(m_slideOrder));
-    const auto* order = std::any_cast<QStringList>(&result);
-    if (!self || order == nullptr || order->isEmpty()) {
+    const std::optional<QStringList> order = co_await editSlideOrder(this, m_slideOrder);
+    if (!self || !order) {
         co_return;
     }
     self->m_slideOrder = *order;

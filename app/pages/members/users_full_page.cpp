@@ -2,6 +2,7 @@
 
 #include "pages/members/user_labels.h"
 #include "ui/assets.h"
+#include "ui/fade_in.h"
 #include "ui/filter_pill.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
@@ -9,7 +10,6 @@
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolTip>
@@ -43,21 +42,6 @@ void setWhiteText(QLabel* label, int pixelSize, QFont::Weight weight)
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(p);
-}
-
-// Fades `widget` in over the search control's cross-fade time.
-void fadeInSearchControl(QWidget* widget)
-{
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(0.0);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
-    animation->setDuration(kSearchFadeMs);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    QObject::connect(animation, &QPropertyAnimation::finished, widget,
-                     [widget] { widget->setGraphicsEffect(nullptr); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 } // namespace
@@ -399,7 +383,7 @@ void UsersFullPage::showSearch(bool open)
     m_searchOpen = open;
     m_searchButton->setVisible(!open);
     m_searchBox->setVisible(open);
-    fadeInSearchControl(open ? m_searchBox : static_cast<QWidget*>(m_searchButton));
+    fadeIn(open ? m_searchBox : static_cast<QWidget*>(m_searchButton), kSearchFadeMs);
 }
 
 FilterPill* UsersFullPage::pill(const QString& key) const

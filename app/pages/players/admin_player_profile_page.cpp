@@ -1,5 +1,6 @@
 #include "pages/players/admin_player_profile_page.h"
 
+#include "pages/administration/admin_home_page.h"
 #include "pages/calendar/events_page.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "pages/members/access_requests_page.h"
@@ -12,7 +13,6 @@
 #include "ui/labels.h"
 #include "ui/navigator.h"
 #include "ui/pill.h"
-#include "ui/placeholder_screen.h"
 #include "ui/theme.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -200,11 +200,10 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
         {QStringLiteral("account_balance"), QStringLiteral("Comptabilite"), {},
          [] { return new UsersPage(false, QString()); }},
         {QStringLiteral("calendar_month"), QStringLiteral("Calendrier"), {}, [] { return new EventsPage; }},
-        // The administration home is not built yet: its placeholder stands in for it.
+        // The home is opened without a slide order of its own; its order changes go nowhere.
         {QStringLiteral("settings"), QStringLiteral("Parametres"), {},
          [] {
-             return new PlaceholderScreen(QStringLiteral("AdminHomePage"), QStringLiteral("Administration"),
-                                          PlaceholderScreen::Form::Page);
+             return new AdminHomePage(QStringList(), [](QStringList) -> QCoro::Task<void> { co_return; });
          }},
     };
     for (int i = 0; i < entries.size(); ++i) {

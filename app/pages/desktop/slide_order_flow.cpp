@@ -1,0 +1,22 @@
+#include "pages/desktop/slide_order_flow.h"
+
+#include "pages/matchday/slide_home_page.h"
+#include "ui/navigator.h"
+
+#include <QPointer>
+#include <any>
+
+QCoro::Task<std::optional<QStringList>> editSlideOrder(QWidget* opener, QStringList order)
+{
+    QPointer<QWidget> self(opener);
+    QPointer<Navigator> navigator = Navigator::of(opener);
+    if (!navigator) {
+        co_return std::nullopt;
+    }
+    const std::any result = co_await navigator->pushForResult(new SlideHomePage(std::move(order)));
+    const auto* edited = std::any_cast<QStringList>(&result);
+    if (!self || edited == nullptr || edited->isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return *edited;
+}
