@@ -32,8 +32,9 @@ FIREBASE_API_KEY=bench
 FIREBASE_PROJECT_ID=bench
 SETTINGS
 
-measure() {
-  python3 - "$build/ZELK" "$runs" "$work" <<'PY'
+# The measuring program, in a file that xvfb-run runs directly: xvfb-run is a /bin/sh script (dash
+# on Debian), and dash does not pass exported bash functions on to a `bash -c` it starts.
+cat >"$work/measure.py" <<'PY'
 import os, re, select, signal, statistics, subprocess, sys, time
 program, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 env = dict(os.environ, ZELK_STARTUP_PROBE="1", ZELK_ENV_FILE=os.path.join(work, ".env"),
@@ -66,12 +67,10 @@ for run in range(runs):
 print("median: first frame %.1f ms (goal 300), resident %.1f MB (goal 60)"
       % (statistics.median(times), statistics.median(memory)))
 PY
-}
+measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work")
 
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
-  measure
+  "${measure[@]}"
 else
-  export -f measure
-  export build runs work
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c measure
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${measure[@]}"
 fi
