@@ -7,11 +7,12 @@
 # itself when ZELK_STARTUP_PROBE is set (app/main/startup_probe.h); no backend is needed for
 # the splash.
 set -euo pipefail
-# A desktop session has a session bus; without one, every start would pay for an autolaunch.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then
-  exec dbus-run-session -- "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A desktop session has a session bus; without one, every start would pay for an autolaunch. The
+# private one comes with a throw-away keyring, so the runs never touch the user's own.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then
+  exec "$root/scripts/private-keyring" "$0" "$@"
+fi
 runs=${1:-7}
 build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
 

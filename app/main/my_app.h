@@ -16,7 +16,7 @@ public:
     static constexpr const char* kTitle = "ZELK";
     // The smallest window in which the desktop's dashboard still shows whole (its title in full,
     // no card cut); the window cannot be made smaller.
-    static constexpr QSize kMinimumSize{1200, 640};
+    static constexpr QSize kMinimumSize{1240, 690};
 
     explicit MyApp(QWidget* parent = nullptr);
     ~MyApp() override;

@@ -254,22 +254,28 @@ FigureLabel::FigureLabel(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
+namespace {
+// The room of a figure at full size: three digits asked for, a longer figure as wide as it is
+// (`preferred`) or fitted into the three digits' room (minimum).
+QSize figureHint(const QLabel& label, bool preferred)
+{
+    const QMargins margins = label.contentsMargins();
+    const QFontMetrics metrics(label.font());
+    const int asked = metrics.horizontalAdvance(QString(FigureLabel::kAskedDigits, QLatin1Char('0')));
+    const int whole = metrics.horizontalAdvance(label.text());
+    return {(preferred ? std::max(asked, whole) : std::min(asked, whole)) + margins.left() + margins.right(),
+            metrics.height() + margins.top() + margins.bottom()};
+}
+} // namespace
+
 QSize FigureLabel::sizeHint() const
 {
-    const QMargins margins = contentsMargins();
-    const QFontMetrics metrics(font());
-    const int asked = metrics.horizontalAdvance(QString(kAskedDigits, QLatin1Char('0')));
-    return {std::max(asked, metrics.horizontalAdvance(text())) + margins.left() + margins.right(),
-            metrics.height() + margins.top() + margins.bottom()};
+    return figureHint(*this, true);
 }
 
 QSize FigureLabel::minimumSizeHint() const
 {
-    const QMargins margins = contentsMargins();
-    const QFontMetrics metrics(font());
-    const int asked = metrics.horizontalAdvance(QString(kAskedDigits, QLatin1Char('0')));
-    return {std::min(asked, metrics.horizontalAdvance(text())) + margins.left() + margins.right(),
-            metrics.height() + margins.top() + margins.bottom()};
+    return figureHint(*this, false);
 }
 
 QFont FigureLabel::fittedFont() const
