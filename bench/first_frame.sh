@@ -7,11 +7,12 @@
 # itself when ZELK_STARTUP_PROBE is set (app/main/startup_probe.h); no backend is needed for
 # the splash.
 set -euo pipefail
-# A desktop session has a session bus; without one, every start would pay for an autolaunch.
-if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then
-  exec dbus-run-session -- "$0" "$@"
-fi
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A desktop session has a session bus; without one, every start would pay for an autolaunch. The
+# private one comes with a throw-away keyring, so the runs never touch the user's own.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null 2>&1; then
+  exec "$root/scripts/private-keyring" "$0" "$@"
+fi
 runs=${1:-7}
 build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
 
@@ -32,8 +33,9 @@ FIREBASE_API_KEY=bench
 FIREBASE_PROJECT_ID=bench
 SETTINGS
 
-measure() {
-  python3 - "$build/ZELK" "$runs" "$work" <<'PY'
+# The measuring program, in a file that xvfb-run runs directly: xvfb-run is a /bin/sh script (dash
+# on Debian), and dash does not pass exported bash functions on to a `bash -c` it starts.
+cat >"$work/measure.py" <<'PY'
 import os, re, select, signal, statistics, subprocess, sys, time
 program, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 env = dict(os.environ, ZELK_STARTUP_PROBE="1", ZELK_ENV_FILE=os.path.join(work, ".env"),
@@ -66,12 +68,10 @@ for run in range(runs):
 print("median: first frame %.1f ms (goal 300), resident %.1f MB (goal 60)"
       % (statistics.median(times), statistics.median(memory)))
 PY
-}
+measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work")
 
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
-  measure
+  "${measure[@]}"
 else
-  export -f measure
-  export build runs work
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash -c measure
+  xvfb-run -a -s "-screen 0 1920x1080x24" "${measure[@]}"
 fi

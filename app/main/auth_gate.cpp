@@ -75,6 +75,27 @@ QCoro::Task<> upsertQuietly(ApiService api, AuthUser user)
     }
 }
 
+// Closes the session of a refused account without making anybody wait: the sign-in page is shown
+// already. Only the refused account is signed out, never one that signed in meanwhile. A failure
+// is logged and nothing claims the session is gone: the account stays refused at its next start.
+// The shell is not told about this sign-out, so the sign-in page the user may already be typing in
+// stays where it is.
+QCoro::Task<> signOutRefused(AuthService auth, QString uid)
+{
+    const std::optional<AuthUser> current = auth.currentUser();
+    if (!current || current->uid != uid) {
+        co_return;
+    }
+    FirebaseAuth* firebase = auth.auth();
+    try {
+        co_await firebase->signOut();
+    } catch (...) {
+        logFailure(lcAuth(), "sign-out of a refused account", std::current_exception());
+        co_return;
+    }
+    SessionRoleCache::clear();
+}
+
 QWidget* plainScreen()
 {
     auto* screen = new QWidget;
@@ -141,10 +162,13 @@ void AuthGate::rebuild()
     if (!m_access || m_checkedUid != m_user->uid) {
         startAccessCheck(*m_user);
     }
-    // A refused user stays on the progress screen until the sign-out arrives.
+    // A refused user is back on the sign-in page at once, while the session is closed behind.
     const std::optional<Access> outcome = m_access->outcome;
     if (outcome == Access::Admitted) {
         showScreen(Screen::Admitted);
+    } else if (outcome == Access::Refused) {
+        showPendingAuthNotice();
+        showScreen(Screen::SignIn);
     } else if (outcome == Access::Unverified) {
         showScreen(Screen::Unverified);
     } else {
@@ -205,22 +229,11 @@ QCoro::Task<> AuthGate::ensureUserCanAccess(QPointer<AuthGate> self, AuthUser us
         refusal = staffOnlyNotice();
     }
     if (refusal) {
+        // The notice and the sign-in page come at once; the refused session is closed behind them,
+        // however long the secret store takes to forget it.
         self->m_pendingAuthNotice = refusal;
-        // The sign-out's state event shows the sign-in page with the notice. Only the refused
-        // account is signed out, never one that signed in meanwhile.
-        const std::optional<AuthUser> current = auth.currentUser();
-        if (current && current->uid == user.uid) {
-            try {
-                co_await auth.signOut();
-            } catch (...) {
-                // Not admitted either way: the gate stays on the progress screen.
-                logFailure(lcAuth(), "sign-out of a refused account", std::current_exception());
-            }
-        }
-        check->outcome = Access::Refused;
-        if (self && self->m_access == check) {
-            self->rebuild();
-        }
+        self->finishCheck(check, Access::Refused);
+        signOutRefused(auth, user.uid);
         co_return;
     }
 
@@ -300,6 +313,14 @@ void AuthGate::showPendingAuthNotice()
     SnackBarHost::show(text);
 }
 
+void AuthGate::onSignedInFromPage(const QString& uid)
+{
+    if (m_user && m_user->uid == uid && m_access && m_access->outcome == Access::Refused) {
+        startAccessCheck(*m_user);
+        rebuild();
+    }
+}
+
 void AuthGate::retry()
 {
     if (!m_user || m_screen != Screen::Unverified) {
@@ -363,7 +384,7 @@ void AuthGate::showScreen(Screen screen)
     case Screen::SignIn: {
         QPointer<AuthGate> self(this);
         // The page's callback only rebuilds the gate; the gate offers no visitor access.
-        next = new LoginPage(
+        auto* page = new LoginPage(
             m_authService,
             [self] {
                 if (self) {
@@ -371,6 +392,10 @@ void AuthGate::showScreen(Screen screen)
                 }
             },
             false);
+        // Signing in again with a refused account whose session is still being closed changes no
+        // authentication state: the check runs again all the same.
+        connect(page, &LoginPage::signedIn, this, &AuthGate::onSignedInFromPage);
+        next = page;
         break;
     }
     case Screen::Admitted:

@@ -71,6 +71,7 @@ private:
     void touchUserPresence(const QString& uid);
     void showPendingAuthNotice();
     void onApplicationStateChanged(Qt::ApplicationState state);
+    void onSignedInFromPage(const QString& uid);
     void retry();
     QCoro::Task<> signOutFromUnverified();
 

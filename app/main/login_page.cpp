@@ -26,7 +26,11 @@
 namespace {
 
 constexpr int kLogoHeight = 92;
-constexpr int kCardMaxWidth = 440;
+// The card keeps one width whatever its message says, so nothing beside it moves.
+constexpr int kCardWidth = 440;
+constexpr int kCardMarginX = 24;
+// Room kept for the message box: two lines, shown or not, so the buttons never jump.
+constexpr int kErrorReserve = 54;
 
 int& timeLimitSetting()
 {
@@ -178,7 +182,7 @@ ClearableField::ClearableField(const QString& label, Kind kind, QWidget* parent)
     column->addWidget(m_edit);
 
     m_edit->setAccessibleName(label);
-    m_edit->setFixedHeight(48);
+    m_edit->setFixedHeight(44);
     // The page scrolls rather than squeeze its fields.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFont font = m_edit->font();
@@ -256,7 +260,7 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     scroll->setWidget(content);
     content->setAutoFillBackground(false); // after setWidget, which turns it on
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 32, 24, 32);
+    column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(0);
     column->addStretch(1);
 
@@ -273,28 +277,27 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     logo->setFixedHeight(kLogoHeight);
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addSpacing(20);
+    column->addSpacing(12);
 
     m_title = whiteLabel(QString(), 30, QFont::ExtraBold, 1.0, content);
     m_title->setObjectName(QStringLiteral("loginTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     column->addWidget(m_title);
-    column->addSpacing(8);
+    column->addSpacing(4);
     m_subtitle = whiteLabel(QString(), 15, QFont::Normal, 0.82, content);
     m_subtitle->setObjectName(QStringLiteral("loginSubtitle"));
     m_subtitle->setAlignment(Qt::AlignCenter);
     m_subtitle->setWordWrap(true);
     column->addWidget(m_subtitle);
-    column->addSpacing(24);
+    column->addSpacing(16);
 
     auto* card = new Card(content);
     card->setObjectName(QStringLiteral("loginCard"));
-    card->setMaximumWidth(kCardMaxWidth);
-    card->setMinimumWidth(std::min(kCardMaxWidth, 320));
-    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    card->setFixedWidth(kCardWidth);
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
     auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(24, 22, 24, 22);
-    cardColumn->setSpacing(14);
+    cardColumn->setContentsMargins(kCardMarginX, 18, kCardMarginX, 16);
+    cardColumn->setSpacing(10);
 
     auto* captionRow = new QHBoxLayout;
     captionRow->setSpacing(8);
@@ -317,9 +320,14 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_passwordField =
         new ClearableField(QStringLiteral("Mot de passe"), ClearableField::Kind::Password, card);
     m_passwordField->setObjectName(QStringLiteral("passwordField"));
-    for (ClearableField* field : {m_firstNameField, m_lastNameField, m_emailField, m_passwordField}) {
-        cardColumn->addWidget(field);
-    }
+    // First name and last name share one row, so the account-creation card fits a 720-pixel screen.
+    auto* namesRow = new QHBoxLayout;
+    namesRow->setSpacing(12);
+    namesRow->addWidget(m_firstNameField);
+    namesRow->addWidget(m_lastNameField);
+    cardColumn->addLayout(namesRow);
+    cardColumn->addWidget(m_emailField);
+    cardColumn->addWidget(m_passwordField);
     // Enter moves on to the next field, and leaves the last one; it never submits.
     connect(m_firstNameField->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { m_lastNameField->lineEdit()->setFocus(Qt::TabFocusReason); });
@@ -335,7 +343,11 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_errorBox->setWordWrap(true);
     m_errorBox->setAlignment(Qt::AlignCenter);
     m_errorBox->setTextFormat(Qt::PlainText);
-    m_errorBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    // The box's room stays when it is hidden: a message appearing or going moves nothing.
+    QSizePolicy errorPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    errorPolicy.setRetainSizeWhenHidden(true);
+    m_errorBox->setSizePolicy(errorPolicy);
+    m_errorBox->setFixedHeight(kErrorReserve);
     m_errorBox->setVisible(false);
     cardColumn->addWidget(m_errorBox);
 
@@ -344,7 +356,7 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     m_submitButton->setAutoDefault(false);
     m_submitButton->setDefault(false);
     m_submitButton->setCursor(Qt::PointingHandCursor);
-    m_submitButton->setFixedHeight(50);
+    m_submitButton->setFixedHeight(48);
     auto* ringLayout = new QHBoxLayout(m_submitButton);
     ringLayout->setContentsMargins(0, 0, 0, 0);
     m_submitRing = new ProgressRing(m_submitButton);
@@ -456,6 +468,10 @@ void LoginPage::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
     m_errorBox->setText(m_error.value_or(QString()));
+    // A message longer than the kept room (a long text of the service) makes the card taller
+    // rather than cut it.
+    const int needed = m_errorBox->heightForWidth(kCardWidth - 2 * kCardMarginX);
+    m_errorBox->setFixedHeight(std::max(kErrorReserve, needed));
     m_errorBox->setVisible(m_error.has_value());
 }
 
@@ -509,6 +525,7 @@ QCoro::Task<> LoginPage::submit()
     ApiService api = m_api;
     const int limit = requestTimeLimitMs();
     std::optional<QString> failure;
+    std::optional<QString> signedInUid;
     try {
         QCoro::Task<UserCredential> request =
             signUp ? auth.signUp(email, firstName, lastName, password) : auth.signIn(email, password);
@@ -517,6 +534,7 @@ QCoro::Task<> LoginPage::submit()
         if (!user) {
             failure = notSignedIn();
         } else {
+            signedInUid = user->uid;
             try {
                 co_await api.upsertUser(user->uid, user->email, user->displayName);
             } catch (...) {
@@ -537,6 +555,11 @@ QCoro::Task<> LoginPage::submit()
             self->setError(failure);
         }
         self->setBusy(false);
-        Q_EMIT self->submitFinished();
+        if (signedInUid) {
+            Q_EMIT self->signedIn(*signedInUid);
+        }
+        if (self) {
+            Q_EMIT self->submitFinished();
+        }
     }
 }

@@ -75,6 +75,8 @@ public:
 Q_SIGNALS:
     // A submission ended (validation refused, request done or failed, time limit reached).
     void submitFinished();
+    // The authentication service reported `uid` signed in after this page's submission.
+    void signedIn(const QString& uid);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

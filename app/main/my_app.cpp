@@ -37,6 +37,8 @@ MyApp::MyApp(QWidget* parent)
     , m_messenger(nullptr)
 {
     setObjectName(QStringLiteral("MyApp"));
+    // The window's layout passes this on to the window itself.
+    setMinimumSize(kMinimumSize);
     setWindowTitle(QString::fromLatin1(kTitle));
 
     const QLocale french(QLocale::French, QLocale::France);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class Navigator;
@@ -13,6 +14,9 @@ class MyApp : public QWidget {
 public:
     static constexpr const char* kAuthRoute = "/auth";
     static constexpr const char* kTitle = "ZELK";
+    // The smallest window in which the desktop's dashboard still shows whole (its title in full,
+    // no card cut); the window cannot be made smaller.
+    static constexpr QSize kMinimumSize{1240, 690};
 
     explicit MyApp(QWidget* parent = nullptr);
     ~MyApp() override;

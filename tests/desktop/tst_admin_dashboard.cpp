@@ -8,6 +8,8 @@
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
+#include "support/grab.h"
+#include "support/wait.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "ui/theme.h"
@@ -340,6 +342,37 @@ private Q_SLOTS:
             calls.clear();
             QTest::mouseClick(widget, Qt::LeftButton);
             QCOMPARE(calls, QStringList{QStringLiteral("section:%1").arg(int(AdminDesktopSection::events))});
+        }
+    }
+
+    // Every figure of the cards holds five digits in full, in large type, at the width the
+    // dashboard has in a 1280-pixel window.
+    void figuresHoldFiveDigits()
+    {
+        AdminDashboardBody body;
+        body.resize(960, 900);
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        AdminDesktopStats stats;
+        stats.playersCount = 50000;
+        stats.certificateIssues = 12345;
+        stats.pendingPayments = 99999;
+        body.setStats(stats);
+        processPendingEvents();
+        for (const char* name : {"rosterCount", "certificateLineCount", "paymentLineCount"}) {
+            auto* label = body.findChild<detail::FigureLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label != nullptr, name);
+            const QFont drawn = label->fittedFont();
+            QVERIFY2(QFontMetrics(drawn).horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: %2 in %3 px").arg(name, label->text()).arg(label->width())));
+            QVERIFY2(drawn.pixelSize() >= 24, name); // still large type
+        }
+        // The roster card keeps its width.
+        QCOMPARE(body.findChild<QWidget*>(QStringLiteral("rosterCard"))->width(),
+                 AdminDashboardBody::kRosterCardWidth);
+        QCOMPARE(text(&body, "rosterCount"), QStringLiteral("50000"));
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(&body, QStringLiteral("dashboard-five-digits.png")));
         }
     }
 

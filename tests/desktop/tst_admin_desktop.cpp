@@ -3,6 +3,7 @@
 // prompt, the periodic refresh, the full-page switch and the sign-out.
 
 #include "engine/engine.h"
+#include "main/my_app.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
 #include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/administration/admin_support_desktop_page.h"
@@ -49,6 +50,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QtTest>
 
 using clubsim::Json;
@@ -1124,6 +1126,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::newRow("1280x720") << QSize(1280, 720);
         QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("smallest window") << MyApp::kMinimumSize;
     }
 
     void screenshots()
@@ -1151,6 +1154,19 @@ private Q_SLOTS:
         // The sidebar is drawn in its dark blue at its left edge, the page in its light grey.
         QCOMPARE(shot.pixelColor(28, size.height() / 2).rgb(), theme::navy.rgb());
         QCOMPARE(shot.pixelColor(size.width() - 6, size.height() - 6).rgb(), theme::pageBackground.rgb());
+        // The dashboard shows whole: its title in full, the club's name in full, no card running
+        // out of the page.
+        auto* title = m_frame->findChild<QLabel*>(QStringLiteral("topBarTitle"));
+        QVERIFY(title->width() >= title->fontMetrics().horizontalAdvance(title->text()));
+        auto* clubName = m_frame->findChild<QLabel*>(QStringLiteral("sidebarClubName"));
+        QVERIFY(clubName->height() >= clubName->heightForWidth(clubName->width()));
+        auto* dashboard = m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+        QVERIFY(dashboard != nullptr);
+        for (auto* card : dashboard->widget()->findChildren<AdminDashboardCard*>()) {
+            const QRect place(card->mapTo(dashboard->viewport(), QPoint()), card->size());
+            QVERIFY2(place.left() >= 0 && place.right() < dashboard->viewport()->width(),
+                     qPrintable(card->objectName()));
+        }
 
         // The section body of a full-page section, once its page has closed.
         frame().handleSectionTap(Section::sponsors);

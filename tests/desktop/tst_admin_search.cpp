@@ -319,6 +319,70 @@ private Q_SLOTS:
         QTest::mouseClick(host.search->popup()->rows().first(), Qt::LeftButton);
         QCOMPARE(host.openedPlayers, QStringList{"21"});
     }
+
+    void keyboardFollowsTheProposals()
+    {
+        SearchHost host;
+        host.search->setPlayers(manyPlayers());
+        host.search->setUsers(manyUsers());
+        auto highlighted = [&] { return host.search->popup()->highlighted(); };
+
+        // "paul" proposes two players ("Paul MAIL", "paul.mail@club.fr JUNIOR") and one user.
+        host.type(QStringLiteral("paul"));
+        QVERIFY(host.search->isPopupVisible());
+        QCOMPARE(host.search->popup()->rows().size(), 3);
+        QCOMPARE(highlighted(), -1);
+
+        // Down walks the rows and stops on the last; Up walks back and leaves the list.
+        for (int expected : {0, 1, 2, 2}) {
+            QTest::keyClick(host.field, Qt::Key_Down);
+            QCOMPARE(highlighted(), expected);
+        }
+        for (int expected : {1, 0, -1, -1}) {
+            QTest::keyClick(host.field, Qt::Key_Up);
+            QCOMPARE(highlighted(), expected);
+        }
+        QCOMPARE(host.field->text(), QStringLiteral("paul")); // the keys never edit the text
+
+        // Typing builds a new list with nothing highlighted.
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QTest::keyClicks(host.field, QStringLiteral(".mail@"));
+        QCOMPARE(highlighted(), -1);
+
+        // Enter opens the highlighted proposal: here the user, filtered on its label.
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QCOMPARE(host.search->popup()->highlightedOption()->kind, AdminSearchResultKind::user);
+        QTest::keyClick(host.field, Qt::Key_Return);
+        QCOMPARE(host.userQueries, QStringList{"paul.mail"});
+        QVERIFY(host.openedPlayers.isEmpty());
+        QVERIFY(!host.search->isPopupVisible());
+
+        // A highlighted player with the numeric keypad's Enter.
+        host.field->setFocus();
+        host.type(QStringLiteral("dupont"));
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QTest::keyClick(host.field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(host.openedPlayers, QStringList{"21"});
+
+        // Without a highlighted row Enter keeps the search's rules: the exact name wins.
+        host.field->setFocus();
+        host.type(QStringLiteral("jean dupont"));
+        QVERIFY(host.search->isPopupVisible());
+        QTest::keyClick(host.field, Qt::Key_Return);
+        QCOMPARE(host.openedPlayers, (QStringList{"21", "20"}));
+
+        // Escape closes the list and keeps the text and the focus.
+        host.field->setFocus();
+        host.type(QStringLiteral("alice"));
+        QTest::keyClick(host.field, Qt::Key_Down);
+        QTest::keyClick(host.field, Qt::Key_Escape);
+        QVERIFY(!host.search->isPopupVisible());
+        QCOMPARE(host.field->text(), QStringLiteral("alice"));
+        QVERIFY(host.field->hasFocus());
+        QCOMPARE(host.userQueries.size(), 1);
+    }
 };
 
 QTEST_MAIN(TestAdminSearch)

@@ -17,6 +17,8 @@
 #include "ui/theme.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -342,14 +344,56 @@ private Q_SLOTS:
 
     void bannedUserWhoseSignOutFailsStaysOut()
     {
+        // The refusal does not depend on the sign-out: the notice and the sign-in page come all the
+        // same; the failure is logged and nothing reports the session as gone.
         m_plugin->failSignOuts(true);
+        QSignalSpy signedOut(AuthService::notifier(), &AuthNotifier::signedOut);
         createGate();
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("sign-out of a refused account failed")));
         m_plugin->restoreSession("uid-banned");
         QVERIFY(waitUntil([this] { return m_plugin->calls("signOut") == 1; }));
-        QVERIFY(holdsFor([this] { return gate().screen() == AuthGate::Screen::Checking; }, 100));
-        QCOMPARE(gate().screen(), AuthGate::Screen::Checking);
+        QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
+        QCOMPARE(noticeCount(kBanned), 1);
+        QVERIFY(holdsFor([this] { return gate().screen() == AuthGate::Screen::SignIn; }, 100));
+        QVERIFY(m_plugin->signedIn().has_value());
+        QCOMPARE(signedOut.count(), 0);
         QCOMPARE(allPings(), size_t(0));
         QCOMPARE(roleFlags(), QStringLiteral("000000"));
+    }
+
+    void refusalDoesNotWaitForASlowSecretStore()
+    {
+        // The store forgets the session only after 10 s: the refused account sees its notice and
+        // the sign-in page within a second, and the sign-out is still running behind them.
+        m_plugin->delaySignOuts(10000);
+        createGate();
+        QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
+        QElapsedTimer clock;
+        clock.start();
+        signInOnThePage(QStringLiteral("player@club.fr"), QStringLiteral("secret1"));
+        QVERIFY(waitUntil([this] { return noticeCount(kStaffOnly) == 1; }, 1000));
+        QVERIFY(waitForScreen(AuthGate::Screen::SignIn, 1000));
+        QVERIFY(clock.elapsed() < 1000);
+        QCOMPARE(m_plugin->pendingSignOuts(), 1);
+        QVERIFY(loginPage() != nullptr);
+
+        // The same account again while its session is still being closed: refused again.
+        signInOnThePage(QStringLiteral("player@club.fr"), QStringLiteral("secret1"));
+        QVERIFY(waitUntil([this] { return noticeCount(kStaffOnly) == 2; }, 1000));
+        QVERIFY(waitForScreen(AuthGate::Screen::SignIn, 1000));
+        QCOMPARE(gate().accessChecksStarted(), 2);
+        QVERIFY(!gate().isHeartbeatRunning());
+        QCOMPARE(allPings(), size_t(0));
+        // The test ends with both sign-outs still waiting: tearing down answers them (as failures).
+        QCOMPARE(m_plugin->pendingSignOuts(), 2);
+        for (int pending = 0; pending < 2; ++pending) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("sign-out of a refused account failed")));
+        }
+        m_gate.reset();
+        m_plugin.reset();
+        processPendingEvents(); // the answered sign-outs end and log their failure
     }
 
     void uncompletedCheckKeepsTheUserOut_data()

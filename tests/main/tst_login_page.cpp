@@ -224,8 +224,8 @@ private Q_SLOTS:
         // A window too short for the card: the page scrolls, the fields keep their height.
         m_page->resize(900, 640);
         processPendingEvents(); // the layout follows the new size
-        QCOMPARE(page().emailField()->lineEdit()->height(), 48);
-        QVERIFY(page().emailField()->height() > 48);
+        QCOMPARE(page().emailField()->lineEdit()->height(), 44);
+        QVERIFY(page().emailField()->height() > 44);
         if (grabsAsked()) {
             QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-sign-up-error.png")));
         }
@@ -233,6 +233,68 @@ private Q_SLOTS:
         QTest::mouseClick(page().modeButton(), Qt::LeftButton);
         QVERIFY(!page().isSignUp());
         QVERIFY(!page().error());
+    }
+
+    // At 1280 by 720 every control of both modes is on screen, and a message, of one line or two,
+    // moves and widens nothing.
+    void nothingMovesNorHidesAt1280By720()
+    {
+        m_page->resize(1280, 720);
+        processPendingEvents();
+        auto* card = page().findChild<QWidget*>(QStringLiteral("loginCard"));
+        const auto geometryOf = [this](QWidget* w) { return QRect(w->mapTo(m_page.get(), QPoint()), w->size()); };
+        const auto controls = [this] {
+            return QList<QWidget*>{page().firstNameField(), page().lastNameField(), page().emailField(),
+                                   page().passwordField(),  page().submitButton(),  page().modeButton()};
+        };
+        const QString twoLines =
+            QStringLiteral("Connexion trop longue. Verifie internet, date/heure du telephone, puis reessaie.");
+        m_plugin->addAccount("a@club.fr", "secret1", "uid-a");
+        for (const bool signUp : {false, true}) {
+            if (page().isSignUp() != signUp) {
+                QTest::mouseClick(page().modeButton(), Qt::LeftButton);
+                processPendingEvents();
+            }
+            QList<QRect> before;
+            for (QWidget* w : controls()) {
+                before << geometryOf(w);
+            }
+            const QRect cardBefore = geometryOf(card);
+            const QString mode = signUp ? QStringLiteral("sign-up") : QStringLiteral("sign-in");
+            for (const QString& message : {QStringLiteral("Email requis."), twoLines}) {
+                if (message == twoLines) {
+                    page().firstNameField()->setText(QStringLiteral("Ana"));
+                    page().lastNameField()->setText(QStringLiteral("Lopes"));
+                    fill(QStringLiteral("a@club.fr"), QStringLiteral("secret1"));
+                    m_plugin->failNextSignIn("deadline-exceeded", message.toStdString());
+                } else {
+                    fill(QString(), QStringLiteral("secret1"));
+                    page().firstNameField()->setText(QStringLiteral("Ana"));
+                    page().lastNameField()->setText(QStringLiteral("Lopes"));
+                }
+                submitAndWait();
+                processPendingEvents();
+                QCOMPARE(page().error().value_or(QString()), message);
+                QCOMPARE(geometryOf(card), cardBefore);
+                const QList<QWidget*> shown = controls();
+                for (qsizetype i = 0; i < shown.size(); ++i) {
+                    QCOMPARE(geometryOf(shown.at(i)), before.at(i));
+                    if (shown.at(i)->isVisible()) {
+                        QVERIFY2(m_page->rect().contains(geometryOf(shown.at(i))), qPrintable(shown.at(i)->objectName()));
+                    }
+                }
+                // The fields keep their whole height inside the card.
+                for (auto* field : {page().emailField(), page().passwordField()}) {
+                    QCOMPARE(field->lineEdit()->height(), 44);
+                    QVERIFY(card->rect().contains(QRect(field->mapTo(card, QPoint()), field->size())));
+                }
+                auto* box = page().findChild<QLabel*>(QStringLiteral("loginError"));
+                QVERIFY(box->heightForWidth(box->width()) <= box->height()); // the message is not cut
+            }
+            if (grabsAsked()) {
+                QVERIFY(saveGrab(m_page.get(), QStringLiteral("login-1280x720-%1-error.png").arg(mode)));
+            }
+        }
     }
 
     void enterNeverSubmits()

@@ -5,11 +5,13 @@
 #include "support/grab.h"
 #include "support/wait.h"
 #include "ui/overlay_dialog.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QCoroTask>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -425,6 +427,72 @@ private slots:
         o.grab(QStringLiteral("zelk-create_player_filled.png"));
         QTest::mouseClick(o.dialog->cancelButton(), Qt::LeftButton);
         QVERIFY(!o.result());
+    }
+
+    // A message that comes and goes moves no button; a list field corrected while it has the focus
+    // loses its red outline. Grabbed at 1280 by 720 before and after the correction.
+    void correctingAnErrorMovesNothing()
+    {
+        Opened o(AdminCreatePlayerDialog::forCreate({team("t1", "U13")}), QSize(1280, 720));
+        const auto place = [&](QWidget* w) { return QRect(w->mapTo(&o.host->window, QPoint()), w->size()); };
+        // The card is taller than the window: the user scrolls down to the buttons.
+        auto* scroll = o.host->window.findChild<QScrollArea*>(QStringLiteral("overlayScroll"));
+        QVERIFY(scroll != nullptr);
+        scroll->ensureWidgetVisible(o.dialog->submitButton());
+        processPendingEvents();
+        const QRect submit = place(o.dialog->submitButton());
+        const QRect another = place(o.dialog->addAnotherButton());
+        QVERIFY(o.host->window.rect().contains(submit));
+        o.type(Field::LastName, QStringLiteral("dupont"));
+        o.type(Field::FirstName, QStringLiteral("marie"));
+        o.type(Field::BirthDate, QStringLiteral("14072010"));
+        o.choose(Field::Gender, QStringLiteral("Feminin"));
+        QTest::mouseClick(o.dialog->submitButton(), Qt::LeftButton);
+        processPendingEvents();
+        QVERIFY(o.dialog->errorLabel()->isVisible());
+        QCOMPARE(place(o.dialog->submitButton()), submit);
+        QCOMPARE(place(o.dialog->addAnotherButton()), another);
+        o.grab(QStringLiteral("create-player-1280x720-error.png"));
+
+        // The category chosen with the keyboard focus on its list.
+        o.dialog->focusTarget(Field::Category)->setFocus();
+        o.choose(Field::Category, QStringLiteral("U13"));
+        processPendingEvents();
+        QVERIFY(!o.dialog->errorText());
+        QVERIFY(!o.dialog->field(Field::Category)->hasError());
+        QVERIFY(o.dialog->focusTarget(Field::Category)->hasFocus());
+        QVERIFY(o.dialog->field(Field::Category)->currentOutlineColor() != theme::clubRed);
+        QCOMPARE(place(o.dialog->submitButton()), submit);
+        QCOMPARE(place(o.dialog->addAnotherButton()), another);
+        o.grab(QStringLiteral("create-player-1280x720-corrected.png"));
+    }
+
+    // Letters typed in "Telephone" are refused with the phone's message, never dropped silently.
+    void phoneLettersAreRefusedVisibly()
+    {
+        Opened o(AdminCreatePlayerDialog::forCreate({team("t1", "U13")}), kWideWindow);
+        const QString phoneMessage = QStringLiteral("Le numero de telephone doit contenir exactement 10 chiffres.");
+        o.type(Field::Phone, QStringLiteral("06 12 "));
+        QVERIFY(!o.dialog->errorText());
+        o.type(Field::Phone, QStringLiteral("ab"));
+        QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12"));
+        QCOMPARE(o.dialog->errorText().value_or(QString()), phoneMessage);
+        QVERIFY(o.dialog->errorLabel()->isVisible());
+        QVERIFY(o.dialog->field(Field::Phone)->hasError());
+        // Digits again: the message goes, the number goes on.
+        o.type(Field::Phone, QStringLiteral("345678"));
+        QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12 34 56 78"));
+        QVERIFY(!o.dialog->errorText());
+        QVERIFY(!o.dialog->field(Field::Phone)->hasError());
+        // A pasted number with letters: the same.
+        o.clear(Field::Phone);
+        o.edit(Field::Phone)->insert(QStringLiteral("06 12 ab 34 56")); // what a paste does
+        QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12 34 56"));
+        QCOMPARE(o.dialog->errorText().value_or(QString()), phoneMessage);
+        // Another field's change takes the message away, as for every message of the form.
+        o.type(Field::City, QStringLiteral("x"));
+        QVERIFY(!o.dialog->errorText());
+        QVERIFY(!o.dialog->field(Field::Phone)->hasError());
     }
 
     void editFillsTheForm()

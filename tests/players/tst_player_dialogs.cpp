@@ -139,11 +139,12 @@ private slots:
         QCOMPARE(normal.placeholder, QStringLiteral("Montant"));
         QCOMPARE(normal.outlineColor, QColor(0xDA, 0xDD, 0xE2));
         QCOMPARE(normal.outlineWidth, 1.0);
-        QCOMPARE(normal.focusedOutlineColor, QColor(0xAA, 0x17, 0x2C));
+        QCOMPARE(normal.focusedOutlineColor, QColor(0x24, 0x2A, 0x40)); // navy: red means an error
         QCOMPARE(normal.focusedOutlineWidth, 1.2);
         const auto error = detail::adminDialogDecoration(QStringLiteral("Nom"), true);
         QCOMPARE(error.outlineColor, QColor(0xAA, 0x17, 0x2C));
         QCOMPARE(error.outlineWidth, 1.4);
+        QCOMPARE(error.focusedOutlineColor, QColor(0xAA, 0x17, 0x2C));
         QCOMPARE(error.focusedOutlineWidth, 1.6);
     }
 

@@ -2,6 +2,9 @@
 
 #include "services/auth_service.h"
 
+#include <QTimer>
+#include <utility>
+
 namespace {
 const QString kChannel = QString::fromLatin1(FirebaseAuth::kChannel);
 const QString kEventChannel = QString::fromLatin1(FirebaseAuth::kEventChannel);
@@ -18,6 +21,10 @@ FakeAuthPlugin::FakeAuthPlugin(BinaryMessenger* messenger)
 FakeAuthPlugin::~FakeAuthPlugin()
 {
     m_messenger->setMessageHandler(kChannel, nullptr);
+    // Nobody waits for ever on a sign-out that the store never finished.
+    for (const auto& reply : std::exchange(m_pendingSignOuts, {})) {
+        (*reply)(channel_codec::failure("keychain-error", "La session enregistree n a pas pu etre effacee."));
+    }
 }
 
 void FakeAuthPlugin::addAccount(const std::string& email, const std::string& password, const std::string& uid,
@@ -98,15 +105,29 @@ void FakeAuthPlugin::handle(const QByteArray& message, BinaryMessenger::Reply re
                 channel_codec::failure("keychain-error", "La session enregistree n a pas pu etre effacee."));
             return;
         }
-        const bool hadUser = m_uid.has_value();
-        m_uid.reset();
-        if (hadUser) {
-            sendState();
+        if (m_signOutDelayMs > 0) {
+            auto pending = std::make_shared<BinaryMessenger::Reply>(std::move(reply));
+            m_pendingSignOuts.push_back(pending);
+            QTimer::singleShot(m_signOutDelayMs, &m_timers, [this, pending] {
+                std::erase(m_pendingSignOuts, pending);
+                finishSignOut(*pending);
+            });
+            return;
         }
-        reply(channel_codec::success(nullptr));
+        finishSignOut(reply);
     } else {
         reply(channel_codec::failure("not-implemented", "Operation inconnue."));
     }
+}
+
+void FakeAuthPlugin::finishSignOut(const BinaryMessenger::Reply& reply)
+{
+    const bool hadUser = m_uid.has_value();
+    m_uid.reset();
+    if (hadUser) {
+        sendState();
+    }
+    reply(channel_codec::success(nullptr));
 }
 
 void FakeAuthPlugin::answerSignIn(const std::string& method, const Json& args,

@@ -14,9 +14,11 @@
 #include "core/channels/channel_codec.h"
 #include "support/fake_messenger.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +55,11 @@ public:
     }
     // Sign-outs fail with "keychain-error" while set.
     void failSignOuts(bool fail) { m_failSignOut = fail; }
+    // A slow secret store: a sign-out ends (session dropped, state event, answer) only `ms` after
+    // it was asked, as the host's plug-in ends it once the store has forgotten the session. Sign-outs
+    // still waiting when the plug-in goes away are answered with "keychain-error".
+    void delaySignOuts(int ms) { m_signOutDelayMs = ms; }
+    int pendingSignOuts() const { return static_cast<int>(m_pendingSignOuts.size()); }
     // Sign-ins succeed without a user in their answer (and without signing anybody in) while set.
     void answerWithoutUser(bool on) { m_withoutUser = on; }
 
@@ -70,6 +77,7 @@ private:
     void handle(const QByteArray& message, BinaryMessenger::Reply reply);
     void answerSignIn(const std::string& method, const Json& args, const BinaryMessenger::Reply& reply);
     void sendState();
+    void finishSignOut(const BinaryMessenger::Reply& reply);
     Json userJson() const;
 
     BinaryMessenger* m_messenger;
@@ -78,6 +86,9 @@ private:
     bool m_hold = false;
     bool m_failSignOut = false;
     bool m_withoutUser = false;
+    int m_signOutDelayMs = 0;
+    std::vector<std::shared_ptr<BinaryMessenger::Reply>> m_pendingSignOuts;
+    QObject m_timers; // context of the delayed sign-outs
     std::optional<std::pair<std::string, std::string>> m_nextFailure;
     std::vector<Held> m_held;
     std::map<std::string, int> m_calls;

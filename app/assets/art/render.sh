@@ -15,6 +15,8 @@ images="$root/app/assets/images"
 mkdir -p "$images" "$root/host/resources"
 run picture "$here/rougeetbleu.svg" "$images/rougeetbleu.png" 440 520
 run picture "$here/logo.svg" "$images/logo.png" 512 512
+# The club logo that the demo backend serves (tools/club-sim/seed/make_demo_seed.py embeds it).
+run picture "$here/logo.svg" "$root/tools/club-sim/seed/club-logo.png" 192 192
 run picture "$here/fond.svg" "$images/fond.jpeg" 1600 900
 run picture "$here/fond-coach.svg" "$images/fond-coach.png" 1280 800
 mkdir -p "$images/sponsors/principaux"

@@ -4,6 +4,8 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,6 +32,14 @@ QLabel* makeLabel(const QString& text, const char* textStyle, QWidget* parent,
     if (!name.isEmpty()) {
         label->setObjectName(name);
     }
+    return label;
+}
+
+QLabel* makeFigure(const char* textStyle, QWidget* parent, const QString& name)
+{
+    auto* label = new detail::FigureLabel(parent);
+    label->setProperty("textStyle", textStyle);
+    label->setObjectName(name);
     return label;
 }
 
@@ -232,6 +243,71 @@ void AdminDashboardCard::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // ---------------------------------------------------------------------------------------------
+// FigureLabel
+
+namespace detail {
+
+FigureLabel::FigureLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+namespace {
+// The room of a figure at full size: three digits asked for, a longer figure as wide as it is
+// (`preferred`) or fitted into the three digits' room (minimum).
+QSize figureHint(const QLabel& label, bool preferred)
+{
+    const QMargins margins = label.contentsMargins();
+    const QFontMetrics metrics(label.font());
+    const int asked = metrics.horizontalAdvance(QString(FigureLabel::kAskedDigits, QLatin1Char('0')));
+    const int whole = metrics.horizontalAdvance(label.text());
+    return {(preferred ? std::max(asked, whole) : std::min(asked, whole)) + margins.left() + margins.right(),
+            metrics.height() + margins.top() + margins.bottom()};
+}
+} // namespace
+
+QSize FigureLabel::sizeHint() const
+{
+    return figureHint(*this, true);
+}
+
+QSize FigureLabel::minimumSizeHint() const
+{
+    return figureHint(*this, false);
+}
+
+QFont FigureLabel::fittedFont() const
+{
+    QFont fitted = font();
+    const int room = contentsRect().width();
+    const int full = QFontMetrics(fitted).horizontalAdvance(text());
+    if (full <= room || full <= 0 || room <= 0) {
+        return fitted;
+    }
+    // Down from the style's size until the whole figure fits.
+    const int pixels = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    for (int size = pixels * room / full; size > 6; --size) {
+        fitted.setPixelSize(size);
+        if (QFontMetrics(fitted).horizontalAdvance(text()) <= room) {
+            break;
+        }
+    }
+    return fitted;
+}
+
+void FigureLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(fittedFont());
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                          text(), foregroundRole());
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------
 // AdminMiniMetricCard
 
 AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const QColor& color,
@@ -246,7 +322,7 @@ AdminMiniMetricCard::AdminMiniMetricCard(const QString& label, int value, const 
     row->addWidget(makeTintedIcon(icon, color, 44, 24, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_valueLabel = makeLabel(QString(), "dashMetricValue", this, QStringLiteral("miniMetricValue"));
+    m_valueLabel = makeFigure("dashMetricValue", this, QStringLiteral("miniMetricValue"));
     // The figure takes the colour the section gives.
     m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     m_label = makeLabel(label, "dashLabel", this, QStringLiteral("miniMetricLabel"));
@@ -340,7 +416,7 @@ QWidget* AdminDashboardBody::buildRosterCard(QWidget* parent)
     roster->bodyLayout()->addWidget(makeLabel(QStringLiteral("Effectif Total"), "dashCaption", roster));
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(6);
-    m_rosterCount = makeLabel(QString(), "dashRosterCount", roster, QStringLiteral("rosterCount"));
+    m_rosterCount = makeFigure("dashRosterCount", roster, QStringLiteral("rosterCount"));
     countRow->addWidget(m_rosterCount, 0, Qt::AlignBottom);
     countRow->addWidget(makeLabel(QStringLiteral("Licencies"), "dashLabel", roster), 0, Qt::AlignBottom);
     countRow->addStretch(1);
@@ -391,7 +467,8 @@ QWidget* AdminDashboardBody::buildPendingDocumentsCard(QWidget* parent)
         texts->addWidget(makeLabel(title, "itemTitle", line));
         texts->addWidget(makeLabel(subtitle, "detail", line));
         row->addLayout(texts, 1);
-        auto* count = makeLabel(QString(), countStyle, line, name + QStringLiteral("Count"));
+        auto* count = makeFigure(countStyle, line, name + QStringLiteral("Count"));
+        count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(count);
         documents->bodyLayout()->addWidget(line);
         return count;

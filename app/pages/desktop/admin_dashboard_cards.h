@@ -4,13 +4,14 @@
 #include "pages/desktop/admin_desktop_stats.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class AdminDashboardCalendarCard;
@@ -20,6 +21,25 @@ namespace detail {
 // An amount of the finance card: rounded to a whole number (halves away from zero), digits grouped
 // by three with a blank, "+" above 0, "-" below, then " €" ("+1 234 567 €", "-2 500 €", "0 €").
 QString formatDashboardCurrency(double amount);
+
+// A figure of a card in its text style's large type. A figure wider than the room the card gives
+// it (five digits in the 188-pixel roster card) is drawn in a smaller size of the same type, whole:
+// a figure is never cut.
+class FigureLabel : public QLabel {
+    Q_OBJECT
+public:
+    // Width asked for in the layout: three digits at full size; a longer figure fits itself in.
+    static constexpr int kAskedDigits = 3;
+    explicit FigureLabel(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The font the figure is drawn with at the present width.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // One bar of the expense breakdown.
 struct ExpenseItem {

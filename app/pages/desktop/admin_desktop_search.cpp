@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -152,7 +153,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (underMouse()) {
+        if (underMouse() || property("highlighted").toBool()) {
             QPainter painter(this);
             painter.fillRect(rect(), theme::hoverGrey);
         }
@@ -718,6 +719,8 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
 {
     m_options = options;
     m_rows.clear();
+    m_rowOptions.clear();
+    m_highlighted = -1;
     if (m_content != nullptr) {
         m_content->hide();
         m_content->deleteLater();
@@ -742,6 +745,7 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
                 option, [this, option] { Q_EMIT optionChosen(option); }, m_content);
             m_layout->addWidget(row);
             m_rows.append(row);
+            m_rowOptions.append(option);
         }
     };
     if (hasPlayers) {
@@ -763,6 +767,43 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
 
     const int contentHeight = m_content->sizeHint().height() + 14;
     setFixedHeight(std::min(kMaxHeight, contentHeight));
+}
+
+void AdminSearchPopup::moveHighlight(int step)
+{
+    if (m_rows.isEmpty()) {
+        return;
+    }
+    const int next = std::clamp(m_highlighted + step, -1, static_cast<int>(m_rows.size()) - 1);
+    setHighlighted(next);
+}
+
+void AdminSearchPopup::setHighlighted(int row)
+{
+    if (row == m_highlighted) {
+        return;
+    }
+    if (m_highlighted >= 0 && m_highlighted < m_rows.size()) {
+        m_rows.at(m_highlighted)->setProperty("highlighted", false);
+        m_rows.at(m_highlighted)->update();
+    }
+    m_highlighted = row;
+    if (row >= 0) {
+        QWidget* widget = m_rows.at(row);
+        widget->setProperty("highlighted", true);
+        widget->update();
+        m_scroll->ensureWidgetVisible(widget, 0, 0);
+    } else {
+        m_scroll->verticalScrollBar()->setValue(0);
+    }
+}
+
+std::optional<AdminDesktopSearchOption> AdminSearchPopup::highlightedOption() const
+{
+    if (m_highlighted < 0 || m_highlighted >= m_rowOptions.size()) {
+        return std::nullopt;
+    }
+    return m_rowOptions.at(m_highlighted);
 }
 
 QStringList AdminSearchPopup::captions() const
@@ -872,16 +913,43 @@ bool AdminDesktopSearch::eventFilter(QObject* watched, QEvent* event)
             hidePopup();
         } else if (event->type() == QEvent::FocusIn) {
             refreshPopup();
-        } else if (event->type() == QEvent::KeyPress &&
-                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isPopupVisible()) {
-            hidePopup();
-            return true;
+        } else if (event->type() == QEvent::KeyPress) {
+            return handleKey(static_cast<QKeyEvent*>(event));
         }
     } else if (watched == m_watchedHost.data() &&
                (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         placePopup();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool AdminDesktopSearch::handleKey(QKeyEvent* key)
+{
+    // The list follows the keyboard as a desktop list does; without a highlighted row, Enter keeps
+    // the search's own rules (the field's returnPressed).
+    if (!isPopupVisible() || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    switch (key->key()) {
+    case Qt::Key_Down:
+        m_popup->moveHighlight(1);
+        return true;
+    case Qt::Key_Up:
+        m_popup->moveHighlight(-1);
+        return true;
+    case Qt::Key_Escape:
+        hidePopup();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const auto option = m_popup->highlightedOption()) {
+            chooseOption(*option);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void AdminDesktopSearch::refreshPopup()

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QKeyEvent;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -121,15 +122,27 @@ public:
     // The row widgets, in order; clicking one chooses its proposal.
     QList<QWidget*> rows() const { return m_rows; }
 
+    // The row the keyboard highlights: its index in rows(), or -1 for none (a new list has none).
+    int highlighted() const { return m_highlighted; }
+    // Moves the highlight by `step` rows: down from none goes to the first row, down from the last
+    // stays there, up from the first leaves the list (none).
+    void moveHighlight(int step);
+    // The proposal of the highlighted row, if any.
+    std::optional<AdminDesktopSearchOption> highlightedOption() const;
+
 Q_SIGNALS:
     void optionChosen(const AdminDesktopSearchOption& option);
 
 private:
+    void setHighlighted(int row);
+
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<AdminDesktopSearchOption> m_options;
     QList<QWidget*> m_rows;
+    QList<AdminDesktopSearchOption> m_rowOptions; // the proposal of each row
+    int m_highlighted = -1;
 };
 
 // The top bar's search: proposals while typing, Enter's search and the two ways out (a player's
@@ -172,6 +185,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Down, Up, Enter and Escape while the proposals are shown; true when the key was used.
+    bool handleKey(QKeyEvent* key);
     void refreshPopup();
     void hidePopup();
     void placePopup();

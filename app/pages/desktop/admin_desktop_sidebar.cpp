@@ -213,9 +213,13 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     header->addWidget(m_logo, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    m_clubName = new ElidedLabel(QString(), this);
+    // The club's whole name, on up to three lines: a real club's name rarely fits on one line
+    // beside the logo, and cut it would not say which club this is.
+    m_clubName = new QLabel(QString(), this);
     m_clubName->setObjectName(QStringLiteral("sidebarClubName"));
-    setPixelFont(m_clubName, 20, QFont::ExtraBold);
+    m_clubName->setTextFormat(Qt::PlainText);
+    m_clubName->setWordWrap(true);
+    setPixelFont(m_clubName, 16, QFont::ExtraBold);
     setTextColor(m_clubName, Qt::white);
     auto* caption = new QLabel(QStringLiteral("Administration"), this);
     caption->setObjectName(QStringLiteral("sidebarCaption"));

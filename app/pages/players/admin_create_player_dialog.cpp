@@ -117,6 +117,13 @@ QString resolveTeamIdFromCategory(const std::optional<QString>& selectedCategory
     return {};
 }
 
+bool hasRefusedPhoneCharacters(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !c.isSpace();
+    });
+}
+
 bool isValidEmail(const QString& text)
 {
     const QString email = text.trimmed();
@@ -170,6 +177,10 @@ AdminCreatePlayerDialog::AdminCreatePlayerDialog(QList<CustomTeamEntry> teams,
     m_errorLabel = new QLabel(this);
     m_errorLabel->setProperty("textStyle", "dialogError");
     m_errorLabel->setWordWrap(true);
+    // The message's line is kept while there is none, so the buttons never move under the pointer.
+    QSizePolicy errorPolicy = m_errorLabel->sizePolicy();
+    errorPolicy.setRetainSizeWhenHidden(true);
+    m_errorLabel->setSizePolicy(errorPolicy);
     m_errorLabel->hide();
     footerLayout()->addWidget(m_errorLabel);
 
@@ -240,6 +251,10 @@ void AdminCreatePlayerDialog::buildFields()
                 m_medicalCertificateDate = readDate(value);
             }
             handleFieldChanged();
+            if (f == Field::Phone && m_phoneInputRefused) {
+                m_errorText = kPhoneMessage;
+                refresh();
+            }
         });
         return widget;
     };
@@ -271,7 +286,11 @@ void AdminCreatePlayerDialog::buildFields()
          &AdminCreatePlayerDialog::m_selectedCategory);
 
     text(Field::Email, QStringLiteral("Email"), {});
-    text(Field::Phone, QStringLiteral("Telephone"), &detail::formatPhoneInput);
+    // Letters are not dropped silently: the phone's message says why they do not appear.
+    text(Field::Phone, QStringLiteral("Telephone"), [this](const detail::TextEditValue& typed) {
+        m_phoneInputRefused = detail::hasRefusedPhoneCharacters(typed.text);
+        return detail::formatPhoneInput(typed);
+    });
     text(Field::Address, QStringLiteral("Adresse"), &detail::formatUppercaseInput);
     text(Field::PostalCode, QStringLiteral("Code postal"), &detail::filterDigitsOnly);
     text(Field::City, QStringLiteral("Ville"), &detail::formatUppercaseInput);
@@ -408,6 +427,17 @@ void AdminCreatePlayerDialog::arrange(bool wide)
     root->addStretch(1);
 }
 
+void AdminCreatePlayerDialog::showEvent(QShowEvent* event)
+{
+    AdminDialogFrame::showEvent(event);
+    // The room of one line of message, measured under the style sheet the dialog is shown with.
+    const QString shown = m_errorLabel->text();
+    m_errorLabel->setText(kRequiredMessage);
+    m_errorLabel->ensurePolished();
+    m_errorLabel->setMinimumHeight(m_errorLabel->heightForWidth(QWIDGETSIZE_MAX / 2));
+    m_errorLabel->setText(shown);
+}
+
 void AdminCreatePlayerDialog::resizeEvent(QResizeEvent* event)
 {
     const bool wide = contentWidth() >= kWideContentWidth;
@@ -480,6 +510,7 @@ void AdminCreatePlayerDialog::refresh()
     field(Field::BirthDate)->setHasError(m_submitted && !m_birthDate);
     field(Field::Gender)->setHasError(m_submitted && trimmedOrEmpty(m_selectedGender).isEmpty());
     field(Field::Category)->setHasError(m_submitted && trimmedOrEmpty(m_selectedCategory).isEmpty());
+    field(Field::Phone)->setHasError(m_phoneInputRefused && m_errorText == kPhoneMessage);
     m_errorLabel->setText(m_errorText.value_or(QString()));
     m_errorLabel->setVisible(m_errorText.has_value());
 }

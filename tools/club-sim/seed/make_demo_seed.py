@@ -15,6 +15,7 @@ The output is deterministic: a fixed random seed, no clock.
 """
 
 import argparse
+import base64
 import datetime as dt
 import glob
 import json
@@ -544,7 +545,24 @@ def build(fragments_dir):
     }
     for path, fragment in fragments:
         merge_fragment(store, fragment, path)
+    store["uploads"] = build_uploads(store)
     return store
+
+
+def build_uploads(store):
+    """The media the seed's addresses name, served by the backend as the site serves its uploads:
+    the club logo is the club's crest (club-logo.png beside this script, rendered from
+    app/assets/art/logo.svg by app/assets/art/render.sh)."""
+    uploads = dict(store.get("uploads", {}))
+    branding = store.get("club_branding", {})
+    logo_path = branding.get("logo_url", "") if isinstance(branding, dict) else ""
+    if logo_path.startswith("/wp-content/uploads/"):
+        with open(os.path.join(HERE, "club-logo.png"), "rb") as handle:
+            uploads[logo_path] = {
+                "content_type": "image/png",
+                "data": base64.b64encode(handle.read()).decode("ascii"),
+            }
+    return uploads
 
 
 def main(argv):
