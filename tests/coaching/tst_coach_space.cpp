@@ -665,6 +665,9 @@ private Q_SLOTS:
     {
         SimFixture sim;
         loadCoachWeek(sim);
+        // The application's style sheet, as the root screen sets it.
+        qApp->setStyleSheet(theme::styleSheet());
+        const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         auto frame = coachFrame();
         QVERIFY(frame->show());
         QCOMPARE(frame->frame().section(), AdminDesktopSection::coach);
@@ -697,6 +700,7 @@ private Q_SLOTS:
         QVERIFY(badge != nullptr);
         QCOMPARE(badge->text(), QStringLiteral("3 ACTIONS"));
 
+        processPendingEvents();
         saveGrab(frame->grab(), QStringLiteral("coach_dashboard_1280x720.png"));
 
         // A convocation card opens the convocation page of its match; closing it reloads.
@@ -730,6 +734,7 @@ private Q_SLOTS:
         QCOMPARE(roster->findChild<QLabel*>(QStringLiteral("coachRosterTitle"))->text(),
                  QStringLiteral("Categorie SENIORS - Elite"));
         QVERIFY(roster->rows().size() > 10);
+        processPendingEvents();
         saveGrab(frame->grab(), QStringLiteral("coach_roster_1280x720.png"));
     }
 
@@ -801,6 +806,11 @@ private Q_SLOTS:
         LonePage<AdminCoachRosterDesktopPage> lone;
         AdminCoachRosterDesktopPage* page = lone.page;
         QVERIFY(loaded(page));
+        if (grabsAsked()) { // the whole page, for a look at the table, the scorers and the report
+            lone.window.resize(1400, 1500);
+            processPendingEvents();
+            saveGrab(&lone.window, QStringLiteral("coach_roster_whole.png"));
+        }
         const int total = static_cast<int>(page->rows().size());
         QVERIFY(total > 20);
         PagedTableCard* table = page->table();

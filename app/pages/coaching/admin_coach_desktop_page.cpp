@@ -989,6 +989,7 @@ void AdminCoachDesktopPage::buildDashboard()
 
     QWidget* previous = m_scroll->takeWidget();
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through
     if (previous != nullptr) {
         previous->deleteLater();
     }

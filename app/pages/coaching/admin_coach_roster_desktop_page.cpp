@@ -206,6 +206,7 @@ void AdminCoachRosterDesktopPage::buildContent()
                                   {QStringLiteral("STATUS"), 12},
                                   {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
+    m_table->setMinimumTableWidth(1000); // narrower, the table scrolls sideways rather than cut its texts
     m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
     connect(m_table, &PagedTableCard::pageRequested, this, [this](int index) { goToPage(index + 1); });
     column->addWidget(m_table);
@@ -252,6 +253,7 @@ void AdminCoachRosterDesktopPage::buildContent()
     column->addStretch(1);
 
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through
 }
 
 void AdminCoachRosterDesktopPage::showState()
@@ -327,7 +329,8 @@ void AdminCoachRosterDesktopPage::fillTable()
             auto* status = new Pill(row.availability->label, row.availability->foreground, row.availability->background);
             status->setObjectName(QStringLiteral("rosterStatus"));
             status->setBold(true);
-            status->setFontPixelSize(11);
+            status->setFontPixelSize(10);
+            status->setPadding(8, 4);
             auto* position = new ElidedLabel(row.position);
             labels::style(position, 13, QFont::Medium, theme::textMuted);
             m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
