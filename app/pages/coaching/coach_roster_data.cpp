@@ -38,12 +38,23 @@ bool inCategories(const QString& category, const QStringList& scopedCategories)
                        [&wanted](const QString& scoped) { return normalize(scoped) == wanted; });
 }
 
-bool matchesPlayer(const QList<AttendanceEntry>& answers, const QString& playerId, const QString& playerKey)
-{
-    return std::any_of(answers.cbegin(), answers.cend(), [&](const AttendanceEntry& answer) {
-        return answer.playerId.trimmed() == playerId || normalize(answer.playerName) == playerKey;
-    });
-}
+// The answers of one list, by trimmed identifier and by normalised name, to match players at once.
+struct AnswerKeys {
+    QSet<QString> ids;
+    QSet<QString> names;
+
+    explicit AnswerKeys(const QList<AttendanceEntry>& answers)
+    {
+        for (const AttendanceEntry& answer : answers) {
+            ids.insert(answer.playerId.trimmed());
+            names.insert(normalize(answer.playerName));
+        }
+    }
+    bool matches(const QString& playerId, const QString& playerKey) const
+    {
+        return ids.contains(playerId) || names.contains(playerKey);
+    }
+};
 
 } // namespace
 
@@ -176,14 +187,16 @@ RosterResult buildRoster(const QList<AdminPlayerProfileData>& players, const QLi
     }
     // The answers of the scoped events, in event order, with whether the event is a match.
     struct Answers {
-        const AttendanceResponse* response;
+        AnswerKeys present;
+        AnswerKeys absent;
         bool match;
     };
     QList<Answers> answered;
     for (const EventEntry& event : events) {
         const auto found = attendance.constFind(attendanceKey(event));
         if (found != attendance.cend()) {
-            answered.append(Answers{&found.value(), event.type.trimmed().toLower() == QLatin1String("match")});
+            answered.append(Answers{AnswerKeys(found->present), AnswerKeys(found->absent),
+                                    event.type.trimmed().toLower() == QLatin1String("match")});
         }
     }
 
@@ -200,12 +213,12 @@ RosterResult buildRoster(const QList<AdminPlayerProfileData>& players, const QLi
         int present = 0;
         int absent = 0;
         for (const Answers& answers : answered) {
-            if (matchesPlayer(answers.response->present, id, key)) {
+            if (answers.present.matches(id, key)) {
                 ++present;
                 if (answers.match) {
                     ++row.matchesPlayed;
                 }
-            } else if (matchesPlayer(answers.response->absent, id, key)) {
+            } else if (answers.absent.matches(id, key)) {
                 ++absent;
             }
         }
