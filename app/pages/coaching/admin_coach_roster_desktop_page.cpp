@@ -1,16 +1,476 @@
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
 
-#include <QBoxLayout>
+#include "core/detached_task.h"
+#include "core/log.h"
+#include "pages/coaching/coach_dashboard_data.h"
+#include "pages/coaching/coach_reads.h"
+#include "services/auth_service.h"
+#include "ui/card_frame.h"
+#include "ui/clickable_box.h"
+#include "ui/coach_palette.h"
+#include "ui/elided_label.h"
+#include "ui/flow_layout.h"
+#include "ui/icon_tile.h"
+#include "ui/icons.h"
+#include "ui/initials_avatar.h"
+#include "ui/labels.h"
+#include "ui/paged_table_card.h"
+#include "ui/pager.h"
+#include "ui/pill.h"
+#include "ui/progress_ring.h"
+#include "ui/ratio_bar.h"
+#include "ui/snack_bar_host.h"
+#include "ui/transparent_scroll_area.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kRadius = 22;
+
+CardFrame* rosterCard()
+{
+    auto* card = new CardFrame;
+    card->setCornerRadius(kRadius);
+    card->setColors(theme::cardBackground, theme::softBorder);
+    return card;
+}
+
+QWidget* miniStatCard(const QString& label, const QString& value, const QString& subtitle, const QColor& colour,
+                      const QString& icon)
+{
+    auto* card = rosterCard();
+    card->setObjectName(QStringLiteral("coachMiniStatCard"));
+    card->setFixedWidth(280);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 18, 20, 18);
+    column->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->addWidget(labels::text(label, 12, QFont::Bold, theme::captionText), 1, Qt::AlignTop);
+    top->addWidget(new IconTile(icon, theme::clubRed, theme::paleRose, 40, 22));
+    column->addLayout(top);
+    auto* valueLabel = labels::text(value, 30, QFont::ExtraBold, theme::textDark);
+    valueLabel->setObjectName(QStringLiteral("miniStatValue"));
+    column->addWidget(valueLabel);
+    auto* subtitleLabel = labels::text(subtitle, 12, QFont::DemiBold, colour);
+    subtitleLabel->setObjectName(QStringLiteral("miniStatSubtitle"));
+    column->addWidget(subtitleLabel);
+    return card;
+}
+
+QLabel* centredNumber(int value)
+{
+    auto* label = labels::text(QString::number(value), 14, QFont::DemiBold, theme::textDark);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QWidget* playerCell(const AdminPlayerProfileData& player)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* avatar = new InitialsAvatar(40);
+    avatar->setDiscColor(theme::paleRose);
+    avatar->setTextColor(theme::clubRed);
+    avatar->setPerson(player.imageUrl().isEmpty() ? player.initials() : QString(), player.imageUrl());
+    row->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new ElidedLabel(player.displayName());
+    name->setObjectName(QStringLiteral("rosterPlayerName"));
+    labels::style(name, 14, QFont::Bold, theme::textDark);
+    texts->addWidget(name);
+    auto* birth = new ElidedLabel(player.birthDateLabel());
+    labels::style(birth, 12, QFont::Medium, theme::textMuted);
+    texts->addWidget(birth);
+    row->addLayout(texts, 1);
+    return box;
+}
+
+QWidget* presenceCell(const coach_roster::RosterRow& row)
+{
+    if (!row.presenceRate) {
+        auto* none = labels::text(QStringLiteral("--"), 14, QFont::DemiBold, theme::textMuted);
+        none->setObjectName(QStringLiteral("rosterPresence"));
+        return none;
+    }
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto* bar = new RatioBar(*row.presenceRate, row.availability->accent, theme::ratioTrack, 6);
+    bar->setFixedWidth(56);
+    line->addWidget(bar, 0, Qt::AlignVCenter);
+    auto* text = labels::text(coach_roster::percentText(*row.presenceRate), 13, QFont::Bold, row.availability->accent);
+    text->setObjectName(QStringLiteral("rosterPresence"));
+    line->addWidget(text);
+    line->addStretch(1);
+    return box;
+}
+
+} // namespace
 
 AdminCoachRosterDesktopPage::AdminCoachRosterDesktopPage(QWidget* parent)
-    : PlaceholderScreen(QStringLiteral("AdminCoachRosterDesktopPage"), QStringLiteral("Effectif"),
-                        Form::Embedded, parent)
+    : QWidget(parent)
 {
-    m_add = new QPushButton(QStringLiteral("Ajouter un joueur"), this);
+    setObjectName(QStringLiteral("AdminCoachRosterDesktopPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    outer->addWidget(m_stack);
+
+    auto* loading = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loading);
+    auto* ring = new ProgressRing;
+    ring->setColor(theme::clubRed);
+    loadingColumn->addWidget(ring, 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+
+    m_errorText = labels::text(QString(), 15, QFont::DemiBold, theme::textDark);
+    m_errorText->setObjectName(QStringLiteral("coachRosterError"));
+    m_errorText->setAlignment(Qt::AlignCenter);
+    m_stack->addWidget(m_errorText);
+
+    m_scroll = makeTransparentScrollArea(this);
+    m_stack->addWidget(m_scroll);
+    buildContent();
+    showState();
+    detachTask(load());
+}
+
+void AdminCoachRosterDesktopPage::buildContent()
+{
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 4, 24);
+    column->setSpacing(24);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    m_title = labels::text(QString(), 26, QFont::ExtraBold, theme::textDark);
+    m_title->setObjectName(QStringLiteral("coachRosterTitle"));
+    titles->addWidget(m_title);
+    titles->addWidget(labels::text(QStringLiteral("Gestion des performances et suivi de l effectif actuel."), 14,
+                                   QFont::Medium, theme::textMuted));
+    header->addLayout(titles, 1);
+    m_add = new QPushButton(QStringLiteral("Ajouter un joueur"));
     m_add->setObjectName(QStringLiteral("coachRosterAddPlayer"));
+    m_add->setProperty("variant", "primary");
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setIcon(icons::icon(QStringLiteral("person_add"), theme::onPrimary, 18));
+    m_add->setMinimumHeight(44);
     connect(m_add, &QPushButton::clicked, this, &AdminCoachRosterDesktopPage::addPlayerRequested);
-    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
-        column->insertWidget(column->count() - 1, m_add, 0, Qt::AlignHCenter);
+    header->addWidget(m_add, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    // Key figures, wrapping when narrow.
+    m_figures = new QWidget;
+    new FlowLayout(m_figures, 20, 20);
+    column->addWidget(m_figures);
+
+    // The table.
+    auto* tableTitle = new QHBoxLayout;
+    tableTitle->addWidget(labels::text(QStringLiteral("Liste des Joueurs"), 18, QFont::ExtraBold, theme::textDark));
+    tableTitle->addStretch(1);
+    m_filter = new QToolButton;
+    m_filter->setObjectName(QStringLiteral("coachRosterFilter"));
+    m_filter->setAutoRaise(true);
+    m_filter->setIcon(icons::icon(QStringLiteral("filter_list"), theme::textMuted, 20));
+    m_download = new QToolButton;
+    m_download->setObjectName(QStringLiteral("coachRosterDownload"));
+    m_download->setAutoRaise(true);
+    m_download->setIcon(icons::icon(QStringLiteral("download"), theme::textMuted, 20));
+    tableTitle->addWidget(m_filter);
+    tableTitle->addWidget(m_download);
+    column->addLayout(tableTitle);
+
+    m_table = new PagedTableCard({{QStringLiteral("JOUEUR"), 30},
+                                  {QStringLiteral("POSITION"), 18},
+                                  {QStringLiteral("MATCHS\nJOUES"), 10, Qt::AlignCenter},
+                                  {QStringLiteral("BUTS"), 8, Qt::AlignCenter},
+                                  {QStringLiteral("PASSES\nD"), 10, Qt::AlignCenter},
+                                  {QStringLiteral("PRESENCE\nTOTALE"), 15},
+                                  {QStringLiteral("STATUS"), 12},
+                                  {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
+    m_table->setObjectName(QStringLiteral("coachRosterTable"));
+    m_table->setMinimumTableWidth(1000); // narrower, the table scrolls sideways rather than cut its texts
+    m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
+    connect(m_table, &PagedTableCard::pageRequested, this, [this](int index) { goToPage(index + 1); });
+    column->addWidget(m_table);
+
+    // Top scorers and report, side by side.
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(20);
+    auto* scorersCard = rosterCard();
+    scorersCard->setObjectName(QStringLiteral("coachTopScorersCard"));
+    auto* scorersColumn = new QVBoxLayout(scorersCard);
+    scorersColumn->setContentsMargins(24, 22, 24, 22);
+    scorersColumn->setSpacing(16);
+    scorersColumn->addWidget(labels::text(QStringLiteral("Meilleurs Buteurs"), 18, QFont::ExtraBold, theme::textDark));
+    m_scorers = new QVBoxLayout;
+    m_scorers->setSpacing(16);
+    scorersColumn->addLayout(m_scorers);
+    scorersColumn->addStretch(1);
+    bottom->addWidget(scorersCard, 1);
+
+    auto* reportCard = rosterCard();
+    reportCard->setObjectName(QStringLiteral("coachReportCard"));
+    auto* reportColumn = new QVBoxLayout(reportCard);
+    reportColumn->setContentsMargins(24, 22, 24, 22);
+    reportColumn->setSpacing(12);
+    reportColumn->addStretch(1);
+    reportColumn->addWidget(labels::icon(QStringLiteral("insights"), theme::clubRed, 40), 0, Qt::AlignHCenter);
+    auto* reportTitle = labels::text(QStringLiteral("Analyses detaillees"), 18, QFont::ExtraBold, theme::textDark);
+    reportColumn->addWidget(reportTitle, 0, Qt::AlignHCenter);
+    auto* reportText = labels::text(QStringLiteral("Generez un rapport complet de performance pour cette categorie."),
+                                    13, QFont::Medium, theme::textMuted);
+    reportText->setAlignment(Qt::AlignCenter);
+    reportText->setWordWrap(true);
+    reportColumn->addWidget(reportText);
+    m_report = new QPushButton(QStringLiteral("Generer Rapport PDF"));
+    m_report->setObjectName(QStringLiteral("coachRosterReport"));
+    m_report->setCursor(Qt::PointingHandCursor);
+    m_report->setMinimumSize(220, 50);
+    connect(m_report, &QPushButton::clicked, this,
+            [] { SnackBarHost::show(QStringLiteral("Le rapport PDF sera disponible prochainement.")); });
+    reportColumn->addWidget(m_report, 0, Qt::AlignHCenter);
+    reportColumn->addStretch(1);
+    bottom->addWidget(reportCard, 1);
+    column->addLayout(bottom);
+    column->addStretch(1);
+
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through
+}
+
+void AdminCoachRosterDesktopPage::showState()
+{
+    if (m_isLoading) {
+        m_stack->setCurrentIndex(0);
+        return;
     }
+    if (m_error) {
+        m_errorText->setText(*m_error);
+        m_stack->setCurrentWidget(m_errorText);
+        return;
+    }
+    m_title->setText(QStringLiteral("Categorie ") + m_categoryLabel + QStringLiteral(" - Elite"));
+    fillFigures();
+    fillTable();
+    fillScorers();
+    m_stack->setCurrentWidget(m_scroll);
+}
+
+void AdminCoachRosterDesktopPage::fillFigures()
+{
+    labels::clearLayout(m_figures->layout());
+    const coach_roster::RosterStats& s = m_stats;
+    m_figures->layout()->addWidget(miniStatCard(QStringLiteral("TOTAL JOUEURS"), QString::number(s.totalPlayers),
+                                                coach_roster::weekSubtitle(s.totalPlayers), theme::coachWeekGreen,
+                                                QStringLiteral("groups")));
+    m_figures->layout()->addWidget(miniStatCard(
+        QStringLiteral("MOY. PRESENCE"), s.avgPresence ? coach_roster::percentText(*s.avgPresence) : QStringLiteral("--%"),
+        s.avgPresence ? QStringLiteral("Objectif: 95%") : QStringLiteral("Aucune donnee"), theme::coachSubtitleBrown,
+        QStringLiteral("insert_chart")));
+    m_figures->layout()->addWidget(miniStatCard(QStringLiteral("BUTS TOTAUX"), QString::number(s.totalGoals),
+                                                QStringLiteral("Saison reguliere"), theme::coachSubtitleBrown,
+                                                QStringLiteral("flag")));
+    m_figures->layout()->addWidget(miniStatCard(
+        QStringLiteral("DISPONIBILITE"),
+        QString::number(s.available) + QStringLiteral(" / ") + QString::number(std::max(1, s.totalPlayers)),
+        QString::number(s.toVerify) + QStringLiteral(" a verifier"), theme::coachVerifyRed,
+        QStringLiteral("check_circle")));
+}
+
+int AdminCoachRosterDesktopPage::pageCount() const
+{
+    return std::max(1, static_cast<int>((m_rows.size() + kPageSize - 1) / kPageSize));
+}
+
+void AdminCoachRosterDesktopPage::goToPage(int page)
+{
+    if (page < 1 || page > pageCount() || page == m_page) {
+        return;
+    }
+    m_page = page;
+    fillTable();
+}
+
+void AdminCoachRosterDesktopPage::fillTable()
+{
+    const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
+    if (slice.total == 0) {
+        m_table->showEmptyText(QStringLiteral("Aucun joueur dans cette categorie."));
+    } else {
+        QList<QWidget*> lines;
+        for (int i = slice.begin; i < slice.end; ++i) {
+            const coach_roster::RosterRow& row = m_rows[i];
+            auto* line = new ClickableBox;
+            line->setObjectName(QStringLiteral("coachRosterRow"));
+            line->setCursor(Qt::PointingHandCursor);
+            line->setFixedHeight(72);
+            auto* cells = new QHBoxLayout(line);
+            cells->setContentsMargins(24, 0, 24, 0);
+            auto* goals = new Pill(QString::number(row.goals), theme::clubRed, theme::paleRose);
+            goals->setBold(true);
+            auto* status = new Pill(row.availability->label, row.availability->foreground, row.availability->background);
+            status->setObjectName(QStringLiteral("rosterStatus"));
+            status->setBold(true);
+            status->setFontPixelSize(10);
+            status->setPadding(8, 4);
+            auto* position = new ElidedLabel(row.position);
+            labels::style(position, 13, QFont::Medium, theme::textMuted);
+            m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
+                                         centredNumber(row.assists), presenceCell(row), status,
+                                         labels::icon(QStringLiteral("more_vert"), theme::textFaint, 20)});
+            const AdminPlayerProfileData player = row.player;
+            connect(line, &ClickableBox::clicked, this, [this, player] { Q_EMIT openPlayerRequested(player); });
+            lines.append(line);
+        }
+        m_table->setRowLines(lines);
+    }
+    m_table->setFooter(slice, QStringLiteral("joueurs"));
+}
+
+void AdminCoachRosterDesktopPage::fillScorers()
+{
+    labels::clearLayout(m_scorers);
+    if (m_topScorers.isEmpty()) {
+        auto* none = labels::text(QStringLiteral("Aucun buteur disponible pour cette categorie."), 13, QFont::Medium,
+                                  theme::textMuted);
+        none->setObjectName(QStringLiteral("coachNoScorer"));
+        m_scorers->addWidget(none);
+        return;
+    }
+    const int maxGoals = m_topScorers.first().goals;
+    for (int i = 0; i < m_topScorers.size(); ++i) {
+        const coach_roster::TopScorerRow& scorer = m_topScorers[i];
+        auto* tile = new QWidget;
+        tile->setObjectName(QStringLiteral("coachTopScorer"));
+        auto* column = new QVBoxLayout(tile);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        line->addWidget(labels::text(QString::number(i + 1), 16, QFont::ExtraBold, theme::clubRed));
+        auto* name = new ElidedLabel(scorer.name);
+        labels::style(name, 14, QFont::Bold, theme::textDark);
+        line->addWidget(name, 1);
+        line->addWidget(labels::text(QString::number(scorer.goals), 14, QFont::ExtraBold, theme::textDark));
+        column->addLayout(line);
+        auto* bar = new RatioBar(maxGoals < 1 ? 0.0 : static_cast<double>(scorer.goals) / maxGoals, theme::clubRed,
+                                 theme::ratioTrack, 6);
+        bar->setObjectName(QStringLiteral("coachTopScorerBar"));
+        column->addWidget(bar);
+        m_scorers->addWidget(tile);
+    }
+}
+
+QCoro::Task<MatchStatsResponse> AdminCoachRosterDesktopPage::safeGetMatchStats(ApiService api, QString category,
+                                                                               QStringList teamIds)
+{
+    for (const QString& teamId : teamIds) {
+        try {
+            co_return co_await api.getMatchStats(teamId, category);
+        } catch (...) {
+            coach::logFailedRead("the statistics of a team", std::current_exception());
+        }
+    }
+    try {
+        co_return co_await api.getMatchStats(std::nullopt, category);
+    } catch (...) {
+        coach::logFailedRead("the statistics of the category", std::current_exception());
+    }
+    co_return MatchStatsResponse{};
+}
+
+QCoro::Task<> AdminCoachRosterDesktopPage::load()
+{
+    QPointer<AdminCoachRosterDesktopPage> self(this);
+    const std::optional<AuthUser> user = FirebaseAuth::instance().currentUser();
+    if (!user) {
+        m_isLoading = false;
+        m_error = QStringLiteral("Utilisateur non connecte.");
+        showState();
+        Q_EMIT loadFinished();
+        co_return;
+    }
+    m_isLoading = true;
+    m_error.reset();
+    showState();
+
+    ApiService api = m_api;
+    std::optional<coach_roster::RosterResult> result;
+    try {
+        auto usersTask = coach::settle(api.getUsers(), "users");
+        auto playersTask = coach::settle(api.getPlayers(), "players");
+        auto teamsTask = coach::settle(api.getCustomTeams(), "teams");
+        auto eventsTask = coach::settle(api.getEvents(), "events");
+        const std::optional<UsersResponse> users = co_await std::move(usersTask);
+        const std::optional<PlayersResponse> players = co_await std::move(playersTask);
+        const std::optional<CustomTeamsResponse> teams = co_await std::move(teamsTask);
+        const std::optional<EventsResponse> events = co_await std::move(eventsTask);
+        if (!self) {
+            co_return;
+        }
+        if (users && players && teams && events) {
+            const UserEntry coach = coach::coachRecord(users->users, user->uid);
+            const QStringList categories = coach_roster::resolveScopedCategories(coach, teams->teams);
+            const QStringList teamIds = coach_roster::resolveScopedTeamIds(coach, teams->teams);
+            const QString category = coach_roster::categorySource(categories, coach);
+            const QList<AdminPlayerProfileData> roster =
+                coach_roster::rosterPlayers(players->players, categories, teamIds);
+            const QList<EventEntry> scoped = coach_roster::scopedEvents(events->events, teams->teams, categories, teamIds);
+
+            std::vector<QCoro::Task<std::optional<AttendanceResponse>>> reads;
+            reads.reserve(static_cast<size_t>(scoped.size()));
+            for (const EventEntry& event : scoped) {
+                reads.push_back(coach::settle(api.getAttendance(event.id, event.teamId), "attendance"));
+            }
+            coach_roster::AttendanceIndex attendance;
+            for (size_t i = 0; i < reads.size(); ++i) {
+                if (std::optional<AttendanceResponse> answer = co_await std::move(reads[i])) {
+                    attendance.insert(coach_roster::attendanceKey(scoped[static_cast<qsizetype>(i)]),
+                                      std::move(*answer));
+                }
+            }
+            if (!self) {
+                co_return;
+            }
+            const MatchStatsResponse stats = co_await safeGetMatchStats(api, category, teamIds);
+            if (!self) {
+                co_return;
+            }
+            result = coach_roster::buildRoster(roster, scoped, attendance, stats, category);
+        }
+    } catch (...) {
+        coach::logFailedRead("the roster load", std::current_exception());
+    }
+    if (!self) {
+        co_return;
+    }
+    self->m_isLoading = false;
+    if (result) {
+        self->m_categoryLabel = result->categoryLabel;
+        self->m_rows = std::move(result->rows);
+        self->m_topScorers = std::move(result->topScorers);
+        self->m_stats = result->stats;
+    } else {
+        self->m_error = QStringLiteral("Erreur de chargement de l effectif coach.");
+    }
+    self->showState();
+    Q_EMIT self->loadFinished();
 }
