@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,12 @@ OverlayDialog::OverlayDialog(QWidget* window, QWidget* card, Options options)
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setWidget(card);
         card->setAutoFillBackground(false);
+        // The bars were styled while the scroll area was built, before it had its name: style them
+        // again so that the rule keeping the bar inside the card's rounded corners reaches them.
+        for (QScrollBar* bar : {scroll->verticalScrollBar(), scroll->horizontalScrollBar()}) {
+            bar->style()->unpolish(bar);
+            bar->style()->polish(bar);
+        }
         m_body = scroll;
     } else {
         card->setParent(this);

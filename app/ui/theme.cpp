@@ -2,10 +2,13 @@
 
 #include "core/log.h"
 
+#include <QCoreApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 namespace theme {
@@ -244,6 +247,31 @@ QString styleSheet()
     return sheet;
 }
 
+namespace {
+// Qt draws the items of a drop-down list with delegates of its own that ignore the item rules of the
+// style sheet (height, padding, rounded hover); a styled delegate follows them. Each choice box gets
+// one as it is polished, unless it was given a delegate of its own.
+class ComboPopupDelegates : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched)) {
+                const QAbstractItemDelegate* current = combo->itemDelegate();
+                const char* name = current != nullptr ? current->metaObject()->className() : "";
+                if (qstrcmp(name, "QComboMenuDelegate") == 0 || qstrcmp(name, "QComboBoxDelegate") == 0) {
+                    combo->setItemDelegate(new QStyledItemDelegate(combo));
+                }
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
 void apply(QWidget* root)
 {
     if (root == nullptr) {
@@ -251,6 +279,13 @@ void apply(QWidget* root)
     }
     root->setPalette(palette());
     root->setStyleSheet(styleSheet());
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString filterName = QStringLiteral("comboPopupDelegates");
+    if (app != nullptr && app->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* filter = new ComboPopupDelegates(app);
+        filter->setObjectName(filterName);
+        app->installEventFilter(filter);
+    }
 }
 
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value)

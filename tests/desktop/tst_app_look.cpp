@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -198,7 +200,22 @@ private slots:
             if (QWidget* view = combo->view()->window()) {
                 save(view, "combo-popup");
             }
+            // The rows follow the sheet's item rule, not Qt's own compact rows.
+            QVERIFY(combo->view()->visualRect(combo->model()->index(0, 0)).height() >= 32);
             combo->hidePopup();
+        }
+        {
+            // Taller than the window: scrolled to its end, the bar shows inside the card.
+            AppRoot root;
+            root.showUp();
+            auto* dialog = AdminCreatePlayerDialog::forCreate({});
+            auto task = AdminCreatePlayerDialog::show(&root, dialog);
+            QTRY_VERIFY(dialog->isVisible());
+            auto* scroll = root.findChild<QScrollArea*>(QStringLiteral("overlayScroll"));
+            QVERIFY(scroll != nullptr);
+            QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            save(&root, "create-player-scrolled");
         }
         {
             AppRoot root;

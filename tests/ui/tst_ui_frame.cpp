@@ -9,6 +9,10 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +264,32 @@ void TestUiFrame::overlayCardBounds()
     QCOMPARE(overlay->cardGeometry().center().x(), window.rect().center().x());
     QCOMPARE(overlay->cardGeometry().top(), 24);
     QCOMPARE(overlay->cardGeometry().bottom(), 700 - 24 - 1);
+
+    // Its bar runs inside the card, clear of the rounded corners.
+    auto* scroll = overlay->findChild<QScrollArea*>(QStringLiteral("overlayScroll"));
+    QVERIFY(scroll != nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY(waitUntil([&] { return bar->isVisible(); }));
+    QStyleOptionSlider slider;
+    slider.initFrom(bar);
+    slider.orientation = Qt::Vertical;
+    slider.minimum = bar->minimum();
+    slider.maximum = bar->maximum();
+    slider.sliderPosition = bar->sliderPosition();
+    slider.sliderValue = bar->value();
+    slider.pageStep = bar->pageStep();
+    slider.singleStep = bar->singleStep();
+    slider.subControls = QStyle::SC_All;
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &slider, QStyle::SC_ScrollBarGroove, bar);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(overlay->cardGeometry()), options.cornerRadius, options.cornerRadius);
+    const QRect grooveInOverlay(bar->mapTo(overlay, groove.topLeft()), groove.size());
+    QVERIFY2(rounded.contains(QRectF(grooveInOverlay)),
+             qPrintable(QStringLiteral("groove %1,%2 %3x%4")
+                            .arg(grooveInOverlay.x())
+                            .arg(grooveInOverlay.y())
+                            .arg(grooveInOverlay.width())
+                            .arg(grooveInOverlay.height())));
 
     window.resize(600, 500);
     QVERIFY(waitUntil([&] { return overlay->cardGeometry().width() == 600 - 48; }));
