@@ -7,6 +7,7 @@
 #include "ui/icon_button.h"
 #include "ui/icons.h"
 #include "ui/initials_avatar.h"
+#include "ui/pill_strip.h"
 #include "ui/progress_ring.h"
 #include "ui/search_pill.h"
 #include "ui/theme.h"
@@ -271,30 +272,17 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     auto* contentColumn = new QVBoxLayout(m_content);
     contentColumn->setContentsMargins(0, 4, 0, 0);
     contentColumn->setSpacing(8);
-    auto* pillScroll = new QScrollArea(m_content);
-    pillScroll->setFrameShape(QFrame::NoFrame);
-    pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pillScroll->setWidgetResizable(true);
-    theme::setStyleProperty(pillScroll, "variant", QStringLiteral("transparent"));
-    pillScroll->viewport()->setAutoFillBackground(false);
-    auto* pillRowHost = new QWidget;
-    pillRowHost->setAutoFillBackground(false);
-    auto* pillRow = new QHBoxLayout(pillRowHost);
-    pillRow->setContentsMargins(kUserCardSideMargin, 0, kUserCardSideMargin, 0);
-    pillRow->setSpacing(8);
+    const PillStrip strip = makePillStrip(m_content, QMargins(kUserCardSideMargin, 0, kUserCardSideMargin, 0));
     for (const QString& key : roleFilterKeys()) {
-        auto* pill = new FilterPill(roleFilterIcon(key), roleFilterLabel(key), pillRowHost);
+        auto* pill = new FilterPill(roleFilterIcon(key), roleFilterLabel(key), strip.row->parentWidget());
         pill->setObjectName(QStringLiteral("pill_") + key);
         connect(pill, &QAbstractButton::clicked, this, [this, key] { Q_EMIT roleFilterToggled(key); });
-        pillRow->addWidget(pill);
+        strip.row->addWidget(pill);
         m_pills.append(pill);
     }
-    pillRow->addStretch(1);
-    pillScroll->setWidget(pillRowHost);
-    pillRowHost->setAutoFillBackground(false); // setWidget() turned it on
-    pillScroll->setFixedHeight(m_pills.first()->sizeHint().height() + 4);
-    contentColumn->addWidget(pillScroll);
+    strip.row->addStretch(1);
+    strip.scroll->setFixedHeight(m_pills.first()->sizeHint().height() + 4);
+    contentColumn->addWidget(strip.scroll);
 
     m_listStack = new QStackedWidget(m_content);
     m_cards = new QListView(m_listStack);

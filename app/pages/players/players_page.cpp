@@ -19,6 +19,7 @@
 #include "ui/labels.h"
 #include "ui/outlined_field.h"
 #include "ui/overlay_dialog.h"
+#include "ui/pill_strip.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/search_pill.h"
@@ -366,21 +367,10 @@ PlayersPage::PlayersPage(QWidget* parent)
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = FullScreenPage::makeScrollingColumn(column, QMargins(16, 4, 16, 96));
     column->setSpacing(14);
-    auto* pillScroll = new QScrollArea(scroll);
-    pillScroll->setFrameShape(QFrame::NoFrame);
-    pillScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pillScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pillScroll->setWidgetResizable(true);
-    theme::setStyleProperty(pillScroll, "variant", QStringLiteral("transparent"));
-    pillScroll->viewport()->setAutoFillBackground(false);
-    auto* pillHost = new QWidget;
-    m_pillRow = new QHBoxLayout(pillHost);
-    m_pillRow->setContentsMargins(0, 0, 0, 0);
-    m_pillRow->setSpacing(8);
-    pillScroll->setWidget(pillHost);
-    pillHost->setAutoFillBackground(false);
-    pillScroll->setFixedHeight(FilterPill(QStringLiteral("group"), QStringLiteral("Tous")).sizeHint().height() + 6);
-    column->addWidget(pillScroll);
+    const PillStrip strip = makePillStrip(scroll);
+    m_pillRow = strip.row;
+    strip.scroll->setFixedHeight(FilterPill(QStringLiteral("group"), QStringLiteral("Tous")).sizeHint().height() + 6);
+    column->addWidget(strip.scroll);
     m_empty = new QLabel(QStringLiteral("Aucun joueur ne correspond aux filtres."), scroll);
     m_empty->setObjectName(QStringLiteral("playersEmptyCard"));
     m_empty->setAlignment(Qt::AlignCenter);
