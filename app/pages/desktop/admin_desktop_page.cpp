@@ -613,16 +613,7 @@ QCoro::Task<> AdminDesktopPage::openCurrentSection()
 
 QCoro::Task<> AdminDesktopPage::openSlides()
 {
-    QPointer<AdminDesktopPage> self(this);
-    const std::optional<QStringList> order = co_await editSlideOrder(this, m_slideOrder);
-    if (!self || !order) {
-        co_return;
-    }
-    self->m_slideOrder = *order;
-    const SlideOrderCallback callback = self->m_onSlideOrderChanged;
-    if (callback) {
-        co_await callback(*order);
-    }
+    co_await editAndKeepSlideOrder(this, &m_slideOrder, &m_onSlideOrderChanged);
 }
 
 // ---- branding and update prompt ----

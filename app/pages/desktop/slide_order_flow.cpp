@@ -20,3 +20,18 @@ QCoro::Task<std::optional<QStringList>> editSlideOrder(QWidget* opener, QStringL
     }
     co_return *edited;
 }
+
+QCoro::Task<> editAndKeepSlideOrder(QWidget* opener, QStringList* order, const SlideOrderCallback* onChanged)
+{
+    QPointer<QWidget> self(opener);
+    const std::optional<QStringList> edited = co_await editSlideOrder(opener, *order);
+    if (!self || !edited) {
+        co_return;
+    }
+    *order = *edited;
+    // A copy: the screen may go while the new order is being saved.
+    const SlideOrderCallback callback = *onChanged;
+    if (callback) {
+        co_await callback(*edited);
+    }
+}
