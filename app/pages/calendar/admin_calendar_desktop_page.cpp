@@ -778,6 +778,7 @@ QCoro::Task<> AdminCalendarDesktopPage::openEditEventDialog(CalendarEvent event)
     }
     QPointer<AdminCalendarDesktopPage> self(this);
     setWriting(true);
+    std::exception_ptr failure;
     try {
         QList<CustomTeamEntry> teams = co_await teamsForDialogs();
         if (!self) {
@@ -807,18 +808,11 @@ QCoro::Task<> AdminCalendarDesktopPage::openEditEventDialog(CalendarEvent event)
                 co_return;
             }
         }
-        setWriting(false);
-        SnackBarHost::show(QStringLiteral("Evenement modifie."));
-        co_await load();
     } catch (...) {
-        if (!self) {
-            co_return;
-        }
-        reportFailure(std::current_exception());
-        setWriting(false);
+        failure = std::current_exception();
     }
     if (self) {
-        Q_EMIT writeFinished();
+        co_await endWrite(failure, QStringLiteral("Evenement modifie."));
     }
 }
 
@@ -842,6 +836,7 @@ QCoro::Task<> AdminCalendarDesktopPage::confirmDeleteEvent(CalendarEvent event)
         Q_EMIT writeFinished();
         co_return;
     }
+    std::exception_ptr failure;
     try {
         ApiService api = m_api;
         for (const auto& target : targets) {
@@ -850,17 +845,28 @@ QCoro::Task<> AdminCalendarDesktopPage::confirmDeleteEvent(CalendarEvent event)
                 co_return;
             }
         }
-        setWriting(false);
-        SnackBarHost::show(QStringLiteral("Evenement supprime."));
-        co_await load();
     } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self) {
+        co_await endWrite(failure, QStringLiteral("Evenement supprime."));
+    }
+}
+
+// The end of an edit or a delete: the failure reported, or `notice` shown and the events loaded
+// again; then the page may write again.
+QCoro::Task<> AdminCalendarDesktopPage::endWrite(std::exception_ptr failure, QString notice)
+{
+    QPointer<AdminCalendarDesktopPage> self(this);
+    setWriting(false);
+    if (failure) {
+        reportFailure(failure);
+    } else {
+        SnackBarHost::show(notice);
+        co_await load();
         if (!self) {
             co_return;
         }
-        reportFailure(std::current_exception());
-        setWriting(false);
     }
-    if (self) {
-        Q_EMIT writeFinished();
-    }
+    Q_EMIT writeFinished();
 }

@@ -147,6 +147,7 @@ private:
     static QCoro::Task<QList<calendar::CalendarEvent>> loadScorencoEvents(ScorencoService scorenco,
                                                                         QList<CustomTeamEntry> teams);
     void reportFailure(std::exception_ptr error);
+    QCoro::Task<> endWrite(std::exception_ptr failure, QString notice);
 
     QList<CustomTeamEntry> m_teams;
     int m_reloads = 0;
