@@ -582,6 +582,47 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return count(sim, "PUT", kEvents + "/") == 1 && !page->isWriting() && !page->isLoading(); }));
         const std::string title = storedEvents(sim)[0].value("competition_title", "");
         QCOMPARE(QString::fromStdString(title), QStringLiteral("Bureau elargi [[roles:coach,parent]]"));
+        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Evenement modifie.")));
+    }
+
+    // A refused edit or delete is reported, changes nothing, and leaves the page free to write again.
+    void refusedEditAndDelete()
+    {
+        Json meeting{{"id", 9},
+                     {"team_id", "1"},
+                     {"type", "reunion"},
+                     {"training_date", "2026-03-10"},
+                     {"training_time", "20:00"},
+                     {"training_location", "Club house"},
+                     {"competition_title", "Bureau [[roles:coach]]"}};
+        SimFixture sim(clubSeed(Json::array({meeting})));
+        sim->setFault("PUT", kEvents + "/:id", clubsim::Fault{.status = 500});
+        sim->setFault("DELETE", kEvents + "/:id", clubsim::Fault{.status = 503});
+        ShownPage shown;
+        auto* page = shown.page;
+        QSignalSpy finished(page, &AdminCalendarDesktopPage::writeFinished);
+
+        triggerMenu(agendaCard(page, QStringLiteral("1")), QStringLiteral("Modifier"));
+        auto* edit = openDialog<AdminCalendarCreateEventDialog>(shown.host.window);
+        QVERIFY(edit != nullptr);
+        edit->titleField()->setText(QStringLiteral("Bureau elargi"));
+        edit->submit();
+        QVERIFY(waitUntil([&] { return finished.size() == 1; }));
+        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("HTTP 500")));
+        QVERIFY(!SnackBarHost::shownTexts().contains(QStringLiteral("Evenement modifie.")));
+        QVERIFY(!page->isWriting());
+        QCOMPARE(storedEvents(sim)[0].value("competition_title", ""), std::string("Bureau [[roles:coach]]"));
+
+        triggerMenu(agendaCard(page, QStringLiteral("1")), QStringLiteral("Supprimer"));
+        auto* confirm = openDialog<ConfirmDialog>(shown.host.window);
+        QVERIFY(confirm != nullptr);
+        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return finished.size() == 2; }));
+        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("HTTP 503")));
+        QVERIFY(!SnackBarHost::shownTexts().contains(QStringLiteral("Evenement supprime.")));
+        QVERIFY(!page->isWriting());
+        QVERIFY(page->toolbar()->createButton()->isEnabled());
+        QCOMPARE(storedEvents(sim).size(), size_t(1));
     }
 
     // A batch whose second create fails keeps the rest for a retry, and shows what exists.
