@@ -56,6 +56,18 @@ CalendarEvent clubEntry(const QString& id, EventKind kind, const QString& catego
     return e;
 }
 
+// A meeting of the board with the coaches and the parents, stored as the club API stores it.
+Json boardMeeting()
+{
+    return Json{{"id", 9},
+                {"team_id", "1"},
+                {"type", "reunion"},
+                {"training_date", "2026-03-10"},
+                {"training_time", "20:00"},
+                {"training_location", "Club house"},
+                {"competition_title", "Bureau [[roles:coach,parent]]"}};
+}
+
 Json team(const std::string& id, const std::string& name, const std::string& category, const std::string& scorenco = "")
 {
     return Json{{"id", id}, {"name", name}, {"category", category}, {"scorenco_team_id", scorenco}, {"is_scorenco", 0}};
@@ -563,14 +575,7 @@ private Q_SLOTS:
 
     void meetingKeepsOneMarker()
     {
-        Json meeting{{"id", 9},
-                     {"team_id", "1"},
-                     {"type", "reunion"},
-                     {"training_date", "2026-03-10"},
-                     {"training_time", "20:00"},
-                     {"training_location", "Club house"},
-                     {"competition_title", "Bureau [[roles:coach,parent]]"}};
-        SimFixture sim(clubSeed(Json::array({meeting})));
+        SimFixture sim(clubSeed(Json::array({boardMeeting()})));
         ShownPage shown;
         auto* page = shown.page;
         triggerMenu(agendaCard(page, QStringLiteral("1")), QStringLiteral("Modifier"));
@@ -588,14 +593,7 @@ private Q_SLOTS:
     // A refused edit or delete is reported, changes nothing, and leaves the page free to write again.
     void refusedEditAndDelete()
     {
-        Json meeting{{"id", 9},
-                     {"team_id", "1"},
-                     {"type", "reunion"},
-                     {"training_date", "2026-03-10"},
-                     {"training_time", "20:00"},
-                     {"training_location", "Club house"},
-                     {"competition_title", "Bureau [[roles:coach]]"}};
-        SimFixture sim(clubSeed(Json::array({meeting})));
+        SimFixture sim(clubSeed(Json::array({boardMeeting()})));
         sim->setFault("PUT", kEvents + "/:id", clubsim::Fault{.status = 500});
         sim->setFault("DELETE", kEvents + "/:id", clubsim::Fault{.status = 503});
         ShownPage shown;
@@ -611,7 +609,7 @@ private Q_SLOTS:
         QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("HTTP 500")));
         QVERIFY(!SnackBarHost::shownTexts().contains(QStringLiteral("Evenement modifie.")));
         QVERIFY(!page->isWriting());
-        QCOMPARE(storedEvents(sim)[0].value("competition_title", ""), std::string("Bureau [[roles:coach]]"));
+        QCOMPARE(storedEvents(sim)[0].value("competition_title", ""), std::string("Bureau [[roles:coach,parent]]"));
 
         triggerMenu(agendaCard(page, QStringLiteral("1")), QStringLiteral("Supprimer"));
         auto* confirm = openDialog<ConfirmDialog>(shown.host.window);
