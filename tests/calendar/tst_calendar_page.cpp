@@ -658,6 +658,34 @@ private Q_SLOTS:
         QVERIFY(!page->retryBar()->isVisible());
     }
 
+    // The teams the frame gave the page are handed to each dialog as a copy: the page keeps them.
+    void dialogsKeepThePagesTeams()
+    {
+        SimFixture sim(clubSeed());
+        ShownPage shown;
+        CustomTeamEntry team;
+        team.id = QStringLiteral("1");
+        team.name = QStringLiteral("Seniors A");
+        team.category = QStringLiteral("Seniors");
+        shown.page->setTeams({team});
+        shown.waitLoaded();
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(shown.page->toolbar()->createButton(), Qt::LeftButton);
+            auto* dialog = openDialog<AdminCalendarCreateEventDialog>(shown.host.window);
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(shown.page->teams().size(), 1);
+            QPushButton* cancel = nullptr;
+            for (auto* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("Annuler")) {
+                    cancel = button;
+                }
+            }
+            QVERIFY(cancel != nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            QVERIFY(waitUntil([&] { return !shown.page->isWriting(); }));
+        }
+    }
+
     void createWithoutTeams()
     {
         SimFixture sim(Json{{"custom_teams", Json::array()}, {"events", Json::array()}});

@@ -651,7 +651,8 @@ void AdminCalendarDesktopPage::reportFailure(std::exception_ptr error)
 QCoro::Task<QList<CustomTeamEntry>> AdminCalendarDesktopPage::teamsForDialogs()
 {
     if (!m_teams.isEmpty()) {
-        co_return m_teams;
+        // A copy: a member handed to co_return is moved into the task's result.
+        co_return QList<CustomTeamEntry>(m_teams);
     }
     ApiService api = m_api;
     co_return (co_await api.getCustomTeams()).teams;
