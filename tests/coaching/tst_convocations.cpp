@@ -12,6 +12,8 @@
 #include "ui/snack_bar_host.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using clubsim::Json;
@@ -384,6 +386,28 @@ private Q_SLOTS:
         state.reset();
         QTRY_COMPARE(convocationPosts(sim).size(), size_t(1));
         QCOMPARE(postedIds(convocationPosts(sim)[0]), QStringList({"2"}));
+    }
+
+    // ---- Screen ----
+
+    void screenAndPublishDialog()
+    {
+        SimFixture sim(seed());
+        CoachConvocationsPage page(matchEvent());
+        page.state().setDraftDelayForTests(kShortDelay);
+        page.resize(1280, 720);
+        page.show();
+        QTRY_VERIFY(!page.state().loading());
+        QTRY_VERIFY(page.findChild<QWidget*>(QStringLiteral("convocationPlayerRow")) != nullptr);
+        page.state().selectTab(CoachConvocationTab::AllPlayers);
+        page.findChild<QPushButton*>(QStringLiteral("convocationPlayerRow"))->click();
+        QTRY_COMPARE(page.state().statusText(), QStringLiteral("Brouillon auto-enregistre"));
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("convocationCount"))->text(), QStringLiteral("Convoques 1"));
+        QVERIFY(saveGrab(page.grab().toImage(), QStringLiteral("convocation_page_1280x720.png")));
+        page.saveConvocation();
+        QTRY_VERIFY(page.findChild<CoachPublishDialog*>() != nullptr);
+        QTest::qWait(50);
+        QVERIFY(saveGrab(page.window()->grab().toImage(), QStringLiteral("convocation_publish_1280x720.png")));
     }
 };
 
