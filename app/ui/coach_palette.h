@@ -40,4 +40,6 @@ inline const QColor coachDots{0xD5, 0xDC, 0xE6};         // dots of the page bac
 inline const QColor coachSlate{0x47, 0x55, 0x69};        // round header buttons, "COACH" line
 inline const QColor coachPitch{0x46, 0x99, 0x4A};        // grass
 inline const QColor coachPitchBorder{0xA5, 0xD6, 0xA7};  // pale green edge of the pitch
+inline const QColor coachPitchLine{0xE8, 0xF5, 0xE9};    // pitch markings (drawn translucent)
+inline const QColor coachBoardPage{0xF2, 0xF5, 0xF9};    // very light grey-blue behind the board
 } // namespace theme

@@ -6,6 +6,8 @@
 #include "ui/admin_date_picker_dialog.h"
 #include "ui/admin_time_picker_dialog.h"
 #include "ui/assets.h"
+#include "ui/buttons.h"
+#include "ui/dot_grid.h"
 #include "ui/coach_palette.h"
 #include "ui/icons.h"
 #include "ui/image_box.h"
@@ -48,24 +50,6 @@ QLabel* iconLabel(const QString& name, const QColor& color, int size)
     label->setPixmap(icons::pixmap(name, color, size));
     label->setFixedSize(size, size);
     return label;
-}
-
-// `_TopRoundIconButton`: a white 56 px circle with a light shadow and a 28 px icon.
-QToolButton* roundIconButton(const QString& iconName, const QString& objectName)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setFixedSize(56, 56);
-    button->setIcon(icons::icon(iconName, theme::coachSlate, 28));
-    button->setIconSize(QSize(28, 28));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; border-radius: 28px; }"));
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(theme::withAlpha(Qt::black, 30));
-    button->setGraphicsEffect(shadow);
-    return button;
 }
 
 // `_Logo`: a white circle with a thin border holding an asset, a fetched picture or a shield.
@@ -370,15 +354,7 @@ void CoachConvocationsPage::paintEvent(QPaintEvent*)
 {
     // `_DotGridPainter`: pale dots every 34 px over a light page.
     QPainter painter(this);
-    painter.fillRect(rect(), theme::pageBackground);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::coachDots);
-    for (int x = 0; x < width(); x += 34) {
-        for (int y = 0; y < height(); y += 34) {
-            painter.drawEllipse(QPointF(x, y), 1.1, 1.1);
-        }
-    }
+    dotGrid::paint(painter, rect(), {theme::pageBackground, theme::coachDots, 34, 0, 1.1});
 }
 
 void CoachConvocationsPage::keyPressEvent(QKeyEvent* event)
@@ -395,7 +371,7 @@ QWidget* CoachConvocationsPage::buildHeader()
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(24, 14, 24, 12);
-    QToolButton* back = roundIconButton(QStringLiteral("arrow_back"), QStringLiteral("convocationBack"));
+    QToolButton* back = buttons::round(QStringLiteral("arrow_back"), QStringLiteral("convocationBack"), 56);
     connect(back, &QToolButton::clicked, this, &CoachConvocationsPage::requestBack);
     m_back = back;
     row->addWidget(back);
@@ -416,7 +392,7 @@ QWidget* CoachConvocationsPage::buildHeader()
     coach->setAlignment(Qt::AlignCenter);
     middle->addWidget(coach);
     row->addLayout(middle, 1);
-    QToolButton* board = roundIconButton(QStringLiteral("assignment"), QStringLiteral("convocationBoard"));
+    QToolButton* board = buttons::round(QStringLiteral("assignment"), QStringLiteral("convocationBoard"), 56);
     connect(board, &QToolButton::clicked, this, &CoachConvocationsPage::openTacticsBoard);
     m_board = board;
     row->addWidget(board);
@@ -555,7 +531,6 @@ QWidget* CoachConvocationsPage::buildBody()
     }
     const bool enabled = s.tab() != CoachConvocationTab::Absent;
     auto* list = new QWidget;
-    list->setAutoFillBackground(false);
     auto* listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(18);
@@ -567,6 +542,8 @@ QWidget* CoachConvocationsPage::buildBody()
     QScrollArea* scroll = makeTransparentScrollArea(body);
     scroll->setObjectName(QStringLiteral("convocationList"));
     scroll->setWidget(list);
+    // The scroll area paints its widget's background unless told not to: the card shows through.
+    list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     m_list = scroll;
     return body;
