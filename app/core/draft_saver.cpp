@@ -28,19 +28,23 @@ void DraftSaver::markChanged()
 
 QCoro::Task<> DraftSaver::scheduledSave()
 {
-    co_await saveNow();
+    co_await saveNow(m_followUpForced);
 }
 
-QCoro::Task<bool> DraftSaver::saveNow()
+QCoro::Task<bool> DraftSaver::saveNow(bool evenWithoutChange)
 {
     if (m_ready && !m_ready()) {
         co_return false;
     }
     if (m_saving) {
         m_followUpAsked = true;
+        m_followUpForced = m_followUpForced || evenWithoutChange;
         co_return false;
     }
     QPointer<DraftSaver> self(this);
+    // This send carries everything changed so far, and any follow-up that waited for it.
+    m_timer.stop();
+    m_followUpForced = false;
     const quint64 revision = m_revision;
     m_saving = true;
     Q_EMIT savingChanged(true);
@@ -60,7 +64,7 @@ QCoro::Task<bool> DraftSaver::saveNow()
     // A change made during the save is sent shortly after it. After a failure, a change made during
     // it is sent when its own delay ends (or at once if that delay already ended during the save).
     const bool changedMeanwhile = m_revision != revision;
-    if (hasPendingChanges() && (m_followUpAsked || (!failure && changedMeanwhile))) {
+    if (m_followUpForced || (hasPendingChanges() && (m_followUpAsked || (!failure && changedMeanwhile)))) {
         m_timer.start(m_followUpDelayMs);
     }
     m_followUpAsked = false;
@@ -83,10 +87,10 @@ QCoro::Task<bool> DraftSaver::flush()
             }
             continue;
         }
-        if (!hasPendingChanges() || (m_ready && !m_ready())) {
+        if ((!hasPendingChanges() && !m_followUpForced) || (m_ready && !m_ready())) {
             break;
         }
-        const bool stored = co_await saveNow();
+        const bool stored = co_await saveNow(m_followUpForced);
         if (!self) {
             co_return false;
         }

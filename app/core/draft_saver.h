@@ -44,8 +44,9 @@ public:
     quint64 revision() const { return m_revision; }
 
     // Sends the draft now, unless a save runs (that one is then followed by another). True when this
-    // send stored the draft.
-    QCoro::Task<bool> saveNow();
+    // send stored the draft. `evenWithoutChange` sends (or follows up) even when everything is stored,
+    // for a send that means more than its draft (a publication).
+    QCoro::Task<bool> saveNow(bool evenWithoutChange = false);
     // Cancels the delay, waits for a save under way and sends what is still pending. True when
     // everything is stored.
     QCoro::Task<bool> flush();
@@ -65,8 +66,9 @@ private:
     int m_changeDelayMs = kChangeDelayMs;
     int m_followUpDelayMs = kFollowUpDelayMs;
     bool m_saving = false;
-    // A save was asked for while another ran.
+    // A save was asked for while another ran (even without a change, for the forced one).
     bool m_followUpAsked = false;
+    bool m_followUpForced = false;
     quint64 m_revision = 0;
     quint64 m_savedRevision = 0;
 };

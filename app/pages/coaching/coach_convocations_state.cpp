@@ -8,7 +8,6 @@
 #include "pages/coaching/coach_reads.h"
 #include "services/net/app_error.h"
 
-#include <QCoroSignal>
 #include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
@@ -226,10 +225,12 @@ CoachMatchRef CoachMatchRef::fromEvent(const EventEntry& event)
 CoachConvocationsState::CoachConvocationsState(EventEntry event, QObject* parent)
     : QObject(parent)
     , m_event(std::move(event))
+    , m_saver([this] { return sendOnce(std::exchange(m_publishQueued, false)); })
 {
-    m_draftTimer.setSingleShot(true);
-    m_draftTimer.setInterval(kDraftDelayMs);
-    connect(&m_draftTimer, &QTimer::timeout, this, [this] { detachTask(saveDraft()); });
+    m_saver.setDelays(DraftSaver::kChangeDelayMs, 0);
+    m_saver.setReady([this] { return m_match.has_value(); });
+    // Emitted once the saver knows what is stored.
+    connect(&m_saver, &DraftSaver::savingChanged, this, &CoachConvocationsState::changed);
 }
 
 CoachConvocationsState::~CoachConvocationsState()
@@ -434,9 +435,8 @@ void CoachConvocationsState::toggleConvocation(const AttendanceEntry& entry)
         m_convokedPlayers.append(entry);
     }
     m_isPublished = false;
-    ++m_revision;
+    m_saver.markChanged();
     Q_EMIT changed();
-    m_draftTimer.start();
 }
 
 void CoachConvocationsState::setConvocationFields(const QString& location, const QString& date, const QString& time)
@@ -447,52 +447,19 @@ void CoachConvocationsState::setConvocationFields(const QString& location, const
     Q_EMIT changed();
 }
 
-QCoro::Task<> CoachConvocationsState::saveDraft()
-{
-    return persistConvocation(false);
-}
-
 QCoro::Task<> CoachConvocationsState::publish()
-{
-    return persistConvocation(true);
-}
-
-QCoro::Task<> CoachConvocationsState::persistConvocation(bool publish)
 {
     if (!m_match) {
         co_return;
     }
-    if (publish) {
-        m_draftTimer.stop();
-    }
-    if (m_sending) {
-        m_followUp = true;
-        m_followUpPublish = m_followUpPublish || publish;
-        co_return;
-    }
-    QPointer<CoachConvocationsState> self(this);
-    m_sending = true;
-    for (;;) {
-        co_await sendOnce(publish);
-        if (!self) {
-            co_return;
-        }
-        publish = m_followUpPublish;
-        const bool again = m_followUp && (publish || hasPendingChanges());
-        m_followUp = false;
-        m_followUpPublish = false;
-        if (!again) {
-            break;
-        }
-    }
-    m_sending = false;
-    Q_EMIT sendsEnded();
+    // Sent now, or right after the send under way.
+    m_publishQueued = true;
+    co_await m_saver.saveNow(true);
 }
 
 QCoro::Task<> CoachConvocationsState::sendOnce(bool publish)
 {
     QPointer<CoachConvocationsState> self(this);
-    const quint64 revision = m_revision;
     (publish ? m_publishing : m_savingDraft) = true;
     Q_EMIT changed();
     std::exception_ptr failure;
@@ -505,37 +472,16 @@ QCoro::Task<> CoachConvocationsState::sendOnce(bool publish)
     if (!self) {
         co_return;
     }
+    m_savingDraft = false;
+    m_publishing = false;
     if (failure) {
         Q_EMIT notice((publish ? QStringLiteral("Erreur de publication") : QStringLiteral("Erreur de brouillon")) +
                       QStringLiteral(" : ") + errorText(failure));
-    } else {
-        m_savedRevision = revision;
-        m_isPublished = publish;
-        m_lastDraftSavedAt = Clock::now();
-        if (publish) {
-            Q_EMIT notice(QStringLiteral("Convocation publiee."));
-        }
+        std::rethrow_exception(failure);
     }
-    m_savingDraft = false;
-    m_publishing = false;
-    Q_EMIT changed();
-}
-
-QCoro::Task<bool> CoachConvocationsState::flush()
-{
-    QPointer<CoachConvocationsState> self(this);
-    m_draftTimer.stop();
-    while (m_sending) {
-        co_await qCoro(this, &CoachConvocationsState::sendsEnded);
-        if (!self) {
-            co_return false;
-        }
+    m_isPublished = publish;
+    m_lastDraftSavedAt = Clock::now();
+    if (publish) {
+        Q_EMIT notice(QStringLiteral("Convocation publiee."));
     }
-    if (m_match && hasPendingChanges()) {
-        co_await persistConvocation(false);
-        if (!self) {
-            co_return false;
-        }
-    }
-    co_return !hasPendingChanges();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/draft_saver.h"
 #include "services/api/api_service.h"
 #include "services/api/convocation_entry.h"
 #include "services/api/event_entry.h"
@@ -65,12 +66,11 @@ QString coachFirstName(const std::optional<QString>& displayName);
 class CoachConvocationsState : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDraftDelayMs = 700;
 
     explicit CoachConvocationsState(EventEntry event, QObject* parent = nullptr);
     ~CoachConvocationsState() override;
 
-    void setDraftDelayForTests(int ms) { m_draftTimer.setInterval(ms); }
+    void setDraftDelayForTests(int ms) { m_saver.setDelays(ms, 0); }
 
     // Loads everything once.
     QCoro::Task<> loadData();
@@ -94,7 +94,7 @@ public:
     bool isPublished() const { return m_isPublished && !hasPendingChanges(); }
     const std::optional<QDateTime>& lastDraftSavedAt() const { return m_lastDraftSavedAt; }
     // A change that no successful save has stored yet.
-    bool hasPendingChanges() const { return m_revision != m_savedRevision; }
+    bool hasPendingChanges() const { return m_saver.hasPendingChanges(); }
     bool busy() const { return m_savingDraft || m_publishing; }
     QString statusText() const;
 
@@ -114,18 +114,14 @@ public:
     // Publishes the convocation (sent after a save that is under way).
     QCoro::Task<> publish();
     // Sends what is not stored yet and waits for it; true when everything is stored.
-    QCoro::Task<bool> flush();
+    QCoro::Task<bool> flush() { return m_saver.flush(); }
 
 Q_SIGNALS:
     void changed();
     void notice(const QString& text);
-    // The sends of the convocation have ended, follow-ups included (whatever their outcome).
-    void sendsEnded();
 
 private:
-    QCoro::Task<> saveDraft();
-    // Sends the convocation as it stands; queues the send when another one runs.
-    QCoro::Task<> persistConvocation(bool publish);
+    // Sends the convocation as it stands, published or as a draft; fails when the send fails.
     QCoro::Task<> sendOnce(bool publish);
 
     ApiService m_api;
@@ -147,12 +143,8 @@ private:
     bool m_publishing = false;
     bool m_isPublished = false;
     std::optional<QDateTime> m_lastDraftSavedAt;
-    QTimer m_draftTimer;
-
-    quint64 m_revision = 0;
-    quint64 m_savedRevision = 0;
-    // A save asked for while another ran: sent when that one ends.
-    bool m_sending = false;
-    bool m_followUp = false;
-    bool m_followUpPublish = false;
+    // The next send publishes.
+    bool m_publishQueued = false;
+    // Drafts a moment after the last change, one send at a time, follow-ups at once.
+    DraftSaver m_saver;
 };

@@ -103,7 +103,9 @@ QLabel* initialsDisc(const QString& name, int size, int pixelSize)
     QLabel* disc = labels::text(composition::detail::initials(name), pixelSize, QFont::Bold, Qt::white);
     disc->setFixedSize(size, size);
     disc->setAlignment(Qt::AlignCenter);
-    disc->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(theme::coachRed.name()).arg(size / 2));
+    disc->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: %2px;")
+                            .arg(theme::coachRed.name())
+                            .arg(size / 2));
     return disc;
 }
 
@@ -572,8 +574,8 @@ void StitchEquipePage::refreshBench()
         QLabel* chip =
             labels::text(convocation::displayPlayerName(player.playerName), 15, QFont::Bold, theme::textDark);
         chip->setObjectName(QStringLiteral("compositionBenchChip"));
-        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 12px; padding: 8px 14px; }")
-                                .arg(theme::fieldFill.name()));
+        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px; padding: 8px 14px; }")
+                                .arg(theme::fieldFill.name(), theme::textDark.name()));
         m_benchChips->layout()->addWidget(chip);
     }
 }
