@@ -726,6 +726,21 @@ private Q_SLOTS:
         QVERIFY(networkIdle());
         QCOMPARE(boardPosts(sim).size(), size_t(1));
         QCOMPARE(postedSlot(boardPosts(sim)[0], "4-3-3-CM-2-1")["x"], Json(0.0));
+
+        // A save that fails on the way out keeps the page open once, with its notice.
+        screen.page = new StitchEquipePage(matchEvent());
+        screen.navigator.push(screen.page);
+        QVERIFY(screen.loaded());
+        screen.page->state().setSaveDelaysForTests(5000, kFollowUpDelay);
+        sim->setFault("POST", clubsim::kClubApi + "/coach-tactics", clubsim::Fault{.status = 500, .times = 1});
+        screen.page->state().resetBoard();
+        screen.page->backButton()->click();
+        QTRY_COMPARE(SnackBarHost::shownTexts(), QStringList({"Composition non enregistree : HTTP 500"}));
+        QTRY_VERIFY(!screen.page->state().saving());
+        QCOMPARE(screen.navigator.depth(), 2);
+        screen.page->backButton()->click();
+        QTRY_COMPARE(screen.navigator.depth(), 1);
+        QCOMPARE(boardPosts(sim).size(), size_t(3));
     }
 
     void failureShowsOnlyTheMessage()

@@ -11,6 +11,7 @@
 #include "ui/coach_palette.h"
 #include "ui/icons.h"
 #include "ui/image_box.h"
+#include "ui/leave_guard.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
@@ -323,6 +324,7 @@ CoachConvocationsPage::CoachConvocationsPage(EventEntry event, QWidget* parent)
     : QWidget(parent)
     , m_event(std::move(event))
     , m_state(new CoachConvocationsState(m_event, this))
+    , m_leave(new LeaveGuard(this, [this] { return m_state->flush(); }))
 {
     setObjectName(QStringLiteral("CoachConvocationsPage"));
     setFocusPolicy(Qt::StrongFocus);
@@ -655,26 +657,5 @@ void CoachConvocationsPage::openTacticsBoard()
 
 void CoachConvocationsPage::requestBack()
 {
-    if (!m_leaving) {
-        detachTask(leave());
-    }
-}
-
-QCoro::Task<> CoachConvocationsPage::leave()
-{
-    QPointer<CoachConvocationsPage> self(this);
-    m_leaving = true;
-    const bool stored = co_await m_state->flush();
-    if (!self) {
-        co_return;
-    }
-    m_leaving = false;
-    // A failed save keeps the page open once, with its notice; asked again, the page closes (and
-    // tries that save one last time as it goes).
-    if (!stored && m_failedLeaves++ == 0) {
-        co_return;
-    }
-    if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop() && navigator->currentPage() == this) {
-        navigator->pop();
-    }
+    m_leave->request();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class LeaveGuard;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -78,7 +79,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QCoro::Task<> leave();
     QCoro::Task<> runPublish();
     void rebuild();
     QWidget* buildHeader();
@@ -88,9 +88,8 @@ private:
 
     EventEntry m_event;
     CoachConvocationsState* m_state;
+    LeaveGuard* m_leave;
     bool m_loadStarted = false;
-    bool m_leaving = false;
-    int m_failedLeaves = 0;
     QToolButton* m_back = nullptr;
     QToolButton* m_board = nullptr;
     QVBoxLayout* m_column = nullptr;

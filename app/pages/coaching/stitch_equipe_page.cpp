@@ -13,6 +13,7 @@
 #include "ui/icons.h"
 #include "ui/image_box.h"
 #include "ui/labels.h"
+#include "ui/leave_guard.h"
 #include "ui/navigator.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
@@ -284,6 +285,7 @@ StitchEquipePage::StitchEquipePage(std::optional<EventEntry> event, QWidget* par
     : QWidget(parent)
     , m_event(std::move(event))
     , m_state(new CompositionBoardState(m_event, this))
+    , m_leave(new LeaveGuard(this, [this] { return m_state->flush(); }))
 {
     setObjectName(QStringLiteral("StitchEquipePage"));
     setFocusPolicy(Qt::StrongFocus);
@@ -667,28 +669,6 @@ QCoro::Task<> StitchEquipePage::runPlayerSheet(QString slotId)
 
 void StitchEquipePage::requestBack()
 {
-    if (!m_leaving) {
-        detachTask(leave());
-    }
-}
-
-QCoro::Task<> StitchEquipePage::leave()
-{
-    QPointer<StitchEquipePage> self(this);
-    if (m_state->dirty()) {
-        m_leaving = true;
-        const bool stored = co_await m_state->flush();
-        if (!self) {
-            co_return;
-        }
-        m_leaving = false;
-        // A failed save keeps the page open once, with its notice; asked again, the page closes (and
-        // tries that save one last time as it goes).
-        if (!stored && m_failedLeaves++ == 0) {
-            co_return;
-        }
-    }
-    if (Navigator* navigator = Navigator::of(this); navigator && navigator->canPop() && navigator->currentPage() == this) {
-        navigator->pop();
-    }
+    // A clean board closes at once; changes not stored yet are sent first.
+    m_leave->request();
 }

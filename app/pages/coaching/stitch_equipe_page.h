@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class LeaveGuard;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -114,13 +115,11 @@ private:
     void sizeBoardColumn();
     void dragSlot(const QString& slotId, QPointF globalPosition);
     QCoro::Task<> runPlayerSheet(QString slotId);
-    QCoro::Task<> leave();
 
     std::optional<EventEntry> m_event;
     CompositionBoardState* m_state;
+    LeaveGuard* m_leave;
     bool m_loadStarted = false;
-    bool m_leaving = false;
-    int m_failedLeaves = 0;
     View m_view = View::none;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_content = nullptr;
