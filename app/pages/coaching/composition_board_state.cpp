@@ -9,7 +9,6 @@
 #include <QSet>
 #include <algorithm>
 
-
 namespace {
 
 // The text a failure shows, without its first "Exception: ".
@@ -22,6 +21,11 @@ QString failureText(std::exception_ptr failure)
     }
     return text;
 }
+
+} // namespace
+
+// Named rather than anonymous: the load's coroutine frame holds these.
+namespace composition::loading {
 
 template <typename T>
 struct Outcome {
@@ -52,7 +56,7 @@ QCoro::Task<Outcome<T>> outcomeOf(QCoro::Task<T> task)
     co_return outcome;
 }
 
-} // namespace
+} // namespace composition::loading
 
 CompositionBoardState::CompositionBoardState(std::optional<EventEntry> event, QObject* parent)
     : QObject(parent)
@@ -94,9 +98,9 @@ QCoro::Task<> CompositionBoardState::loadComposition()
         if (!account) {
             throw AppError(QStringLiteral("Utilisateur non connecte."));
         }
-        auto usersTask = outcomeOf(m_api.getUsers());
-        auto teamsTask = outcomeOf(m_api.getCustomTeams());
-        auto eventsTask = outcomeOf(m_api.getEvents());
+        auto usersTask = composition::loading::outcomeOf(m_api.getUsers());
+        auto teamsTask = composition::loading::outcomeOf(m_api.getCustomTeams());
+        auto eventsTask = composition::loading::outcomeOf(m_api.getEvents());
         auto usersOutcome = co_await std::move(usersTask);
         auto teamsOutcome = co_await std::move(teamsTask);
         auto eventsOutcome = co_await std::move(eventsTask);

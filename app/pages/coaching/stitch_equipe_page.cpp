@@ -563,6 +563,15 @@ void StitchEquipePage::refreshBench()
         return;
     }
     const QList<AttendanceEntry> bench = m_state->benchPlayers();
+    QStringList shown;
+    for (const AttendanceEntry& player : bench) {
+        shown.append(player.playerId + QLatin1Char('\n') + player.playerName);
+    }
+    // A drag changes positions only: the chips stay as they are.
+    if (m_benchChips->layout()->count() > 0 && shown == m_benchShown) {
+        return;
+    }
+    m_benchShown = shown;
     m_benchTitle->setText(QStringLiteral("BANC (%1)").arg(bench.size()));
     labels::clearLayout(m_benchChips->layout());
     if (bench.isEmpty()) {
@@ -608,9 +617,8 @@ void StitchEquipePage::pickPlayer(const QString& slotId)
     }
 }
 
-QCoro::Task<> StitchEquipePage::runPlayerSheet(QString slotId)
+QWidget* StitchEquipePage::buildPlayerSheet(const QString& slotId)
 {
-    QPointer<StitchEquipePage> self(this);
     QString label;
     for (const composition::SlotRef& slot : composition::slotTable()) {
         if (slot.id == slotId) {
@@ -653,7 +661,13 @@ QCoro::Task<> StitchEquipePage::runPlayerSheet(QString slotId)
         none->setObjectName(QStringLiteral("sheetNone"));
         column->addWidget(none);
     }
+    return sheet;
+}
 
+QCoro::Task<> StitchEquipePage::runPlayerSheet(QString slotId)
+{
+    QPointer<StitchEquipePage> self(this);
+    QWidget* sheet = buildPlayerSheet(slotId);
     m_sheet = sheet;
     m_sheetOpen = true;
     const std::optional<std::any> result = co_await BottomSheet::show(this, sheet);

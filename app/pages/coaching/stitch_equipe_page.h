@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -114,6 +115,8 @@ private:
     void placeSavingPill();
     void sizeBoardColumn();
     void dragSlot(const QString& slotId, QPointF globalPosition);
+    // `_pickPlayer`'s sheet: "Retirer ce joueur" when the slot has a player, then the offered players.
+    QWidget* buildPlayerSheet(const QString& slotId);
     QCoro::Task<> runPlayerSheet(QString slotId);
 
     std::optional<EventEntry> m_event;
@@ -131,6 +134,7 @@ private:
     QHash<QString, composition::detail::PitchToken*> m_tokens;
     QLabel* m_benchTitle = nullptr;
     QWidget* m_benchChips = nullptr;
+    QStringList m_benchShown;
     QPointer<QWidget> m_sheet;
     bool m_sheetOpen = false;
 };
