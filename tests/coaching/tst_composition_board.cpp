@@ -211,7 +211,13 @@ struct BoardScreen {
         navigator.show();
     }
 
-    bool loaded() { return waitUntil([this] { return page && !page->state().loading(); }); }
+    // Loaded, and the board laid out (the pitch inside its card).
+    bool loaded()
+    {
+        return waitUntil([this] {
+            return page && !page->state().loading() && (!page->pitch() || page->pitch()->geometry().top() > 0);
+        });
+    }
 };
 
 } // namespace
@@ -678,6 +684,10 @@ private Q_SLOTS:
         QTest::mouseClick(page->token(QStringLiteral("4-3-3-ST-3-1")), Qt::LeftButton);
         QTRY_VERIFY(page->playerSheet() != nullptr);
         QCOMPARE(sheetLines(page->playerSheet()), lines);
+        if (grabsAsked() && slotPlayer == QLatin1String("7")) {
+            QTest::qWait(50);
+            QVERIFY(saveGrab(screen.navigator.grab().toImage(), QStringLiteral("composition_remove_sheet_1280x720.png")));
+        }
         if (lines.contains(QStringLiteral(""))) {
             QCOMPARE(page->playerSheet()->findChildren<QPushButton*>(QStringLiteral("sheetPlayer"))[0]
                          ->findChildren<QLabel*>()[0]->text(),
@@ -722,6 +732,9 @@ private Q_SLOTS:
         screen.page->backButton()->click();
         QCOMPARE(screen.navigator.depth(), 2); // waits for the save
         QVERIFY(screen.page->findChild<QWidget*>(QStringLiteral("compositionSaving"))->isVisible());
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(screen.navigator.grab().toImage(), QStringLiteral("composition_saving_1280x720.png")));
+        }
         QTRY_COMPARE(screen.navigator.depth(), 1);
         QVERIFY(networkIdle());
         QCOMPARE(boardPosts(sim).size(), size_t(1));

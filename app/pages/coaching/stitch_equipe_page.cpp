@@ -297,8 +297,9 @@ StitchEquipePage::StitchEquipePage(std::optional<EventEntry> event, QWidget* par
     pill->setObjectName(QStringLiteral("compositionSaving"));
     pill->setStyleSheet(QStringLiteral("QFrame#compositionSaving { background: %1; border-radius: 17px; }")
                             .arg(theme::coachPanel.name()));
+    pill->setFixedHeight(34);
     auto* pillRow = new QHBoxLayout(pill);
-    pillRow->setContentsMargins(12, 8, 14, 8);
+    pillRow->setContentsMargins(12, 0, 14, 0);
     pillRow->setSpacing(8);
     auto* ring = new ProgressRing;
     ring->setColor(Qt::white);
@@ -417,7 +418,9 @@ void StitchEquipePage::sizeBoardColumn()
     const int columnWidth = std::clamp(width() - 56, 200, kColumnMaxWidth);
     m_boardColumn->setFixedWidth(columnWidth);
     const int pitchWidth = columnWidth - 2 * kPitchCardMargin;
-    m_pitch->setFixedSize(pitchWidth, composition::detail::CompositionPitch::heightFor(pitchWidth));
+    const int pitchHeight = composition::detail::CompositionPitch::heightFor(pitchWidth);
+    m_pitch->setFixedSize(pitchWidth, pitchHeight);
+    m_pitch->parentWidget()->setFixedHeight(pitchHeight + 2 * kPitchCardMargin);
 }
 
 QWidget* StitchEquipePage::buildBoard()
