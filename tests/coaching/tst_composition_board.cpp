@@ -587,6 +587,29 @@ private Q_SLOTS:
         QCOMPARE(postedSlot(boardPosts(sim)[0], "4-3-3-ST-3-1")["player_id"], Json("3"));
     }
 
+    // The board closes while a slow save runs, with a newer change not sent yet: the newer board is
+    // sent after the slow one has ended, so the store ends with it.
+    void closingDuringSaveSendsNewerBoardAfterIt()
+    {
+        SimFixture sim(seed());
+        AdminFrameFixture signedIn(QSize(1280, 720), kCoachUid);
+        auto state = loadedState();
+        sim->setFault("POST", clubsim::kClubApi + "/coach-tactics", clubsim::Fault{.delayMs = 400, .times = 1});
+        state->pickPlayer(QStringLiteral("4-3-3-ST-3-1"), entry("1", "Lucas Martin"));
+        QTRY_VERIFY(state->saving());
+        state->pickPlayer(QStringLiteral("4-3-3-ST-3-1"), entry("3", "Nathan Petit"));
+        state.reset();
+        QTRY_COMPARE(boardPosts(sim).size(), size_t(2));
+        QTRY_VERIFY(networkIdle());
+        const auto stored = [&] {
+            Json saved;
+            sim->withStore([&](Json& store) { saved = store["coach_tactics"].at(0)["slots"]; });
+            return Json{{"slots", saved}};
+        };
+        const Json board = stored();
+        QCOMPARE(postedSlot(board, "4-3-3-ST-3-1")["player_id"], Json("3"));
+    }
+
     // ---- Screen ----
 
     void tokensDragsAndBench()

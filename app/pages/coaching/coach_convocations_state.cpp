@@ -236,7 +236,7 @@ CoachConvocationsState::CoachConvocationsState(EventEntry event, QObject* parent
 CoachConvocationsState::~CoachConvocationsState()
 {
     // A change the page could not store before it went away still goes out: the request runs on
-    // without this object.
+    // without this object, after any save of this convocation still under way.
     if (m_match && hasPendingChanges()) {
         detachTask([](QCoro::Task<> send) -> QCoro::Task<> {
             try {

@@ -77,7 +77,7 @@ CompositionBoardState::~CompositionBoardState()
 {
     m_saver.cancelScheduled();
     // A change that could not be stored before the board went away still goes out: the request
-    // runs on without this object.
+    // runs on without this object, after any save of this board still under way.
     if (dirty() && editable() && !m_matchData->matchId.isEmpty() && !m_matchData->teamId.isEmpty()) {
         detachTask(persistBoard());
     }
