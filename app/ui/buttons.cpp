@@ -1,9 +1,12 @@
 #include "ui/buttons.h"
 
+#include "ui/coach_palette.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace buttons {
 
@@ -55,6 +58,24 @@ QPushButton* make(const QString& text, const QString& icon, Kind kind, QWidget* 
         button->setIconSize(QSize(18, 18));
     }
     button->setMinimumHeight(heightOf(kind));
+    return button;
+}
+
+QToolButton* round(const QString& icon, const QString& objectName, int diameter, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setFixedSize(diameter, diameter);
+    button->setIcon(icons::icon(icon, theme::coachSlate, 28));
+    button->setIconSize(QSize(28, 28));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background: white; border: none; border-radius: %1px; }").arg(diameter / 2));
+    auto* shadow = new QGraphicsDropShadowEffect(button);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 2);
+    shadow->setColor(theme::withAlpha(Qt::black, 30));
+    button->setGraphicsEffect(shadow);
     return button;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // The push buttons of the administration screens, in their few kinds, with an optional icon of
@@ -20,5 +21,9 @@ enum class Kind {
 };
 
 QPushButton* make(const QString& text, const QString& icon, Kind kind, QWidget* parent = nullptr);
+
+// A white disc of `diameter` px, slightly raised, holding a slate icon of 28 px: the header
+// buttons of the coach's full pages.
+QToolButton* round(const QString& icon, const QString& objectName, int diameter, QWidget* parent = nullptr);
 
 } // namespace buttons

@@ -34,4 +34,12 @@ inline const QColor coachVerifyFill{0xFE, 0xF3, 0xC7};
 inline const QColor coachWeekGreen{0x16, 0xA3, 0x4A};
 inline const QColor coachSubtitleBrown{0x5A, 0x40, 0x40};
 inline const QColor coachVerifyRed{0xDC, 0x26, 0x26};
+// Convocation page and composition board.
+inline const QColor coachRed{0xE6, 0x1E, 0x2A};          // selected, convoked, rules, tokens
+inline const QColor coachDots{0xD5, 0xDC, 0xE6};         // dots of the page background
+inline const QColor coachSlate{0x47, 0x55, 0x69};        // round header buttons, "COACH" line
+inline const QColor coachPitch{0x46, 0x99, 0x4A};        // grass
+inline const QColor coachPitchBorder{0xA5, 0xD6, 0xA7};  // pale green edge of the pitch
+inline const QColor coachPitchLine{0xE8, 0xF5, 0xE9};    // pitch markings (drawn translucent)
+inline const QColor coachBoardPage{0xF2, 0xF5, 0xF9};    // very light grey-blue behind the board
 } // namespace theme

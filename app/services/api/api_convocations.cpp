@@ -80,6 +80,12 @@ QCoro::Task<ConvocationDetails> ApiService::getConvocationDetails(QString matchI
         key, [matchId, team, includeDraft] { return fetchConvocationDetails(matchId, team, includeDraft); });
 }
 
+WriteTurns& ApiService::coachWriteTurns()
+{
+    static WriteTurns turns;
+    return turns;
+}
+
 QCoro::Task<void> ApiService::setConvocation(QString matchId, QString teamId, QString convocationLocation,
                                              QString convocationTime, QList<AttendanceEntry> players,
                                              std::optional<QString> convocationDate, bool isPublished)
@@ -105,6 +111,8 @@ QCoro::Task<void> ApiService::setConvocation(QString matchId, QString teamId, QS
     body["players"] = std::move(list);
 
     const QStringList dropped = convocationPrefixes(matchId, teamId);
+    const WriteTurns::Turn turn =
+        co_await coachWriteTurns().take(QStringLiteral("convocation/") + matchId + QLatin1Char('/') + teamId);
     const HttpResponse response =
         co_await api::awaitWrite(api::send("POST", QStringLiteral("/convocation"), std::move(body)), dropped);
     api::ensureOk(response, FailureShape::CodeOnly);

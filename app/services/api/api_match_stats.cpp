@@ -86,5 +86,7 @@ QCoro::Task<void> ApiService::saveCoachTactics(QString matchId, QString teamId,
         list.push_back(slot.toJson());
     }
     body["slots"] = std::move(list);
+    const WriteTurns::Turn turn =
+        co_await coachWriteTurns().take(QStringLiteral("coach-tactics/") + matchId + QLatin1Char('/') + teamId);
     co_await post(QStringLiteral("/coach-tactics"), std::move(body), FailureShape::CodeThenBody);
 }

@@ -47,6 +47,9 @@ public:
     // makes them, and build their request once they hold it: each starts from the record as the
     // previous write left it.
     static WriteTurns& playerWriteTurns();
+    // Saves of one match's convocation or composition board take their turn here, so a save sent
+    // as a page closes can never overtake the one still running.
+    static WriteTurns& coachWriteTurns();
     struct PlayerFields {
         std::optional<QString> address;
         std::optional<QString> postalCode;
