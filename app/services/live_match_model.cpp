@@ -2,6 +2,7 @@
 
 #include "services/match_data.h"
 
+#include <array>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -275,9 +276,10 @@ QString teamNameByData(const std::optional<Json>& team, const QString& fallback,
         return fallback;
     }
     static const QRegularExpression seniors(QStringLiteral("SENIOR(S)?\\s*M\\d+"));
-    const auto keys = preferCompetition
-                          ? std::initializer_list<std::string_view>{"name_in_competition", "name_in_club", "name"}
-                          : std::initializer_list<std::string_view>{"name_in_club", "name_in_competition", "name"};
+    // An array, not an initializer list: the list's storage would end with this statement.
+    using Keys = std::array<std::string_view, 3>;
+    const Keys keys = preferCompetition ? Keys{"name_in_competition", "name_in_club", "name"}
+                                        : Keys{"name_in_club", "name_in_competition", "name"};
     for (std::string_view key : keys) {
         const Json* value = json::find(*team, key);
         if (value == nullptr) {

@@ -14,6 +14,7 @@
 #include "ui/admin_date_picker_dialog.h"
 #include "ui/confirm_dialog.h"
 #include "ui/filter_pill.h"
+#include "ui/icon_button.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"

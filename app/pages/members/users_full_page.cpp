@@ -8,6 +8,7 @@
 #include "ui/icons.h"
 #include "ui/initials_avatar.h"
 #include "ui/progress_ring.h"
+#include "ui/search_pill.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -238,24 +239,11 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_searchButton->setDiameter(40);
     m_searchButton->setGlyphSize(24);
     barRow->addWidget(m_searchButton);
-    m_searchBox = new QWidget(bar);
-    m_searchBox->setObjectName(QStringLiteral("usersSearchBox"));
-    m_searchBox->setFixedSize(210, 40);
-    m_searchBox->setAttribute(Qt::WA_StyledBackground);
-    auto* searchRow = new QHBoxLayout(m_searchBox);
-    searchRow->setContentsMargins(14, 0, 2, 0);
-    searchRow->setSpacing(2);
-    m_searchField = new QLineEdit(m_searchBox);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderText(QStringLiteral("Rechercher un utilisateur"));
-    m_searchField->setProperty("variant", "bareSearch");
-    searchRow->addWidget(m_searchField, 1);
-    m_closeSearch = new IconButton(QStringLiteral("close"), theme::navy,
-                                   QStringLiteral("Fermer la recherche"), m_searchBox);
-    m_closeSearch->setDiameter(34);
-    searchRow->addWidget(m_closeSearch);
+    const SearchPill pill = makeSearchPill(bar, QStringLiteral("Rechercher un utilisateur"), QStringLiteral("Fermer la recherche"));
+    m_searchBox = pill.box;
+    m_searchField = pill.field;
+    m_closeSearch = pill.close;
     barRow->addWidget(m_searchBox);
-    m_searchBox->hide();
     m_refresh = new IconButton(QStringLiteral("refresh"), Qt::white, QStringLiteral("Actualiser"), bar);
     m_refresh->setDiameter(40);
     m_refresh->setGlyphSize(24);

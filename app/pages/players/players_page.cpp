@@ -21,6 +21,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
+#include "ui/search_pill.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -336,28 +337,15 @@ PlayersPage::PlayersPage(QWidget* parent)
 
     // Search control: a button, or a pill-shaped field with its close button.
     m_searchButton = addBarButton(QStringLiteral("search"), QStringLiteral("Rechercher"));
-    m_searchBox = new QWidget(this);
-    m_searchBox->setObjectName(QStringLiteral("playersSearchBox"));
-    m_searchBox->setFixedSize(210, 40);
-    m_searchBox->setAttribute(Qt::WA_StyledBackground);
-    m_searchBox->setStyleSheet(QStringLiteral("#playersSearchBox { background: %1; border-radius: 20px; }")
-                                   .arg(theme::cardBackground.name()));
-    auto* searchRow = new QHBoxLayout(m_searchBox);
-    searchRow->setContentsMargins(14, 0, 2, 0);
-    searchRow->setSpacing(2);
-    m_searchField = new QLineEdit(m_searchBox);
-    m_searchField->setFrame(false);
-    m_searchField->setPlaceholderText(QStringLiteral("Rechercher un joueur"));
-    m_searchField->setProperty("variant", "bareSearch");
-    searchRow->addWidget(m_searchField, 1);
-    m_closeSearch = makeRoundIconButton(QStringLiteral("close"), QStringLiteral("Fermer"), theme::navy, m_searchBox, 34, 20);
-    searchRow->addWidget(m_closeSearch);
+    const SearchPill pill = makeSearchPill(this, QStringLiteral("Rechercher un joueur"), QStringLiteral("Fermer"));
+    m_searchBox = pill.box;
+    m_searchField = pill.field;
+    m_closeSearch = pill.close;
     addBarWidget(m_searchBox);
-    m_searchBox->hide();
     m_reload = addBarButton(QStringLiteral("refresh"), QStringLiteral("Recharger"));
 
     connect(m_searchButton, &QToolButton::clicked, this, &PlayersPage::toggleSearch);
-    connect(m_closeSearch, &QToolButton::clicked, this, &PlayersPage::toggleSearch);
+    connect(m_closeSearch, &QAbstractButton::clicked, this, &PlayersPage::toggleSearch);
     connect(m_reload, &QToolButton::clicked, this, &PlayersPage::reload);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_searchText = text;

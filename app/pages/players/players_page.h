@@ -15,6 +15,7 @@
 #include <optional>
 
 class FilterPill;
+class IconButton;
 class InitialsAvatar;
 class QHBoxLayout;
 class QLabel;
@@ -129,7 +130,7 @@ public:
     QLabel* emptyCard() const { return m_empty; }
     QLineEdit* searchField() const { return m_searchField; }
     QToolButton* searchButton() const { return m_searchButton; }
-    QToolButton* closeSearchButton() const { return m_closeSearch; }
+    IconButton* closeSearchButton() const { return m_closeSearch; }
     QToolButton* reloadButton() const { return m_reload; }
     QToolButton* addButton() const { return m_add; }
 
@@ -191,7 +192,7 @@ private:
     QWidget* m_searchBox = nullptr;
     QLineEdit* m_searchField = nullptr;
     QToolButton* m_searchButton = nullptr;
-    QToolButton* m_closeSearch = nullptr;
+    IconButton* m_closeSearch = nullptr;
     QToolButton* m_reload = nullptr;
     QToolButton* m_add = nullptr;
 };
