@@ -1,6 +1,8 @@
 // The administration desktop's in-memory work with a large club loaded (5,000 players and 1,000
-// users): building the search indexes and answering one keystroke must fit in one frame (16 ms),
-// and recomputing the dashboard statistics from the loaded lists must take under 50 ms.
+// users whose names carry accents of several scripts, with duplicates): one keystroke, proposals
+// computed and the list repainted, must fit in one frame (16 ms, 4 ms typical), and recomputing the
+// dashboard statistics from the loaded lists must take under 20 ms with or without the TZ variable
+// (run with ZELK_BENCH_NO_TZ=1 to leave it unset).
 
 #include "pages/desktop/admin_accounting_overview.h"
 #include "support/bench_main.h"
@@ -11,23 +13,30 @@
 #include "core/clock.h"
 #include "services/api/support_message_entry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr int kPlayers = 5000;
 constexpr int kUsers = 1000;
 
-const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah", "Chloé", "Adam",
-                                   "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo",  "Louise"};
-const char* const kLastNames[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert", "Richard",
-                                  "Petit",   "Durand",  "Leroy",  "Moreau", "Simon",  "Laurent",
-                                  "Lefèvre", "Michel",  "Garcia", "Roux"};
+const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah",  "Chloé", "Adam",
+                                   "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma",  "Théo",  "Louise",
+                                   "Łucja", "Søren", "Đorđe", "Ахмед", "Ömer", "Ελένη", "Ñuño",  "Zoë"};
+const char* const kLastNames[] = {"Martin",  "Bernard", "Dubois",  "Thomas", "Robert",    "Richard",
+                                  "Petit",   "Durand",  "Leroy",   "Moreau", "Simon",     "Laurent",
+                                  "Lefèvre", "Michel",  "Garcia",  "Roux",   "Wiśniewska", "Øster",
+                                  "Kovačić", "Иванов",  "Yılmaz",  "Παππάς", "Muñoz",     "Brontë"};
 
 struct Club {
     QList<PlayerEntry> players;
@@ -111,7 +120,7 @@ const Club& club()
                      {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}}));
         }
         const char* categories[] = {"Materiel", "Arbitrage", "Buvette", "Sponsoring", "Deplacements", ""};
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             c.transactions.append(AccountingTransactionEntry::fromMap(
                 Json{{"id", std::to_string(i)},
                      {"date_iso",
@@ -167,14 +176,53 @@ void BM_OneKeystroke(benchmark::State& state)
     }
 }
 
-// The dashboard's figures from the loaded lists: the month's meetings, the accounting overview and
-// the nine counters (unread support conversations read their seen stamps from the preferences).
+// One keystroke in the top bar's field of a shown window: the proposals computed, the list under
+// the field refilled, laid out and painted. The texts cycle so that every key changes the list.
+void BM_KeystrokeWithProposals(benchmark::State& state)
+{
+    const Club& c = club();
+    QWidget window;
+    window.resize(1280, 720);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(460, 20, 360, 36);
+    AdminDesktopSearch search(field);
+    search.setPlayers(detail::buildPlayerIndex(c.players));
+    search.setUsers(detail::buildUserIndex(c.users));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QApplication::processEvents();
+    const QStringList texts = {QStringLiteral("m"),   QStringLiteral("ma"),  QStringLiteral("mar"),
+                               QStringLiteral("mart"), QStringLiteral("d"),   QStringLiteral("du"),
+                               QStringLiteral("é"),    QStringLiteral("łu"),  QStringLiteral("ив"),
+                               QStringLiteral("zzz"),  QStringLiteral("le"),  QStringLiteral("lef")};
+    qsizetype next = 0;
+    std::vector<double> millis;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        field->setText(texts.at(next));
+        next = (next + 1) % texts.size();
+        QApplication::processEvents(); // layout and paint
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(millis.begin(), millis.end());
+    if (!millis.empty()) {
+        state.counters["median_ms"] = millis[millis.size() / 2];
+        state.counters["max_ms"] = millis.back();
+    }
+    if (!search.isPopupVisible() && texts.at((next + texts.size() - 1) % texts.size()) != QLatin1String("zzz")) {
+        state.SkipWithError("the proposals are not shown");
+    }
+}
+
+// The dashboard's figures from the loaded lists, as one refresh computes them: the players turned
+// into their display form once, the month's meetings, the accounting overview and the nine
+// counters (unread support conversations read their seen stamps from the preferences).
 void BM_RecomputeDashboardStats(benchmark::State& state)
 {
     const Club& c = club();
     detail::AdminDesktopStatsSources sources;
     sources.users = c.users;
-    sources.players = c.players;
     sources.teams = c.teams;
     sources.events = c.events;
     sources.accessRequests = c.requests;
@@ -186,13 +234,16 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
         for (const auto& entry : c.players) {
             profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
         }
+        sources.players = std::move(profiles);
         AdminAccountingOverview overview =
-            buildAdminAccountingOverview(profiles, c.transactions, 1000.0, now);
+            buildAdminAccountingOverview(*sources.players, c.transactions, 1000.0, now);
         auto meetings = detail::dashboardCalendarEventsOf(c.events, now);
         AdminDesktopStats stats = detail::buildAdminDesktopStats(std::move(meetings), std::move(overview),
                                                                  sources, QStringLiteral("admin"));
         benchmark::DoNotOptimize(stats.pendingPayments);
     }
+    state.counters["players"] = kPlayers;
+    state.counters["transactions"] = static_cast<double>(c.transactions.size());
 }
 
 } // namespace
@@ -200,9 +251,10 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
 BENCHMARK(BM_SearchIndexesAndOneKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlayerIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeWithProposals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, BenchApplication::Core);
+    return runBenchmarks(argc, argv, BenchApplication::Widgets);
 }
