@@ -10,6 +10,10 @@
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/api/access_request_entry.h"
+#include "services/api/api_service.h"
+#include "services/net/env_file.h"
+#include "services/net/response_cache.h"
+#include "club_sim.h"
 #include "core/clock.h"
 #include "services/api/support_message_entry.h"
 
@@ -46,6 +50,7 @@ struct Club {
     QList<AccessRequestEntry> requests;
     QList<SupportMessageEntry> messages;
     QList<AccountingTransactionEntry> transactions;
+    Json seed; // the same records, as the local backend serves them
 };
 
 std::string pick(std::mt19937& random, const char* const* names, size_t count)
@@ -79,6 +84,7 @@ const Club& club()
             p["payment_method"] = random() % 4 ? "CB" : "";
             p["medical_certificate_date"] = random() % 3 ? "2025-09-01" : "";
             c.players.append(PlayerEntry::fromJson(p));
+            c.seed["players"].push_back(p);
         }
         for (int i = 0; i < kUsers; ++i) {
             Json u = Json::object();
@@ -90,9 +96,11 @@ const Club& club()
                                              : "";
             u["roles"] = Json::array({random() % 2 ? "parent" : "player", "visitor"});
             c.users.append(UserEntry::fromJson(u));
+            c.seed["users"].push_back(u);
         }
         for (int i = 0; i < 24; ++i) {
             c.teams.append(CustomTeamEntry{});
+            c.seed["custom_teams"].push_back(Json{{"id", i + 1}, {"name", "Equipe " + std::to_string(i + 1)}});
         }
         const char* types[] = {"training", "match", "repas", "reunion"};
         for (int i = 0; i < 1500; ++i) {
@@ -105,30 +113,35 @@ const Club& club()
             e["training_location"] = "Salle B";
             e["competition_title"] = "Assemblee";
             c.events.append(EventEntry::fromJson(e));
+            c.seed["events"].push_back(e);
         }
         for (int i = 0; i < 300; ++i) {
-            c.requests.append(
-                AccessRequestEntry::fromJson(Json{{"id", i + 1},
-                                                  {"status", random() % 3 ? "pending" : "approved"},
-                                                  {"created_at", "2026-03-01 10:00:00"}}));
+            const Json r{{"id", i + 1},
+                         {"status", random() % 3 ? "pending" : "approved"},
+                         {"created_at", "2026-03-01 10:00:00"}};
+            c.requests.append(AccessRequestEntry::fromJson(r));
+            c.seed["access_requests"].push_back(r);
         }
         for (int i = 0; i < 600; ++i) {
-            c.messages.append(SupportMessageEntry::fromJson(
-                Json{{"id", i + 1},
-                     {"firebase_uid", "uid" + std::to_string(i % 150)},
-                     {"status", random() % 5 ? "open" : "closed"},
-                     {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}}));
+            const Json m{{"id", i + 1},
+                         {"firebase_uid", "uid" + std::to_string(i % 150)},
+                         {"status", random() % 5 ? "open" : "closed"},
+                         {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}};
+            c.messages.append(SupportMessageEntry::fromJson(m));
+            c.seed["support_messages"].push_back(m);
         }
         const char* categories[] = {"Materiel", "Arbitrage", "Buvette", "Sponsoring", "Deplacements", ""};
         for (int i = 0; i < 10000; ++i) {
-            c.transactions.append(AccountingTransactionEntry::fromMap(
-                Json{{"id", std::to_string(i)},
-                     {"date_iso",
-                      "2026-0" + std::to_string(1 + random() % 6) + "-0" + std::to_string(1 + random() % 9)},
-                     {"amount", static_cast<double>(random() % 500)},
-                     {"type", random() % 2 ? "income" : "expense"},
-                     {"category", categories[random() % 6]}}));
+            const Json t{{"id", std::to_string(i)},
+                         {"date_iso",
+                          "2026-0" + std::to_string(1 + random() % 6) + "-0" + std::to_string(1 + random() % 9)},
+                         {"amount", static_cast<double>(random() % 500)},
+                         {"type", random() % 2 ? "income" : "expense"},
+                         {"category", categories[random() % 6]}};
+            c.transactions.append(AccountingTransactionEntry::fromMap(t));
+            c.seed["accounting_transactions"].push_back(t);
         }
+        c.seed["accounting_settings"] = Json{{"opening_balance", 1000.0}};
         return c;
     }();
     return club;
@@ -246,6 +259,74 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
     state.counters["transactions"] = static_cast<double>(c.transactions.size());
 }
 
+// The local backend serving the club, every route of the club API answering after `kRouteDelayMs`.
+constexpr int kRouteDelayMs = 50;
+
+clubsim::Server& backend()
+{
+    static std::unique_ptr<clubsim::Server> server = [] {
+        auto s = std::make_unique<clubsim::Server>();
+        s->reset(club().seed);
+        s->setApiKey("bench-key");
+        s->setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = kRouteDelayMs});
+        s->start();
+        EnvFile::setValues({
+            {QStringLiteral("WP_BASE_URL"), QString::fromStdString(s->baseUrl())},
+            {QStringLiteral("CLUB_API_KEY"), QStringLiteral("bench-key")},
+        });
+        return s;
+    }();
+    return *server;
+}
+
+// Runs `task` to its end on the event loop; the milliseconds it took.
+template <typename T>
+double millisOf(QCoro::Task<T> task)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    auto run = [](QCoro::Task<T> inner, bool& finished) -> QCoro::Task<> {
+        co_await std::move(inner);
+        finished = true;
+    }(std::move(task), done);
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The dashboard's figures from the backend: every read the statistics need, against a backend that
+// answers each route after 50 ms, then the figures computed. The goal is one round trip plus 20 ms:
+// `round_trip_ms` is one read of the same backend alone, `beyond_ms` the median load minus it.
+void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
+{
+    backend();
+    const ApiService api;
+    std::vector<double> roundTrips;
+    std::vector<double> loads;
+    for (auto _ : state) {
+        ResponseCache::instance().clear();
+        roundTrips.push_back(millisOf(ApiService(api).getCustomTeams()));
+        ResponseCache::instance().clear();
+        AdminDesktopStats stats;
+        loads.push_back(millisOf([](ApiService reader, AdminDesktopStats& out) -> QCoro::Task<> {
+            out = co_await loadAdminDesktopStats(reader, QStringLiteral("admin"));
+        }(api, stats)));
+        if (stats.playersCount != kPlayers || stats.accountingOverview.transactions.isEmpty()) {
+            state.SkipWithError("the figures are not filled");
+            break;
+        }
+    }
+    std::sort(roundTrips.begin(), roundTrips.end());
+    std::sort(loads.begin(), loads.end());
+    if (!loads.empty()) {
+        state.counters["round_trip_ms"] = roundTrips[roundTrips.size() / 2];
+        state.counters["load_ms"] = loads[loads.size() / 2];
+        state.counters["max_load_ms"] = loads.back();
+        state.counters["beyond_ms"] = loads[loads.size() / 2] - roundTrips[roundTrips.size() / 2];
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_SearchIndexesAndOneKeystroke)->Unit(benchmark::kMillisecond);
@@ -253,6 +334,7 @@ BENCHMARK(BM_BuildPlayerIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneKeystroke)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeWithProposals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardFiguresFromTheBackend)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
 {
