@@ -6,14 +6,13 @@
 
 #include "pages/desktop/admin_accounting_overview.h"
 #include "support/bench_main.h"
+#include "support/club_backend.h"
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/api/access_request_entry.h"
 #include "services/api/api_service.h"
-#include "services/net/env_file.h"
 #include "services/net/response_cache.h"
-#include "club_sim.h"
 #include "core/clock.h"
 #include "services/api/support_message_entry.h"
 
@@ -73,7 +72,7 @@ const Club& club()
                 pick(random, kFirstNames, std::size(kFirstNames)) + " " + std::to_string(i % 97);
             p["last_name"] = pick(random, kLastNames, std::size(kLastNames));
             p["gender"] = random() % 2 ? "Masculin" : "Feminin";
-            p["category"] = "U" + std::to_string(7 + random() % 12);
+            p["category"] = std::string("U").append(std::to_string(7 + random() % 12));
             p["birth_date"] = random() % 5 ? "2012-05-14" : "";
             p["linked_user_id"] = random() % 10 == 0 ? std::to_string(1 + random() % kUsers) : "";
             p["address"] = random() % 3 ? "12 rue des Lilas" : "";
@@ -264,18 +263,9 @@ constexpr int kRouteDelayMs = 50;
 
 clubsim::Server& backend()
 {
-    static std::unique_ptr<clubsim::Server> server = [] {
-        auto s = std::make_unique<clubsim::Server>();
-        s->reset(club().seed);
-        s->setApiKey("bench-key");
-        s->setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = kRouteDelayMs});
-        s->start();
-        EnvFile::setValues({
-            {QStringLiteral("WP_BASE_URL"), QString::fromStdString(s->baseUrl())},
-            {QStringLiteral("CLUB_API_KEY"), QStringLiteral("bench-key")},
-        });
-        return s;
-    }();
+    static const std::unique_ptr<clubsim::Server> server = startClubBackend(club().seed, [](clubsim::Server& s) {
+        s.setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = kRouteDelayMs});
+    });
     return *server;
 }
 
