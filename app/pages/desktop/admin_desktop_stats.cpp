@@ -142,8 +142,7 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
     }
     if (sources.supportMessages) {
         try {
-            stats.unreadSupportMessages = static_cast<int>(
-                buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
+            stats.unreadSupportMessages = countUnreadSupportNotifications(*sources.supportMessages, signedInUid);
         } catch (const std::exception&) {
             logFailure(lcUi(), "counting the unread support messages", std::current_exception());
             stats.unreadSupportMessages = 0; // the preferences cannot be read
