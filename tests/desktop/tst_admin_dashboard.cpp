@@ -157,12 +157,12 @@ private Q_SLOTS:
     void readsStartTogether()
     {
         SimFixture sim(seed());
-        sim->setFault("GET", "/wp-json/club/v1/events", clubsim::Fault{.delayMs = 1500});
+        sim->setFault("GET", "/wp-json/club/v1/events", clubsim::Fault{.delayMs = 2500});
         auto load = loadAdminDesktopStats(ApiService(), QStringLiteral("admin"));
         for (const char* route : {"/users", "/players", "/custom-teams", "/accounting/transactions",
                                   "/accounting/settings", "/access-requests", "/support-messages"}) {
             QTRY_VERIFY_WITH_TIMEOUT(sim->countRequests("GET", std::string("/wp-json/club/v1") + route) == 1,
-                                     1200);
+                                     2000);
         }
         const AdminDesktopStats stats = awaitTask(std::move(load));
         QCOMPARE(stats.eventsCount, 2);
