@@ -1,33 +1,45 @@
 // The administration desktop's in-memory work with a large club loaded (5,000 players and 1,000
-// users): building the search indexes and answering one keystroke must fit in one frame (16 ms),
-// and recomputing the dashboard statistics from the loaded lists must take under 50 ms.
+// users whose names carry accents of several scripts, with duplicates): one keystroke, proposals
+// computed and the list repainted, must fit in one frame (16 ms, 4 ms typical), and recomputing the
+// dashboard statistics from the loaded lists must take under 20 ms with or without the TZ variable
+// (run with ZELK_BENCH_NO_TZ=1 to leave it unset).
 
 #include "pages/desktop/admin_accounting_overview.h"
 #include "support/bench_main.h"
+#include "support/club_backend.h"
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/api/access_request_entry.h"
+#include "services/api/api_service.h"
+#include "services/net/response_cache.h"
 #include "core/clock.h"
 #include "services/api/support_message_entry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
 constexpr int kPlayers = 5000;
 constexpr int kUsers = 1000;
 
-const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah", "Chloé", "Adam",
-                                   "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo",  "Louise"};
-const char* const kLastNames[] = {"Martin",  "Bernard", "Dubois", "Thomas", "Robert", "Richard",
-                                  "Petit",   "Durand",  "Leroy",  "Moreau", "Simon",  "Laurent",
-                                  "Lefèvre", "Michel",  "Garcia", "Roux"};
+const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah",  "Chloé", "Adam",
+                                   "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma",  "Théo",  "Louise",
+                                   "Łucja", "Søren", "Đorđe", "Ахмед", "Ömer", "Ελένη", "Ñuño",  "Zoë"};
+const char* const kLastNames[] = {"Martin",  "Bernard", "Dubois",  "Thomas", "Robert",    "Richard",
+                                  "Petit",   "Durand",  "Leroy",   "Moreau", "Simon",     "Laurent",
+                                  "Lefèvre", "Michel",  "Garcia",  "Roux",   "Wiśniewska", "Øster",
+                                  "Kovačić", "Иванов",  "Yılmaz",  "Παππάς", "Muñoz",     "Brontë"};
 
 struct Club {
     QList<PlayerEntry> players;
@@ -37,6 +49,7 @@ struct Club {
     QList<AccessRequestEntry> requests;
     QList<SupportMessageEntry> messages;
     QList<AccountingTransactionEntry> transactions;
+    Json seed; // the same records, as the local backend serves them
 };
 
 std::string pick(std::mt19937& random, const char* const* names, size_t count)
@@ -59,7 +72,7 @@ const Club& club()
                 pick(random, kFirstNames, std::size(kFirstNames)) + " " + std::to_string(i % 97);
             p["last_name"] = pick(random, kLastNames, std::size(kLastNames));
             p["gender"] = random() % 2 ? "Masculin" : "Feminin";
-            p["category"] = "U" + std::to_string(7 + random() % 12);
+            p["category"] = std::string("U").append(std::to_string(7 + random() % 12));
             p["birth_date"] = random() % 5 ? "2012-05-14" : "";
             p["linked_user_id"] = random() % 10 == 0 ? std::to_string(1 + random() % kUsers) : "";
             p["address"] = random() % 3 ? "12 rue des Lilas" : "";
@@ -70,6 +83,7 @@ const Club& club()
             p["payment_method"] = random() % 4 ? "CB" : "";
             p["medical_certificate_date"] = random() % 3 ? "2025-09-01" : "";
             c.players.append(PlayerEntry::fromJson(p));
+            c.seed["players"].push_back(p);
         }
         for (int i = 0; i < kUsers; ++i) {
             Json u = Json::object();
@@ -81,9 +95,11 @@ const Club& club()
                                              : "";
             u["roles"] = Json::array({random() % 2 ? "parent" : "player", "visitor"});
             c.users.append(UserEntry::fromJson(u));
+            c.seed["users"].push_back(u);
         }
         for (int i = 0; i < 24; ++i) {
             c.teams.append(CustomTeamEntry{});
+            c.seed["custom_teams"].push_back(Json{{"id", i + 1}, {"name", "Equipe " + std::to_string(i + 1)}});
         }
         const char* types[] = {"training", "match", "repas", "reunion"};
         for (int i = 0; i < 1500; ++i) {
@@ -96,30 +112,35 @@ const Club& club()
             e["training_location"] = "Salle B";
             e["competition_title"] = "Assemblee";
             c.events.append(EventEntry::fromJson(e));
+            c.seed["events"].push_back(e);
         }
         for (int i = 0; i < 300; ++i) {
-            c.requests.append(
-                AccessRequestEntry::fromJson(Json{{"id", i + 1},
-                                                  {"status", random() % 3 ? "pending" : "approved"},
-                                                  {"created_at", "2026-03-01 10:00:00"}}));
+            const Json r{{"id", i + 1},
+                         {"status", random() % 3 ? "pending" : "approved"},
+                         {"created_at", "2026-03-01 10:00:00"}};
+            c.requests.append(AccessRequestEntry::fromJson(r));
+            c.seed["access_requests"].push_back(r);
         }
         for (int i = 0; i < 600; ++i) {
-            c.messages.append(SupportMessageEntry::fromJson(
-                Json{{"id", i + 1},
-                     {"firebase_uid", "uid" + std::to_string(i % 150)},
-                     {"status", random() % 5 ? "open" : "closed"},
-                     {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}}));
+            const Json m{{"id", i + 1},
+                         {"firebase_uid", "uid" + std::to_string(i % 150)},
+                         {"status", random() % 5 ? "open" : "closed"},
+                         {"created_at", "2026-03-0" + std::to_string(1 + i % 9) + " 10:00:00"}};
+            c.messages.append(SupportMessageEntry::fromJson(m));
+            c.seed["support_messages"].push_back(m);
         }
         const char* categories[] = {"Materiel", "Arbitrage", "Buvette", "Sponsoring", "Deplacements", ""};
-        for (int i = 0; i < 3000; ++i) {
-            c.transactions.append(AccountingTransactionEntry::fromMap(
-                Json{{"id", std::to_string(i)},
-                     {"date_iso",
-                      "2026-0" + std::to_string(1 + random() % 6) + "-0" + std::to_string(1 + random() % 9)},
-                     {"amount", static_cast<double>(random() % 500)},
-                     {"type", random() % 2 ? "income" : "expense"},
-                     {"category", categories[random() % 6]}}));
+        for (int i = 0; i < 10000; ++i) {
+            const Json t{{"id", std::to_string(i)},
+                         {"date_iso",
+                          "2026-0" + std::to_string(1 + random() % 6) + "-0" + std::to_string(1 + random() % 9)},
+                         {"amount", static_cast<double>(random() % 500)},
+                         {"type", random() % 2 ? "income" : "expense"},
+                         {"category", categories[random() % 6]}};
+            c.transactions.append(AccountingTransactionEntry::fromMap(t));
+            c.seed["accounting_transactions"].push_back(t);
         }
+        c.seed["accounting_settings"] = Json{{"opening_balance", 1000.0}};
         return c;
     }();
     return club;
@@ -167,14 +188,53 @@ void BM_OneKeystroke(benchmark::State& state)
     }
 }
 
-// The dashboard's figures from the loaded lists: the month's meetings, the accounting overview and
-// the nine counters (unread support conversations read their seen stamps from the preferences).
+// One keystroke in the top bar's field of a shown window: the proposals computed, the list under
+// the field refilled, laid out and painted. The texts cycle so that every key changes the list.
+void BM_KeystrokeWithProposals(benchmark::State& state)
+{
+    const Club& c = club();
+    QWidget window;
+    window.resize(1280, 720);
+    auto* field = new QLineEdit(&window);
+    field->setGeometry(460, 20, 360, 36);
+    AdminDesktopSearch search(field);
+    search.setPlayers(detail::buildPlayerIndex(c.players));
+    search.setUsers(detail::buildUserIndex(c.users));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    field->setFocus();
+    QApplication::processEvents();
+    const QStringList texts = {QStringLiteral("m"),   QStringLiteral("ma"),  QStringLiteral("mar"),
+                               QStringLiteral("mart"), QStringLiteral("d"),   QStringLiteral("du"),
+                               QStringLiteral("é"),    QStringLiteral("łu"),  QStringLiteral("ив"),
+                               QStringLiteral("zzz"),  QStringLiteral("le"),  QStringLiteral("lef")};
+    qsizetype next = 0;
+    std::vector<double> millis;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        field->setText(texts.at(next));
+        next = (next + 1) % texts.size();
+        QApplication::processEvents(); // layout and paint
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(millis.begin(), millis.end());
+    if (!millis.empty()) {
+        state.counters["median_ms"] = millis[millis.size() / 2];
+        state.counters["max_ms"] = millis.back();
+    }
+    if (!search.isPopupVisible() && texts.at((next + texts.size() - 1) % texts.size()) != QLatin1String("zzz")) {
+        state.SkipWithError("the proposals are not shown");
+    }
+}
+
+// The dashboard's figures from the loaded lists, as one refresh computes them: the players turned
+// into their display form once, the month's meetings, the accounting overview and the nine
+// counters (unread support conversations read their seen stamps from the preferences).
 void BM_RecomputeDashboardStats(benchmark::State& state)
 {
     const Club& c = club();
     detail::AdminDesktopStatsSources sources;
     sources.users = c.users;
-    sources.players = c.players;
     sources.teams = c.teams;
     sources.events = c.events;
     sources.accessRequests = c.requests;
@@ -186,12 +246,74 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
         for (const auto& entry : c.players) {
             profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
         }
+        sources.players = std::move(profiles);
         AdminAccountingOverview overview =
-            buildAdminAccountingOverview(profiles, c.transactions, 1000.0, now);
+            buildAdminAccountingOverview(*sources.players, c.transactions, 1000.0, now);
         auto meetings = detail::dashboardCalendarEventsOf(c.events, now);
         AdminDesktopStats stats = detail::buildAdminDesktopStats(std::move(meetings), std::move(overview),
                                                                  sources, QStringLiteral("admin"));
         benchmark::DoNotOptimize(stats.pendingPayments);
+    }
+    state.counters["players"] = kPlayers;
+    state.counters["transactions"] = static_cast<double>(c.transactions.size());
+}
+
+// The local backend serving the club, every route of the club API answering after `kRouteDelayMs`.
+constexpr int kRouteDelayMs = 50;
+
+clubsim::Server& backend()
+{
+    static const std::unique_ptr<clubsim::Server> server = startClubBackend(club().seed, [](clubsim::Server& s) {
+        s.setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = kRouteDelayMs});
+    });
+    return *server;
+}
+
+// Runs `task` to its end on the event loop; the milliseconds it took.
+template <typename T>
+double millisOf(QCoro::Task<T> task)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    auto run = [](QCoro::Task<T> inner, bool& finished) -> QCoro::Task<> {
+        co_await std::move(inner);
+        finished = true;
+    }(std::move(task), done);
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The dashboard's figures from the backend: every read the statistics need, against a backend that
+// answers each route after 50 ms, then the figures computed. The goal is one round trip plus 20 ms:
+// `round_trip_ms` is one read of the same backend alone, `beyond_ms` the median load minus it.
+void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
+{
+    backend();
+    const ApiService api;
+    std::vector<double> roundTrips;
+    std::vector<double> loads;
+    for (auto _ : state) {
+        ResponseCache::instance().clear();
+        roundTrips.push_back(millisOf(ApiService(api).getCustomTeams()));
+        ResponseCache::instance().clear();
+        AdminDesktopStats stats;
+        loads.push_back(millisOf([](ApiService reader, AdminDesktopStats& out) -> QCoro::Task<> {
+            out = co_await loadAdminDesktopStats(reader, QStringLiteral("admin"));
+        }(api, stats)));
+        if (stats.playersCount != kPlayers || stats.accountingOverview.transactions.isEmpty()) {
+            state.SkipWithError("the figures are not filled");
+            break;
+        }
+    }
+    std::sort(roundTrips.begin(), roundTrips.end());
+    std::sort(loads.begin(), loads.end());
+    if (!loads.empty()) {
+        state.counters["round_trip_ms"] = roundTrips[roundTrips.size() / 2];
+        state.counters["load_ms"] = loads[loads.size() / 2];
+        state.counters["max_load_ms"] = loads.back();
+        state.counters["beyond_ms"] = loads[loads.size() / 2] - roundTrips[roundTrips.size() / 2];
     }
 }
 
@@ -200,9 +322,11 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
 BENCHMARK(BM_SearchIndexesAndOneKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlayerIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeWithProposals)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecomputeDashboardStats)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardFiguresFromTheBackend)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, BenchApplication::Core);
+    return runBenchmarks(argc, argv, BenchApplication::Widgets);
 }

@@ -2,12 +2,11 @@
 // update and the repaint of the window) must fit in one frame (16 ms), on the page of its own and
 // in the desktop section.
 
-#include "club_sim.h"
 #include "support/bench_main.h"
+#include "support/club_backend.h"
 #include "pages/members/user_labels.h"
 #include "pages/members/users_full_page.h"
 #include "pages/members/users_page.h"
-#include "services/net/env_file.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -57,17 +56,8 @@ clubsim::Json accounts()
 // One local backend with the accounts, shared by the benchmarks.
 clubsim::Server& backend()
 {
-    static std::unique_ptr<clubsim::Server> server = [] {
-        auto s = std::make_unique<clubsim::Server>();
-        s->reset(clubsim::Json{{"users", accounts()}});
-        s->setApiKey("bench-key");
-        s->start();
-        EnvFile::setValues({
-            {QStringLiteral("WP_BASE_URL"), QString::fromStdString(s->baseUrl())},
-            {QStringLiteral("CLUB_API_KEY"), QStringLiteral("bench-key")},
-        });
-        return s;
-    }();
+    static const std::unique_ptr<clubsim::Server> server =
+        startClubBackend(clubsim::Json{{"users", accounts()}});
     return *server;
 }
 

@@ -24,5 +24,7 @@ QCoro::Task<std::any> SharedPending::wait(std::shared_ptr<SharedPending> self)
     if (self->m_error) {
         std::rethrow_exception(self->m_error);
     }
-    co_return self->m_value;
+    // A copy, made here: handed the member itself, the task's promise moves from a non-const
+    // lvalue, and every later waiter would find the value gone.
+    co_return std::any(self->m_value);
 }

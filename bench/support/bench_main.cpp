@@ -12,7 +12,10 @@
 
 int runBenchmarks(int argc, char** argv, BenchApplication application)
 {
-    if (std::getenv("TZ") == nullptr) {
+    // ZELK_BENCH_NO_TZ=1 measures what a machine without the variable gets (Windows).
+    if (std::getenv("ZELK_BENCH_NO_TZ") != nullptr) {
+        ::unsetenv("TZ");
+    } else if (std::getenv("TZ") == nullptr) {
         ::setenv("TZ", ":/etc/localtime", 0);
     }
     std::unique_ptr<QCoreApplication> app;

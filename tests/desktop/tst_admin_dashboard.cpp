@@ -152,6 +152,23 @@ private Q_SLOTS:
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/events"), size_t(1));
     }
 
+    // Every read behind the figures is sent while the meetings' read is still unanswered: none
+    // waits for another.
+    void readsStartTogether()
+    {
+        SimFixture sim(seed());
+        sim->setFault("GET", "/wp-json/club/v1/events", clubsim::Fault{.delayMs = 2500});
+        auto load = loadAdminDesktopStats(ApiService(), QStringLiteral("admin"));
+        for (const char* route : {"/users", "/players", "/custom-teams", "/accounting/transactions",
+                                  "/accounting/settings", "/access-requests", "/support-messages"}) {
+            QTRY_VERIFY_WITH_TIMEOUT(sim->countRequests("GET", std::string("/wp-json/club/v1") + route) == 1,
+                                     2000);
+        }
+        const AdminDesktopStats stats = awaitTask(std::move(load));
+        QCOMPARE(stats.eventsCount, 2);
+        QCOMPARE(stats.playersCount, 3);
+    }
+
     void failingReadsLeaveTheOtherFigures()
     {
         SimFixture sim(seed());

@@ -204,6 +204,9 @@ private Q_SLOTS:
                  (QStringList{"Alice - Licence", "bob@club.fr"}));
         // Letter case of the uid names another administrator.
         QCOMPARE(detail::buildUnreadSupportNotifications(messages, kAdmin.toLower()).size(), 2);
+        // The statistics count the same entries without making them.
+        QCOMPARE(detail::countUnreadSupportNotifications(messages, kAdmin), 1);
+        QCOMPARE(detail::countUnreadSupportNotifications(messages, QStringLiteral("other")), 2);
     }
 
     void conversationKeysAndDates()
@@ -228,6 +231,7 @@ private Q_SLOTS:
                                                     entry(message(3, "u2", "hier"))};
         const auto unreadUndated = detail::buildUnreadSupportNotifications(undated, kAdmin);
         QCOMPARE(unreadUndated.size(), 1);
+        QCOMPARE(detail::countUnreadSupportNotifications(undated, kAdmin), 1);
         QCOMPARE(unreadUndated.first().sortDate, QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         QCOMPARE(detail::formatNotificationTimestamp(QStringLiteral("hier")), QString());
         QCOMPARE(detail::notificationSortDate(QStringLiteral("")), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));

@@ -252,6 +252,27 @@ private Q_SLOTS:
         host.type(QStringLiteral("uid-paul"));
         QCOMPARE(host.search->popup()->captions(), QStringList{"UTILISATEURS"});
         QCOMPARE(host.search->popup()->options().first().title, QStringLiteral("paul.mail"));
+        // The rows kept from the longer list show the new proposals; the others are hidden.
+        const auto shown = host.search->popup()->rows();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first()->isVisible());
+        QCOMPARE(shown.first()->findChildren<QLabel*>().size(), 3); // avatar, title, subtitle
+        QCOMPARE(shown.first()->findChildren<QLabel*>().at(0)->text(), QStringLiteral("P"));
+        QCOMPARE(shown.first()->findChildren<QLabel*>().at(1)->text(), QStringLiteral("paul.mail"));
+        QCOMPARE(host.search->popup()->findChildren<QLabel*>(QStringLiteral("searchCaption")).size(), 2);
+        int visibleRows = 0;
+        for (QWidget* child : host.search->popup()->findChildren<QWidget*>()) {
+            visibleRows += child->isVisible() && child->findChildren<QLabel*>().size() == 3 ? 1 : 0;
+        }
+        QCOMPARE(visibleRows, 1);
+
+        // The index keeps its keys while it is handed the same list, and follows a changed one.
+        QList<AdminPlayerProfileData> players = host.search->index().players();
+        host.search->setPlayers(players);
+        QCOMPARE(host.search->buildSearchOptions(QStringLiteral("dupontel")).size(), 1);
+        players.removeIf([](const AdminPlayerProfileData& p) { return p.id() == QLatin1String("21"); });
+        host.search->setPlayers(players);
+        QVERIFY(host.search->buildSearchOptions(QStringLiteral("dupontel")).isEmpty());
 
         // Blanks propose nothing.
         host.type(QStringLiteral("   "));

@@ -94,13 +94,17 @@ private Q_SLOTS:
         sim->setFault("GET", "/wp-json/club/v1/players", clubsim::Fault{.delayMs = 150});
         ApiService first;
         ApiService second;
+        ApiService third;
         auto a = first.getPlayers();
         auto b = second.getPlayers(QStringLiteral(""));
+        auto c = third.getPlayers(); // a second waiter: each one gets the result, not the first only
         const PlayersResponse ra = awaitTask(std::move(a));
         const PlayersResponse rb = awaitTask(std::move(b));
+        const PlayersResponse rc = awaitTask(std::move(c));
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(1));
         QCOMPARE(ra.players.size(), 2);
         QVERIFY(ra.players.constData() == rb.players.constData()); // the same cached object
+        QVERIFY(ra.players.constData() == rc.players.constData());
     }
 
     void freshForTwentySeconds()

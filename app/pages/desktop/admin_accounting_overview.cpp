@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_accounting_overview.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -147,13 +148,20 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         int month = 0; // year * 12 + month - 1
         bool income = false;
     };
+    // Many transactions share a date: each distinct text is read, and placed in local time, once.
     const qsizetype count = transactions.size();
     std::vector<Dated> dated(static_cast<size_t>(count));
+    QHash<QString, std::pair<qint64, int>> readDates;
     for (qsizetype i = 0; i < count; ++i) {
         const AccountingTransactionEntry& transaction = transactions.at(i);
-        const QDateTime when = transaction.date();
-        const QDate day = when.date();
-        dated[static_cast<size_t>(i)] = {when.toMSecsSinceEpoch(), day.year() * 12 + day.month() - 1,
+        auto known = readDates.constFind(transaction.dateIso);
+        if (known == readDates.constEnd()) {
+            const QDateTime when = transaction.date();
+            const QDate day = when.date();
+            known = readDates.insert(transaction.dateIso,
+                                     {when.toMSecsSinceEpoch(), day.year() * 12 + day.month() - 1});
+        }
+        dated[static_cast<size_t>(i)] = {known->first, known->second,
                                          detail::isIncomeAccountingTransaction(transaction)};
     }
     const int currentMonth = today.year() * 12 + today.month() - 1;

@@ -174,8 +174,12 @@ AdminHeaderNotification buildSupportNotification(const SupportMessageEntry& mess
     return out;
 }
 
-QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<SupportMessageEntry>& messages,
-                                                               const QString& signedInUid)
+namespace {
+
+// The newest message of each conversation that the signed-in administrator has not seen, in the
+// order of the conversations' first appearance. Each message's date is read once.
+QList<const SupportMessageEntry*> unreadNewestMessages(const QList<SupportMessageEntry>& messages,
+                                                       const QString& signedInUid)
 {
     // Conversations in order of first appearance, closed messages left out.
     QStringList order;
@@ -198,26 +202,49 @@ QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<Suppo
         throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre lues."));
     }
 
-    QList<AdminHeaderNotification> out;
+    struct Dated {
+        std::optional<QDateTime> read;
+        QDateTime sortDate; // the read date, or the start of 1970 for an unreadable one
+        const SupportMessageEntry* message;
+    };
+    QList<const SupportMessageEntry*> out;
     for (const QString& key : order) {
-        QList<std::pair<QDateTime, const SupportMessageEntry*>> dated;
+        QList<Dated> dated;
         for (const SupportMessageEntry* message : conversations.value(key)) {
-            dated.append({notificationSortDate(message->createdAt), message});
+            std::optional<QDateTime> read = tryParseNotificationDate(message->createdAt);
+            const QDateTime sortDate = read ? *read : QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+            dated.append({std::move(read), sortDate, message});
         }
         std::stable_sort(dated.begin(), dated.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        const SupportMessageEntry* newest = dated.last().second;
-        const auto newestDate = tryParseNotificationDate(newest->createdAt);
-        if (!newestDate) {
+                         [](const Dated& a, const Dated& b) { return a.sortDate < b.sortDate; });
+        const Dated& newest = dated.last();
+        if (!newest.read) {
             continue; // a message without a readable date never makes its conversation unread
         }
         const QString stamp = settings.value(supportSeenStampKey(signedInUid, key)).toString();
         const auto seen = tryParseIsoDateTime(stamp.trimmed());
-        if (!seen || *newestDate > *seen) {
-            out.append(buildSupportNotification(*newest));
+        if (!seen || *newest.read > *seen) {
+            out.append(newest.message);
         }
     }
     return out;
+}
+
+} // namespace
+
+QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<SupportMessageEntry>& messages,
+                                                               const QString& signedInUid)
+{
+    QList<AdminHeaderNotification> out;
+    for (const SupportMessageEntry* message : unreadNewestMessages(messages, signedInUid)) {
+        out.append(buildSupportNotification(*message));
+    }
+    return out;
+}
+
+int countUnreadSupportNotifications(const QList<SupportMessageEntry>& messages, const QString& signedInUid)
+{
+    return static_cast<int>(unreadNewestMessages(messages, signedInUid).size());
 }
 
 QList<AdminHeaderNotification> buildHeaderNotifications(const QList<AccessRequestEntry>& requests,

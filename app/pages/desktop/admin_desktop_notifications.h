@@ -55,6 +55,8 @@ AdminHeaderNotification buildSupportNotification(const SupportMessageEntry& mess
 // `signedInUid`, in conversation order. Throws SettingsError when the preferences cannot be read.
 QList<AdminHeaderNotification> buildUnreadSupportNotifications(const QList<SupportMessageEntry>& messages,
                                                                const QString& signedInUid);
+// How many entries buildUnreadSupportNotifications makes, without making them.
+int countUnreadSupportNotifications(const QList<SupportMessageEntry>& messages, const QString& signedInUid);
 // The bell's entries: pending access requests and unread conversations, newest first, at most six.
 QList<AdminHeaderNotification> buildHeaderNotifications(const QList<AccessRequestEntry>& requests,
                                                         const QList<SupportMessageEntry>& messages,

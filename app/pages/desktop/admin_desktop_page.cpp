@@ -116,7 +116,8 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
         }
     };
     if (certificateIssues) {
-        keep(&detail::hasCertificateIssue);
+        const QDate today = detail::today();
+        keep([today](const AdminPlayerProfileData& player) { return detail::hasCertificateIssue(player, today); });
         view.title = QStringLiteral("Certificats a verifier");
         view.heading = QStringLiteral("Certificats medicaux en attente");
         view.description =

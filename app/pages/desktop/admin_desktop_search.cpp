@@ -56,27 +56,47 @@ QPixmap circularPixmap(const QImage& image, int size)
     return out;
 }
 
-// A round avatar: the initials on dark blue, replaced by the photo once it has arrived.
+// A round avatar: the initials on dark blue, replaced by the photo once it has arrived. A row
+// reused for another proposal shows that proposal's initials again.
 class SearchAvatar : public QLabel {
 public:
-    SearchAvatar(const QString& initials, QWidget* parent)
+    explicit SearchAvatar(QWidget* parent)
         : QLabel(parent)
     {
         setProperty("variant", "initialsAvatar");
         setFixedSize(kAvatarSize, kAvatarSize);
         setAlignment(Qt::AlignCenter);
-        setText(initials);
     }
 
-    void showPhoto(const QImage& image)
+    // The initials, and the photo address whose image may replace them (empty: none).
+    void showInitials(const QString& initials, const QString& photoAddress)
     {
-        if (image.isNull()) {
+        m_photoAddress = photoAddress;
+        if (m_showsPhoto) {
+            m_showsPhoto = false;
+            clear();
+            theme::setStyleProperty(this, "variant", QStringLiteral("initialsAvatar"));
+        }
+        if (text() != initials) {
+            setText(initials);
+        }
+    }
+
+    // The photo fetched from `address`, if this avatar still stands for it.
+    void showPhoto(const QString& address, const QImage& image)
+    {
+        if (image.isNull() || address != m_photoAddress) {
             return;
         }
         theme::setStyleProperty(this, "variant", QVariant());
         setText(QString());
         setPixmap(circularPixmap(image, kAvatarSize));
+        m_showsPhoto = true;
     }
+
+private:
+    QString m_photoAddress;
+    bool m_showsPhoto = false;
 };
 
 QCoro::Task<> fetchPhoto(QPointer<QLabel> target, QString address)
@@ -93,7 +113,7 @@ QCoro::Task<> fetchPhoto(QPointer<QLabel> target, QString address)
         }
         cache.insert(address, image);
         if (auto* avatar = static_cast<SearchAvatar*>(target.data())) {
-            avatar->showPhoto(image);
+            avatar->showPhoto(address, image);
         }
     } catch (...) {
         logFailure(lcUi(), "showing a search photo", std::current_exception());
@@ -101,12 +121,12 @@ QCoro::Task<> fetchPhoto(QPointer<QLabel> target, QString address)
     }
 }
 
-// One proposal row: avatar, title and subtitle; a click chooses it.
+// One proposal row: avatar, title and subtitle; a click chooses it. The popup keeps its rows and
+// hands them the proposals of each keystroke.
 class SearchOptionRow : public QWidget {
 public:
-    SearchOptionRow(const AdminDesktopSearchOption& option, std::function<void()> onClick, QWidget* parent)
+    explicit SearchOptionRow(QWidget* parent)
         : QWidget(parent)
-        , m_onClick(std::move(onClick))
     {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
@@ -114,28 +134,42 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 12, 6);
         row->setSpacing(12);
-        auto* avatar = new SearchAvatar(option.initials, this);
-        row->addWidget(avatar);
-        if (option.hasPhoto && !option.imageUrl.isEmpty()) {
-            const auto cached = photoCache().constFind(option.imageUrl);
-            if (cached != photoCache().constEnd()) {
-                avatar->showPhoto(*cached);
-            } else if (!photosInFlight().contains(option.imageUrl)) {
-                fetchPhoto(QPointer<QLabel>(avatar), option.imageUrl);
-            }
-        }
+        m_avatar = new SearchAvatar(this);
+        row->addWidget(m_avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        m_title = new QLabel(option.title, this);
+        m_title = new QLabel(this);
         m_title->setTextFormat(Qt::PlainText);
         m_title->setProperty("textStyle", "itemTitle");
-        auto* subtitle = new QLabel(option.subtitle, this);
-        subtitle->setTextFormat(Qt::PlainText);
-        subtitle->setProperty("textStyle", "detail");
+        m_subtitle = new QLabel(this);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        m_subtitle->setProperty("textStyle", "detail");
         texts->addWidget(m_title);
-        texts->addWidget(subtitle);
+        texts->addWidget(m_subtitle);
         row->addLayout(texts, 1);
     }
+
+    void setOption(const AdminDesktopSearchOption& option)
+    {
+        const bool photo = option.hasPhoto && !option.imageUrl.isEmpty();
+        m_avatar->showInitials(option.initials, photo ? option.imageUrl : QString());
+        if (photo) {
+            const auto cached = photoCache().constFind(option.imageUrl);
+            if (cached != photoCache().constEnd()) {
+                m_avatar->showPhoto(option.imageUrl, *cached);
+            } else if (!photosInFlight().contains(option.imageUrl)) {
+                fetchPhoto(QPointer<QLabel>(m_avatar), option.imageUrl);
+            }
+        }
+        if (m_title->text() != option.title) {
+            m_title->setText(option.title);
+        }
+        if (m_subtitle->text() != option.subtitle) {
+            m_subtitle->setText(option.subtitle);
+        }
+    }
+
+    void setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
 
     QString title() const { return m_title->text(); }
 
@@ -143,7 +177,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick) {
-            // The handler may delete this row (the list is rebuilt).
+            // The handler may hide this row.
             auto onClick = m_onClick;
             onClick();
             return;
@@ -153,7 +187,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
-        if (underMouse() || property("highlighted").toBool()) {
+        if (underMouse()) {
             QPainter painter(this);
             painter.fillRect(rect(), theme::hoverGrey);
         }
@@ -164,7 +198,9 @@ protected:
 
 private:
     std::function<void()> m_onClick;
+    SearchAvatar* m_avatar = nullptr;
     QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
 };
 
 QLabel* makeCaption(const QString& text, QWidget* parent)
@@ -609,6 +645,11 @@ QString loweredDisplayName(const AdminPlayerProfileData& player)
 
 void AdminSearchIndex::setPlayers(QList<AdminPlayerProfileData> players)
 {
+    // The frame hands the same loaded list again at every redraw: the keys are kept until a list
+    // with other contents arrives.
+    if (players.isSharedWith(m_players) && players.size() == m_players.size()) {
+        return;
+    }
     m_players = std::move(players);
     m_playerNames.clear();
     m_playerNames.reserve(m_players.size());
@@ -619,6 +660,9 @@ void AdminSearchIndex::setPlayers(QList<AdminPlayerProfileData> players)
 
 void AdminSearchIndex::setUsers(QList<UserEntry> users)
 {
+    if (users.isSharedWith(m_users) && users.size() == m_users.size()) {
+        return;
+    }
     m_users = std::move(users);
     m_userKeys.clear();
     m_userKeys.reserve(m_users.size());
@@ -717,53 +761,72 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
 
 void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options)
 {
+    if (m_content == nullptr) {
+        // Captions, divider and rows are made once; a keystroke refills and shows or hides them.
+        m_content = new QWidget;
+        m_content->setFocusPolicy(Qt::NoFocus);
+        m_layout = new QVBoxLayout(m_content);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+        m_playerCaption = makeCaption(QStringLiteral("JOUEURS"), m_content);
+        m_divider = new QFrame(m_content);
+        m_divider->setObjectName(QStringLiteral("searchDivider"));
+        m_divider->setFixedHeight(1);
+        m_userCaption = makeCaption(QStringLiteral("UTILISATEURS"), m_content);
+        m_layout->addWidget(m_playerCaption);
+        m_layout->addWidget(m_divider);
+        m_layout->addWidget(m_userCaption);
+        m_layout->addStretch(1);
+        m_scroll->setWidget(m_content);
+    }
+    if (m_highlighted >= 0 && m_highlighted < m_rows.size()) {
+        m_rows.at(m_highlighted)->setProperty("highlighted", false);
+        m_rows.at(m_highlighted)->update();
+    }
+    m_highlighted = -1;
     m_options = options;
     m_rows.clear();
     m_rowOptions.clear();
-    m_highlighted = -1;
-    if (m_content != nullptr) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget;
-    m_content->setFocusPolicy(Qt::NoFocus);
-    m_layout = new QVBoxLayout(m_content);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
 
-    bool hasPlayers = false;
-    bool hasUsers = false;
-    for (const auto& option : options) {
-        (option.kind == AdminSearchResultKind::player ? hasPlayers : hasUsers) = true;
-    }
-    auto addRows = [&](AdminSearchResultKind kind) {
+    // Rows of one kind, in order: players, then users.
+    auto fill = [&](AdminSearchResultKind kind, QList<QWidget*>& pool, auto insertAt) {
+        qsizetype used = 0;
         for (const auto& option : options) {
             if (option.kind != kind) {
                 continue;
             }
-            auto* row = new SearchOptionRow(
-                option, [this, option] { Q_EMIT optionChosen(option); }, m_content);
-            m_layout->addWidget(row);
+            if (used == pool.size()) {
+                auto* row = new SearchOptionRow(m_content);
+                row->setOnClick([this, row] {
+                    const qsizetype shown = m_rows.indexOf(row);
+                    if (shown >= 0) {
+                        const AdminDesktopSearchOption chosen = m_rowOptions.at(shown);
+                        Q_EMIT optionChosen(chosen);
+                    }
+                });
+                row->hide();
+                pool.append(row);
+                m_layout->insertWidget(insertAt(), row);
+            }
+            auto* row = static_cast<SearchOptionRow*>(pool.at(used++));
+            row->setOption(option);
             m_rows.append(row);
             m_rowOptions.append(option);
         }
+        for (qsizetype i = 0; i < pool.size(); ++i) {
+            pool.at(i)->setVisible(i < used);
+        }
+        return used > 0;
     };
-    if (hasPlayers) {
-        m_layout->addWidget(makeCaption(QStringLiteral("JOUEURS"), m_content));
-        addRows(AdminSearchResultKind::player);
-    }
-    if (hasPlayers && hasUsers) {
-        auto* divider = new QFrame(m_content);
-        divider->setObjectName(QStringLiteral("searchDivider"));
-        divider->setFixedHeight(1);
-        m_layout->addWidget(divider);
-    }
-    if (hasUsers) {
-        m_layout->addWidget(makeCaption(QStringLiteral("UTILISATEURS"), m_content));
-        addRows(AdminSearchResultKind::user);
-    }
-    m_layout->addStretch(1);
-    m_scroll->setWidget(m_content);
+    const bool hasPlayers =
+        fill(AdminSearchResultKind::player, m_playerRows, [this] { return m_layout->indexOf(m_divider); });
+    // Users go last, before the closing stretch.
+    const bool hasUsers =
+        fill(AdminSearchResultKind::user, m_userRows, [this] { return m_layout->count() - 1; });
+    m_playerCaption->setVisible(hasPlayers);
+    m_divider->setVisible(hasPlayers && hasUsers);
+    m_userCaption->setVisible(hasUsers);
+    m_scroll->verticalScrollBar()->setValue(0);
 
     const int contentHeight = m_content->sizeHint().height() + 14;
     setFixedHeight(std::min(kMaxHeight, contentHeight));
@@ -813,7 +876,9 @@ QStringList AdminSearchPopup::captions() const
         return out;
     }
     for (auto* label : m_content->findChildren<QLabel*>(QStringLiteral("searchCaption"))) {
-        out.append(label->text());
+        if (!label->isHidden()) {
+            out.append(label->text());
+        }
     }
     return out;
 }

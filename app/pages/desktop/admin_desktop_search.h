@@ -15,6 +15,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QVBoxLayout;
@@ -140,8 +141,14 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QList<AdminDesktopSearchOption> m_options;
-    QList<QWidget*> m_rows;
-    QList<AdminDesktopSearchOption> m_rowOptions; // the proposal of each row
+    QList<QWidget*> m_rows; // the rows shown
+    QList<AdminDesktopSearchOption> m_rowOptions; // the proposal of each row shown
+    // Every row made so far, shown or not, by kind.
+    QList<QWidget*> m_playerRows;
+    QList<QWidget*> m_userRows;
+    QLabel* m_playerCaption = nullptr;
+    QFrame* m_divider = nullptr;
+    QLabel* m_userCaption = nullptr;
     int m_highlighted = -1;
 };
 

@@ -5,6 +5,8 @@
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <exception>
 
@@ -22,10 +24,22 @@ QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read, const char* what)
     }
 }
 
-QCoro::Task<QList<PlayerEntry>> readPlayers(ApiService api)
+// The players in their display form, converted once for every figure that needs them.
+QCoro::Task<QList<AdminPlayerProfileData>> readPlayerProfiles(ApiService api)
 {
     const PlayersResponse response = co_await api.getPlayers();
-    co_return response.players;
+    QList<AdminPlayerProfileData> profiles;
+    profiles.reserve(response.players.size());
+    for (const auto& entry : response.players) {
+        profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+    }
+    co_return profiles;
+}
+
+QCoro::Task<double> readOpeningBalance(ApiService api)
+{
+    const AccountingSettingsResponse settings = co_await api.getAccountingSettings();
+    co_return settings.openingBalance;
 }
 
 QCoro::Task<QList<UserEntry>> readUsers(ApiService api)
@@ -56,10 +70,15 @@ QString signedInUid()
 
 namespace detail {
 
+bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today)
+{
+    const QString label = player.medicalCertificateStatusLabel(today).trimmed().toUpper();
+    return label == QLatin1String("INVALIDE") || label == QLatin1String("EXPIRE");
+}
+
 bool hasCertificateIssue(const AdminPlayerProfileData& player)
 {
-    const QString label = player.medicalCertificateStatusLabel().trimmed().toUpper();
-    return label == QLatin1String("INVALIDE") || label == QLatin1String("EXPIRE");
+    return hasCertificateIssue(player, detail::today());
 }
 
 int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
@@ -70,7 +89,19 @@ int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
 
 int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
 {
-    return static_cast<int>(std::count_if(players.cbegin(), players.cend(), &hasCertificateIssue));
+    // The day is read once, and each distinct certificate date once: the status depends on nothing
+    // else.
+    const QDate today = detail::today();
+    QHash<QString, bool> issueByDate;
+    int count = 0;
+    for (const auto& player : players) {
+        auto known = issueByDate.constFind(player.medicalCertificateDate());
+        if (known == issueByDate.constEnd()) {
+            known = issueByDate.insert(player.medicalCertificateDate(), hasCertificateIssue(player, today));
+        }
+        count += *known ? 1 : 0;
+    }
+    return count;
 }
 
 int countPendingPayments(const QList<AdminPlayerProfileData>& players)
@@ -93,12 +124,8 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
         stats.usersCount = static_cast<int>(sources.users->size());
     }
     if (sources.players) {
-        stats.playersCount = static_cast<int>(sources.players->size());
-        QList<AdminPlayerProfileData> players;
-        players.reserve(sources.players->size());
-        for (const auto& entry : *sources.players) {
-            players.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-        }
+        const QList<AdminPlayerProfileData>& players = *sources.players;
+        stats.playersCount = static_cast<int>(players.size());
         stats.incompleteProfiles = countIncompleteProfiles(players);
         stats.certificateIssues = countCertificateIssues(players);
         stats.pendingPayments = countPendingPayments(players);
@@ -115,8 +142,7 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
     }
     if (sources.supportMessages) {
         try {
-            stats.unreadSupportMessages = static_cast<int>(
-                buildUnreadSupportNotifications(*sources.supportMessages, signedInUid).size());
+            stats.unreadSupportMessages = countUnreadSupportNotifications(*sources.supportMessages, signedInUid);
         } catch (const std::exception&) {
             logFailure(lcUi(), "counting the unread support messages", std::current_exception());
             stats.unreadSupportMessages = 0; // the preferences cannot be read
@@ -129,37 +155,44 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
 
 QCoro::Task<AdminAccountingOverview> loadAccountingOverview(ApiService api)
 {
+    // The three reads start together.
+    auto players = safeRead(readPlayerProfiles(api), "reading the players for the accounting overview");
+    auto transactions = safeRead(api.getAccountingTransactions(), "reading the accounting transactions");
+    auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
+    const auto profiles = co_await std::move(players);
+    const auto entries = co_await std::move(transactions);
+    // Without the settings the figures start from 0.
+    const double balance = (co_await std::move(openingBalance)).value_or(0.0);
+    co_return detail::accountingOverviewOf(profiles, entries, balance);
+}
+
+namespace detail {
+
+AdminAccountingOverview accountingOverviewOf(const std::optional<QList<AdminPlayerProfileData>>& players,
+                                             const std::optional<QList<AccountingTransactionEntry>>& transactions,
+                                             double openingBalance)
+{
+    if (!players || !transactions) {
+        return AdminAccountingOverview(); // the failure is logged by its read
+    }
     try {
-        const PlayersResponse players = co_await api.getPlayers();
-        QList<AdminPlayerProfileData> profiles;
-        profiles.reserve(players.players.size());
-        for (const auto& entry : players.players) {
-            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-        }
-        const QList<AccountingTransactionEntry> transactions = co_await api.getAccountingTransactions();
-        double openingBalance = 0.0;
-        try {
-            const AccountingSettingsResponse settings = co_await api.getAccountingSettings();
-            openingBalance = settings.openingBalance;
-        } catch (...) {
-            // Without the settings the figures start from 0.
-            logFailure(lcUi(), "reading the opening balance", std::current_exception());
-        }
-        co_return buildAdminAccountingOverview(profiles, transactions, openingBalance, Clock::now());
+        return buildAdminAccountingOverview(*players, *transactions, openingBalance, Clock::now());
     } catch (...) {
-        logFailure(lcUi(), "loading the accounting overview", std::current_exception());
-        co_return AdminAccountingOverview();
+        logFailure(lcUi(), "building the accounting overview", std::current_exception());
+        return AdminAccountingOverview();
     }
 }
 
+} // namespace detail
+
 QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString signedInUid)
 {
-    QList<DashboardCalendarEventSummary> meetings = co_await loadDashboardCalendarEvents(api);
-    AdminAccountingOverview overview = co_await loadAccountingOverview(api);
-
-    // The reads behind the nine counters start together; identical reads share one request.
+    // Every read starts before the first wait; identical reads share one request.
+    auto meetings = loadDashboardCalendarEvents(api);
     auto users = safeRead(readUsers(api), "reading the users for the statistics");
-    auto players = safeRead(readPlayers(api), "reading the players for the statistics");
+    auto players = safeRead(readPlayerProfiles(api), "reading the players for the statistics");
+    auto transactions = safeRead(api.getAccountingTransactions(), "reading the accounting transactions");
+    auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
     auto teams = safeRead(readTeams(api), "reading the teams for the statistics");
     auto events = safeRead(readEvents(api), "reading the events for the statistics");
     auto requests = safeRead(api.getAccessRequests(), "reading the access requests for the statistics");
@@ -169,11 +202,15 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     detail::AdminDesktopStatsSources sources;
     sources.users = co_await std::move(users);
     sources.players = co_await std::move(players);
+    const auto entries = co_await std::move(transactions);
+    const double balance = (co_await std::move(openingBalance)).value_or(0.0);
     sources.teams = co_await std::move(teams);
     sources.events = co_await std::move(events);
     sources.accessRequests = co_await std::move(requests);
     sources.supportMessages = co_await std::move(messages);
-    co_return detail::buildAdminDesktopStats(std::move(meetings), std::move(overview), sources, signedInUid);
+    AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
+    co_return detail::buildAdminDesktopStats(co_await std::move(meetings), std::move(overview), sources,
+                                             signedInUid);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@ namespace detail {
 
 // Players whose medical certificate reads "INVALIDE" or "EXPIRE".
 bool hasCertificateIssue(const AdminPlayerProfileData& player);
+bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today);
 // The three player counters from one list of players.
 int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players);
 int countCertificateIssues(const QList<AdminPlayerProfileData>& players);
@@ -41,7 +42,7 @@ int countPendingPayments(const QList<AdminPlayerProfileData>& players);
 // The lists behind the counters, each absent when its read failed.
 struct AdminDesktopStatsSources {
     std::optional<QList<UserEntry>> users;
-    std::optional<QList<PlayerEntry>> players;
+    std::optional<QList<AdminPlayerProfileData>> players; // in their display form
     std::optional<QList<CustomTeamEntry>> teams;
     std::optional<QList<EventEntry>> events;
     std::optional<QList<AccessRequestEntry>> accessRequests;
@@ -51,6 +52,10 @@ struct AdminDesktopStatsSources {
 AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
                                          AdminAccountingOverview overview,
                                          const AdminDesktopStatsSources& sources, const QString& signedInUid);
+// The overview from the lists read (all-zero when the players or the transactions are missing).
+AdminAccountingOverview accountingOverviewOf(const std::optional<QList<AdminPlayerProfileData>>& players,
+                                             const std::optional<QList<AccountingTransactionEntry>>& transactions,
+                                             double openingBalance);
 
 } // namespace detail
 
