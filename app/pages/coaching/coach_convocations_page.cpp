@@ -3,6 +3,7 @@
 #include "core/detached_task.h"
 #include "pages/coaching/stitch_equipe_page.h"
 #include "services/auth_service.h"
+#include "ui/labels.h"
 #include "ui/admin_date_picker_dialog.h"
 #include "ui/admin_time_picker_dialog.h"
 #include "ui/assets.h"
@@ -30,28 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
-                  QWidget* parent = nullptr)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-QLabel* iconLabel(const QString& name, const QColor& color, int size)
-{
-    auto* label = new QLabel;
-    label->setPixmap(icons::pixmap(name, color, size));
-    label->setFixedSize(size, size);
-    return label;
-}
 
 // `_Logo`: a white circle with a thin border holding an asset, a fetched picture or a shield.
 ImageBox* logo(const std::optional<QString>& source, int size)
@@ -101,11 +80,11 @@ QWidget* metaBlock(const QString& iconName, const QString& caption, const QStrin
     auto* row = new QHBoxLayout(block);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(iconLabel(iconName, theme::coachRed, 24), 0, Qt::AlignTop);
+    row->addWidget(labels::icon(iconName, theme::coachRed, 24), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(textLabel(caption, 11, QFont::Bold, theme::textMuted));
-    QLabel* shown = textLabel(value, 15, QFont::Bold, theme::textDark);
+    texts->addWidget(labels::text(caption, 11, QFont::Bold, theme::textMuted));
+    QLabel* shown = labels::text(value, 15, QFont::Bold, theme::textDark);
     shown->setWordWrap(true);
     texts->addWidget(shown);
     row->addLayout(texts, 1);
@@ -128,12 +107,12 @@ QWidget* playerRow(const AttendanceEntry& entry, bool convoked, bool enabled, st
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 8, 16, 8);
     layout->setSpacing(14);
-    QLabel* badge = textLabel(convocation::playerInitials(entry.playerName), 18, QFont::Black, theme::textDark);
+    QLabel* badge = labels::text(convocation::playerInitials(entry.playerName), 18, QFont::Black, theme::textDark);
     badge->setFixedSize(58, 58);
     badge->setAlignment(Qt::AlignCenter);
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 29px;").arg(theme::fieldFill.name()));
     layout->addWidget(badge);
-    QLabel* name = textLabel(convocation::displayPlayerName(entry.playerName), 16, QFont::Bold, theme::textDark);
+    QLabel* name = labels::text(convocation::displayPlayerName(entry.playerName), 16, QFont::Bold, theme::textDark);
     name->setObjectName(QStringLiteral("convocationPlayerName"));
     name->setMinimumWidth(0);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -144,7 +123,7 @@ QWidget* playerRow(const AttendanceEntry& entry, bool convoked, bool enabled, st
         bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::coachRed.name()));
         layout->addWidget(bar);
     } else {
-        QLabel* plus = iconLabel(QStringLiteral("add"), enabled ? theme::textMuted : theme::fieldOutline, 24);
+        QLabel* plus = labels::icon(QStringLiteral("add"), enabled ? theme::textMuted : theme::fieldOutline, 24);
         plus->setFixedSize(42, 42);
         plus->setAlignment(Qt::AlignCenter);
         plus->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 21px;")
@@ -183,13 +162,13 @@ CoachPublishDialog::CoachPublishDialog(QString location, QString date, QString t
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
     column->setSpacing(12);
-    column->addWidget(textLabel(QStringLiteral("Publier la convocation"), 20, QFont::Black, theme::textDark));
+    column->addWidget(labels::text(QStringLiteral("Publier la convocation"), 20, QFont::Black, theme::textDark));
 
     const auto caption = [&](const QString& iconName, const QString& text) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(iconLabel(iconName, theme::coachRed, 18));
-        line->addWidget(textLabel(text, 12, QFont::Bold, theme::textMuted), 1);
+        line->addWidget(labels::icon(iconName, theme::coachRed, 18));
+        line->addWidget(labels::text(text, 12, QFont::Bold, theme::textMuted), 1);
         column->addLayout(line);
     };
     const QString fieldStyle = QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;"
@@ -379,7 +358,7 @@ QWidget* CoachConvocationsPage::buildHeader()
     row->addWidget(back);
     auto* middle = new QVBoxLayout;
     middle->setSpacing(4);
-    QLabel* title = textLabel(QStringLiteral("CONVOCATION"), 22, QFont::Black, theme::textDark);
+    QLabel* title = labels::text(QStringLiteral("CONVOCATION"), 22, QFont::Black, theme::textDark);
     title->setAlignment(Qt::AlignCenter);
     middle->addWidget(title);
     auto* rule = new QWidget;
@@ -388,7 +367,7 @@ QWidget* CoachConvocationsPage::buildHeader()
     middle->addWidget(rule, 0, Qt::AlignHCenter);
     const std::optional<AuthUser> user = FirebaseAuth::instance().currentUser();
     const std::optional<QString> displayName = user ? std::optional<QString>(user->displayName) : std::nullopt;
-    QLabel* coach = textLabel(QStringLiteral("COACH ") + convocation::coachFirstName(displayName).toUpper(), 12,
+    QLabel* coach = labels::text(QStringLiteral("COACH ") + convocation::coachFirstName(displayName).toUpper(), 12,
                               QFont::Bold, theme::coachSlate);
     coach->setObjectName(QStringLiteral("convocationCoach"));
     coach->setAlignment(Qt::AlignCenter);
@@ -423,7 +402,7 @@ QWidget* CoachConvocationsPage::buildMatchHero(const CoachMatchRef& match)
     row->addWidget(logos);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    QLabel* title = textLabel(QString(), 22, QFont::Black, theme::textDark);
+    QLabel* title = labels::text(QString(), 22, QFont::Black, theme::textDark);
     title->setObjectName(QStringLiteral("convocationOpponent"));
     title->setTextFormat(Qt::RichText);
     title->setWordWrap(true);
@@ -431,7 +410,7 @@ QWidget* CoachConvocationsPage::buildMatchHero(const CoachMatchRef& match)
                        .arg(theme::textDark.name(), theme::textFaint.name(), match.opponentName.toUpper().toHtmlEscaped()));
     title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 4);
     texts->addWidget(title);
-    QLabel* badge = textLabel(QStringLiteral("MATCH OFFICIEL"), 11, QFont::Black, theme::coachRed);
+    QLabel* badge = labels::text(QStringLiteral("MATCH OFFICIEL"), 11, QFont::Black, theme::coachRed);
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px; padding: 4px 10px;")
                              .arg(theme::coachActionTint.name()));
     texts->addWidget(badge, 0, Qt::AlignLeft);
@@ -451,17 +430,17 @@ QWidget* CoachConvocationsPage::buildBody()
         return holder;
     };
     if (s.loading()) {
-        QLabel* spinner = textLabel(QStringLiteral("Chargement..."), 15, QFont::DemiBold, theme::coachRed);
+        QLabel* spinner = labels::text(QStringLiteral("Chargement..."), 15, QFont::DemiBold, theme::coachRed);
         spinner->setObjectName(QStringLiteral("convocationLoading"));
         return centred(spinner);
     }
     if (s.error()) {
-        QLabel* text = textLabel(*s.error(), 15, QFont::DemiBold, theme::textMuted);
+        QLabel* text = labels::text(*s.error(), 15, QFont::DemiBold, theme::textMuted);
         text->setObjectName(QStringLiteral("convocationError"));
         return centred(text);
     }
     if (!s.match()) {
-        return centred(textLabel(QStringLiteral("Aucun match pour Equipe"), 15, QFont::DemiBold, theme::textMuted));
+        return centred(labels::text(QStringLiteral("Aucun match pour Equipe"), 15, QFont::DemiBold, theme::textMuted));
     }
     const CoachMatchRef& match = *s.match();
     auto* body = new QWidget;
@@ -486,14 +465,14 @@ QWidget* CoachConvocationsPage::buildBody()
     bar->setFixedSize(6, 30);
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 3px;").arg(theme::coachRed.name()));
     heading->addWidget(bar);
-    heading->addWidget(textLabel(QStringLiteral("LISTE DES JOUEURS"), 17, QFont::Black, theme::textDark), 1);
+    heading->addWidget(labels::text(QStringLiteral("LISTE DES JOUEURS"), 17, QFont::Black, theme::textDark), 1);
     auto* pill = new QWidget;
     pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 14px;").arg(theme::coachAvailableFill.name()));
     auto* pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 4, 12, 4);
     pillRow->setSpacing(6);
-    pillRow->addWidget(iconLabel(QStringLiteral("check_circle"), theme::successGreen, 16));
-    QLabel* count = textLabel(QStringLiteral("Convoques %1").arg(s.convokedPlayers().size()), 13, QFont::Bold,
+    pillRow->addWidget(labels::icon(QStringLiteral("check_circle"), theme::successGreen, 16));
+    QLabel* count = labels::text(QStringLiteral("Convoques %1").arg(s.convokedPlayers().size()), 13, QFont::Bold,
                               theme::coachAvailableText);
     count->setObjectName(QStringLiteral("convocationCount"));
     pillRow->addWidget(count);
@@ -525,7 +504,7 @@ QWidget* CoachConvocationsPage::buildBody()
 
     const QList<AttendanceEntry> rows = s.visiblePlayers();
     if (rows.isEmpty()) {
-        QLabel* none = textLabel(QStringLiteral("Aucun joueur"), 15, QFont::DemiBold, theme::textMuted);
+        QLabel* none = labels::text(QStringLiteral("Aucun joueur"), 15, QFont::DemiBold, theme::textMuted);
         none->setObjectName(QStringLiteral("convocationNoPlayer"));
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none, 1);
@@ -576,7 +555,7 @@ QWidget* CoachConvocationsPage::buildFooter()
     }
     tabs->addStretch(1);
     column->addLayout(tabs);
-    QLabel* status = textLabel(s.statusText().toUpper(), 12, QFont::Bold,
+    QLabel* status = labels::text(s.statusText().toUpper(), 12, QFont::Bold,
                                s.isPublished() ? theme::successGreen : theme::textMuted);
     status->setObjectName(QStringLiteral("convocationStatus"));
     status->setAlignment(Qt::AlignCenter);
