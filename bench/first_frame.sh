@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up benchmark of ZELK: the time from the start of the process to the first drawn frame of
-# the splash, and the resident memory at that moment (goal: 300 ms and 60 MB).
+# the splash, and the resident memory at that moment (goal: a median of 150 ms and 45 MB on a quiet machine).
 #   bench/first_frame.sh [runs]        (default 7 runs; prints each run and the median)
 # Builds a release build into build-bench/ (or $ZELK_BENCH_BUILD_DIR) unless it is there, and
 # runs the program under Xvfb (or on the display already there). The program reports the frame
@@ -65,7 +65,7 @@ for run in range(runs):
     times.append(ms)
     memory.append(mb)
     print("run %d: first frame %.1f ms, resident %.1f MB" % (run + 1, ms, mb))
-print("median: first frame %.1f ms (goal 300), resident %.1f MB (goal 60)"
+print("median: first frame %.1f ms (goal 150), resident %.1f MB (goal 45)"
       % (statistics.median(times), statistics.median(memory)))
 PY
 measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work")
