@@ -51,22 +51,33 @@ ImageBox* logo(const std::optional<QString>& source, int size)
     return box;
 }
 
-QString chipStyle(bool selected)
+// The rules of the chips and player rows, which every rebuild creates anew: set once on the page
+// and selected by object name and by the "selected" property, rather than parsed again per widget.
+QString pageStyle()
 {
-    return selected ? QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
-                                     " padding: 0 16px; font-weight: 700; }")
-                          .arg(theme::coachRed.name())
-                    : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2;"
-                                     " border-radius: 18px; padding: 0 16px; font-weight: 600; }")
-                          .arg(theme::textDark.name(), theme::fieldOutline.name());
+    return QStringLiteral(
+               "QPushButton#convocationCategoryChip, QPushButton#convocationTab { background: white; color: %1;"
+               " border: 1px solid %2; border-radius: 18px; padding: 0 16px; font-weight: 600; }"
+               "QPushButton#convocationCategoryChip[selected=\"true\"], QPushButton#convocationTab[selected=\"true\"]"
+               " { background: %3; color: white; border: none; font-weight: 700; }"
+               "QScrollArea#convocationCategories, #convocationCategories > QWidget, #convocationCategoryStrip"
+               " { background: transparent; }"
+               "QPushButton#convocationPlayerRow { background: white; border: 1px solid %4; border-radius: 18px;"
+               " text-align: left; }"
+               "QLabel#convocationPlayerBadge { background: %5; border-radius: 29px; }"
+               "#convocationConvokedBar { background: %3; border-radius: 2px; }"
+               "QLabel#convocationAddMark { background: white; border: 1px solid %2; border-radius: 21px; }")
+        .arg(theme::textDark.name(), theme::fieldOutline.name(), theme::coachRed.name(), theme::softBorder.name(),
+             theme::fieldFill.name());
 }
 
-QPushButton* chip(const QString& text, bool selected, const QString& iconName = {})
+QPushButton* chip(const QString& text, const QString& objectName, bool selected, const QString& iconName = {})
 {
     auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    button->setProperty("selected", selected);
     button->setFixedHeight(36);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(chipStyle(selected));
     if (!iconName.isEmpty()) {
         button->setIcon(icons::icon(iconName, selected ? Qt::white : theme::textDark, 18));
     }
@@ -101,16 +112,13 @@ QWidget* playerRow(const AttendanceEntry& entry, bool convoked, bool enabled, st
     row->setEnabled(enabled);
     row->setFixedHeight(74);
     row->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton#convocationPlayerRow { background: white; border: 1px solid %1;"
-                                      " border-radius: 18px; text-align: left; }")
-                           .arg(theme::softBorder.name()));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 8, 16, 8);
     layout->setSpacing(14);
     QLabel* badge = labels::text(convocation::playerInitials(entry.playerName), 18, QFont::Black, theme::textDark);
+    badge->setObjectName(QStringLiteral("convocationPlayerBadge"));
     badge->setFixedSize(58, 58);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 29px;").arg(theme::fieldFill.name()));
     layout->addWidget(badge);
     QLabel* name = labels::text(convocation::displayPlayerName(entry.playerName), 16, QFont::Bold, theme::textDark);
     name->setObjectName(QStringLiteral("convocationPlayerName"));
@@ -119,15 +127,14 @@ QWidget* playerRow(const AttendanceEntry& entry, bool convoked, bool enabled, st
     layout->addWidget(name, 1);
     if (convoked) {
         auto* bar = new QWidget;
+        bar->setObjectName(QStringLiteral("convocationConvokedBar"));
         bar->setFixedSize(25, 4);
-        bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::coachRed.name()));
         layout->addWidget(bar);
     } else {
         QLabel* plus = labels::icon(QStringLiteral("add"), enabled ? theme::textMuted : theme::fieldOutline, 24);
+        plus->setObjectName(QStringLiteral("convocationAddMark"));
         plus->setFixedSize(42, 42);
         plus->setAlignment(Qt::AlignCenter);
-        plus->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1; border-radius: 21px;")
-                                .arg(theme::fieldOutline.name()));
         layout->addWidget(plus);
     }
     for (QLabel* label : row->findChildren<QLabel*>()) {
@@ -306,6 +313,7 @@ CoachConvocationsPage::CoachConvocationsPage(EventEntry event, QWidget* parent)
     , m_leave(new LeaveGuard(this, [this] { return m_state->flush(); }))
 {
     setObjectName(QStringLiteral("CoachConvocationsPage"));
+    setStyleSheet(pageStyle());
     setFocusPolicy(Qt::StrongFocus);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -481,23 +489,23 @@ QWidget* CoachConvocationsPage::buildBody()
 
     if (s.showCategorySlider()) {
         auto* strip = new QWidget;
+        strip->setObjectName(QStringLiteral("convocationCategoryStrip"));
         auto* chips = new QHBoxLayout(strip);
         chips->setContentsMargins(0, 0, 0, 0);
         chips->setSpacing(8);
         for (const QString& label : s.categoryLabels()) {
-            QPushButton* c = chip(label, s.selectedCategory() == label);
-            c->setObjectName(QStringLiteral("convocationCategoryChip"));
+            QPushButton* c = chip(label, QStringLiteral("convocationCategoryChip"), s.selectedCategory() == label);
             connect(c, &QPushButton::clicked, this, [this, label] { m_state->selectCategory(label); });
             chips->addWidget(c);
         }
         chips->addStretch(1);
         auto* scroller = new QScrollArea;
+        scroller->setObjectName(QStringLiteral("convocationCategories"));
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setFixedHeight(40);
         scroller->setWidgetResizable(true);
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setStyleSheet(QStringLiteral("background: transparent;"));
         scroller->setWidget(strip);
         column->addWidget(scroller);
     }
@@ -547,8 +555,8 @@ QWidget* CoachConvocationsPage::buildFooter()
                    {CoachConvocationTab::Absent, "Absent", ""},
                    {CoachConvocationTab::AllPlayers, "Tout le monde", ""}};
     for (const auto& row : tabRows) {
-        QPushButton* c = chip(QString::fromLatin1(row.label), s.tab() == row.tab, QString::fromLatin1(row.icon));
-        c->setObjectName(QStringLiteral("convocationTab"));
+        QPushButton* c = chip(QString::fromLatin1(row.label), QStringLiteral("convocationTab"), s.tab() == row.tab,
+                              QString::fromLatin1(row.icon));
         const CoachConvocationTab tab = row.tab;
         connect(c, &QPushButton::clicked, this, [this, tab] { m_state->selectTab(tab); });
         tabs->addWidget(c);
