@@ -1,5 +1,6 @@
 #include "services/live_match_model.h"
 
+#include "core/text_case.h"
 #include "services/match_data.h"
 
 #include <array>
@@ -318,8 +319,7 @@ QString formatDate(const Json& raw)
     }
     const QDate day = date->date();
     return frenchWeekdays().at(day.dayOfWeek() - 1) + QLatin1Char(' ') + QString::number(day.day()) +
-           QLatin1Char(' ') + frenchMonths().at(day.month() - 1) + QStringLiteral(" | ") +
-           pad2(date->time().hour()) + QLatin1Char(':') + pad2(date->time().minute());
+           QLatin1Char(' ') + frenchMonths().at(day.month() - 1) + QStringLiteral(" | ") + matchdata::formatTime(*date);
 }
 
 MatchStatus matchStatusFromRaw(const Json& raw)
@@ -545,16 +545,6 @@ NameParts splitName(const QString& text)
     return {words.first(), words.mid(1).join(QLatin1Char(' '))};
 }
 
-QString capitalizeName(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    QString lower = text.toLower();
-    lower[0] = lower.at(0).toUpper();
-    return lower;
-}
-
 QString formatPlayerName(const QString& text)
 {
     const NameParts parts = splitName(text);
@@ -562,9 +552,9 @@ QString formatPlayerName(const QString& text)
         return text.trimmed();
     }
     if (parts.lastName.isEmpty()) {
-        return capitalizeName(parts.firstName);
+        return text_case::capitalizeFirst(parts.firstName);
     }
-    return capitalizeName(parts.firstName) + QLatin1Char(' ') + parts.lastName.toUpper();
+    return text_case::capitalizeFirst(parts.firstName) + QLatin1Char(' ') + parts.lastName.toUpper();
 }
 
 QStringList convocationNames(const QStringList& rawNames)

@@ -110,7 +110,6 @@ QString clockText(qint64 elapsedSeconds);
 // ---- Player names ----
 NameParts splitName(const QString& text);
 bool isAllCaps(const QString& text);
-QString capitalizeName(const QString& text);
 QString formatPlayerName(const QString& text);
 // Formatted, without empties or repeats, in code-unit order.
 QStringList convocationNames(const QStringList& rawNames);
