@@ -175,10 +175,10 @@ LiveMatchContext LiveMatchContext::fromMap(const Json& raw, const QString& teamI
 {
     std::optional<Json> club = clubTeam(raw);
     if (!club) {
-        club = live_match::teamById(raw, teamId);
+        club = matchdata::teamById(raw, teamId);
     }
     const QString clubTeamId = teamIdOf(club);
-    std::optional<Json> opponent = live_match::opponentById(raw, clubTeamId.isEmpty() ? teamId : clubTeamId);
+    std::optional<Json> opponent = matchdata::opponentById(raw, clubTeamId.isEmpty() ? teamId : clubTeamId);
     if (!opponent) {
         opponent = opponentTeam(raw);
     }
@@ -205,16 +205,6 @@ std::optional<Json> teamByRole(const Json& raw, const QString& role)
     });
 }
 
-std::optional<Json> teamById(const Json& raw, const QString& teamId)
-{
-    return matchdata::teamById(raw, teamId);
-}
-
-std::optional<Json> opponentById(const Json& raw, const QString& teamId)
-{
-    return matchdata::opponentById(raw, teamId);
-}
-
 std::optional<Json> clubTeam(const Json& raw)
 {
     if (auto team = firstTeam(raw, [](const Json& t) { return t.contains("is_team_of_club") && isNumber(t["is_team_of_club"], 1); })) {
@@ -230,7 +220,7 @@ std::optional<Json> opponentTeam(const Json& raw)
     }
     const QString clubId = teamIdOf(clubTeam(raw));
     if (!clubId.isEmpty()) {
-        if (auto team = live_match::opponentById(raw, clubId)) {
+        if (auto team = matchdata::opponentById(raw, clubId)) {
             return team;
         }
     }
@@ -259,7 +249,7 @@ bool isClubHome(const Json& raw, const QString& teamId)
     }
     std::optional<Json> club = clubTeam(raw);
     if (!club) {
-        club = live_match::teamById(raw, teamId);
+        club = matchdata::teamById(raw, teamId);
     }
     QString clubId = teamIdOf(club);
     if (clubId.isEmpty()) {
@@ -306,14 +296,9 @@ std::optional<QString> teamLogoByData(const std::optional<Json>& team)
     return json::text(*team, "logo");
 }
 
-std::optional<QDateTime> parseMatchDate(const Json& raw)
-{
-    return matchdata::parseScorencoDate(raw);
-}
-
 QString formatDate(const Json& raw)
 {
-    const std::optional<QDateTime> date = parseMatchDate(raw);
+    const std::optional<QDateTime> date = matchdata::parseScorencoDate(raw);
     if (!date) {
         return QStringLiteral("--");
     }

@@ -71,8 +71,6 @@ public:
 
 // ---- Match objects in the results-service shape ----
 std::optional<Json> teamByRole(const Json& raw, const QString& role);
-std::optional<Json> teamById(const Json& raw, const QString& teamId);
-std::optional<Json> opponentById(const Json& raw, const QString& teamId);
 std::optional<Json> clubTeam(const Json& raw);
 std::optional<Json> opponentTeam(const Json& raw);
 bool isClubTeam(const std::optional<Json>& team);
@@ -81,7 +79,6 @@ QString teamNameByData(const std::optional<Json>& team, const QString& fallback,
 std::optional<QString> teamLogoByData(const std::optional<Json>& team);
 // "Samedi 14 Septembre | 15:00", or "--" without a readable date.
 QString formatDate(const Json& raw);
-std::optional<QDateTime> parseMatchDate(const Json& raw);
 MatchStatus matchStatusFromRaw(const Json& raw);
 qint64 scoreByRole(const Json& raw, const QString& role);
 qint64 clubScoreFromRaw(const Json& raw, bool clubIsHome);

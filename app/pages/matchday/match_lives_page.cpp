@@ -414,7 +414,7 @@ QCoro::Task<> MatchLivesPage::loadMatchFromHomeSlide()
             QList<Json> matches = matchdata::extractScorencoMatches(document);
             const QDateTime never(QDate(2100, 1, 1), QTime(0, 0));
             std::stable_sort(matches.begin(), matches.end(), [&never](const Json& a, const Json& b) {
-                return live_match::parseMatchDate(a).value_or(never) < live_match::parseMatchDate(b).value_or(never);
+                return matchdata::parseScorencoDate(a).value_or(never) < matchdata::parseScorencoDate(b).value_or(never);
             });
             if (matches.isEmpty()) {
                 throw ApiException(QStringLiteral("Aucun prochain match trouve."));
@@ -599,7 +599,7 @@ void MatchLivesPage::restoreInitialResultState(const live_match::LiveMatchContex
                    static_cast<int>(m_launchData->opponentScore.value_or(0)));
         return;
     }
-    const std::optional<QDateTime> kickOff = live_match::parseMatchDate(context.raw);
+    const std::optional<QDateTime> kickOff = matchdata::parseScorencoDate(context.raw);
     if (!kickOff || Clock::now() <= *kickOff) {
         return;
     }
@@ -613,7 +613,7 @@ void MatchLivesPage::restoreInitialResultState(const live_match::LiveMatchContex
 HomeLiveResultEntry MatchLivesPage::currentEntry() const
 {
     const Json liveRaw = live_match::buildLiveRaw(m_match->clubIsHome, m_clubScore, m_opponentScore, m_match->raw, m_status);
-    const std::optional<QDateTime> date = live_match::parseMatchDate(liveRaw);
+    const std::optional<QDateTime> date = matchdata::parseScorencoDate(liveRaw);
     HomeLiveResultEntry entry;
     entry.teamLabel = m_match->teamLabel;
     entry.teamId = m_match->teamId;
