@@ -420,6 +420,17 @@ std::optional<LiveEvent> eventFromMap(const Json& object)
     return event;
 }
 
+QList<LiveEvent> eventsFromMaps(const QList<Json>& objects)
+{
+    QList<LiveEvent> events;
+    for (const Json& object : objects) {
+        if (auto event = eventFromMap(object)) {
+            events.append(*event);
+        }
+    }
+    return events;
+}
+
 QString goalScorerName(const LiveEvent& event)
 {
     const QStringList lines = detailLines(event.detail);

@@ -89,6 +89,8 @@ Json buildLiveRaw(bool clubIsHome, int clubScore, int opponentScore, const Json&
 // ---- Events ----
 Json eventToMap(const LiveEvent& event);
 std::optional<LiveEvent> eventFromMap(const Json& object);
+// The readable events of a stored list, in order (unreadable objects are passed over).
+QList<LiveEvent> eventsFromMaps(const QList<Json>& objects);
 QString goalScorerName(const LiveEvent& event);
 std::optional<QString> goalAssisterName(const LiveEvent& event);
 // The scorer, and a line "Passeur : <assister>" when the trimmed assister is not empty.

@@ -560,17 +560,11 @@ QCoro::Task<> MatchLivesPage::restoreSavedLiveState(live_match::LiveMatchContext
 
 void MatchLivesPage::applySavedEntry(const HomeLiveResultEntry& entry)
 {
-    QList<live_match::LiveEvent> events;
-    for (const Json& object : entry.events) {
-        if (auto event = live_match::eventFromMap(object)) {
-            events.append(*event);
-        }
-    }
     m_clubScore = entry.clubScore;
     m_opponentScore = entry.opponentScore;
     m_elapsedSeconds = entry.effectiveElapsedSeconds();
     m_status = live_match::matchStatusFromRaw(entry.raw);
-    m_events = events;
+    m_events = live_match::eventsFromMaps(entry.events);
     if (live_match::clockRuns(m_status)) {
         startMatchClock();
     } else {
