@@ -847,32 +847,31 @@ QCoro::Task<> MatchLivesPage::addAwayCard()
 
 void MatchLivesPage::addHomeShot()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Tir"), QStringLiteral("Tentative ") + clubName(), live_match::EventType::shot,
-                 clubSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::shot, true);
 }
 
 void MatchLivesPage::addAwayShot()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Tir"), QStringLiteral("Tentative ") + opponentName(),
-                 live_match::EventType::shot, opponentSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::shot, false);
 }
 
 void MatchLivesPage::addHomeFoul()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Faute"), QStringLiteral("Faute ") + clubName(), live_match::EventType::foul,
-                 clubSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::foul, true);
 }
 
 void MatchLivesPage::addAwayFoul()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Faute"), QStringLiteral("Faute ") + opponentName(),
-                 live_match::EventType::foul, opponentSide(), std::nullopt});
+    addPlainEvent(live_match::EventType::foul, false);
+}
+
+void MatchLivesPage::addPlainEvent(live_match::EventType type, bool club)
+{
+    const bool shot = type == live_match::EventType::shot;
+    const QString team = club ? clubName() : opponentName();
+    insertEvent({eventMinuteText(), shot ? QStringLiteral("Tir") : QStringLiteral("Faute"),
+                 (shot ? QStringLiteral("Tentative ") : QStringLiteral("Faute ")) + team, type,
+                 club ? clubSide() : opponentSide(), std::nullopt});
     refresh();
     persistLiveState();
 }
