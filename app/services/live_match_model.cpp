@@ -1,5 +1,6 @@
 #include "services/live_match_model.h"
 
+#include "core/text_case.h"
 #include "services/match_data.h"
 
 #include <array>
@@ -174,10 +175,10 @@ LiveMatchContext LiveMatchContext::fromMap(const Json& raw, const QString& teamI
 {
     std::optional<Json> club = clubTeam(raw);
     if (!club) {
-        club = live_match::teamById(raw, teamId);
+        club = matchdata::teamById(raw, teamId);
     }
     const QString clubTeamId = teamIdOf(club);
-    std::optional<Json> opponent = live_match::opponentById(raw, clubTeamId.isEmpty() ? teamId : clubTeamId);
+    std::optional<Json> opponent = matchdata::opponentById(raw, clubTeamId.isEmpty() ? teamId : clubTeamId);
     if (!opponent) {
         opponent = opponentTeam(raw);
     }
@@ -204,16 +205,6 @@ std::optional<Json> teamByRole(const Json& raw, const QString& role)
     });
 }
 
-std::optional<Json> teamById(const Json& raw, const QString& teamId)
-{
-    return matchdata::teamById(raw, teamId);
-}
-
-std::optional<Json> opponentById(const Json& raw, const QString& teamId)
-{
-    return matchdata::opponentById(raw, teamId);
-}
-
 std::optional<Json> clubTeam(const Json& raw)
 {
     if (auto team = firstTeam(raw, [](const Json& t) { return t.contains("is_team_of_club") && isNumber(t["is_team_of_club"], 1); })) {
@@ -229,7 +220,7 @@ std::optional<Json> opponentTeam(const Json& raw)
     }
     const QString clubId = teamIdOf(clubTeam(raw));
     if (!clubId.isEmpty()) {
-        if (auto team = live_match::opponentById(raw, clubId)) {
+        if (auto team = matchdata::opponentById(raw, clubId)) {
             return team;
         }
     }
@@ -258,7 +249,7 @@ bool isClubHome(const Json& raw, const QString& teamId)
     }
     std::optional<Json> club = clubTeam(raw);
     if (!club) {
-        club = live_match::teamById(raw, teamId);
+        club = matchdata::teamById(raw, teamId);
     }
     QString clubId = teamIdOf(club);
     if (clubId.isEmpty()) {
@@ -305,21 +296,15 @@ std::optional<QString> teamLogoByData(const std::optional<Json>& team)
     return json::text(*team, "logo");
 }
 
-std::optional<QDateTime> parseMatchDate(const Json& raw)
-{
-    return matchdata::parseScorencoDate(raw);
-}
-
 QString formatDate(const Json& raw)
 {
-    const std::optional<QDateTime> date = parseMatchDate(raw);
+    const std::optional<QDateTime> date = matchdata::parseScorencoDate(raw);
     if (!date) {
         return QStringLiteral("--");
     }
     const QDate day = date->date();
     return frenchWeekdays().at(day.dayOfWeek() - 1) + QLatin1Char(' ') + QString::number(day.day()) +
-           QLatin1Char(' ') + frenchMonths().at(day.month() - 1) + QStringLiteral(" | ") +
-           pad2(date->time().hour()) + QLatin1Char(':') + pad2(date->time().minute());
+           QLatin1Char(' ') + frenchMonths().at(day.month() - 1) + QStringLiteral(" | ") + matchdata::formatTime(*date);
 }
 
 MatchStatus matchStatusFromRaw(const Json& raw)
@@ -435,6 +420,17 @@ std::optional<LiveEvent> eventFromMap(const Json& object)
     return event;
 }
 
+QList<LiveEvent> eventsFromMaps(const QList<Json>& objects)
+{
+    QList<LiveEvent> events;
+    for (const Json& object : objects) {
+        if (auto event = eventFromMap(object)) {
+            events.append(*event);
+        }
+    }
+    return events;
+}
+
 QString goalScorerName(const LiveEvent& event)
 {
     const QStringList lines = detailLines(event.detail);
@@ -545,16 +541,6 @@ NameParts splitName(const QString& text)
     return {words.first(), words.mid(1).join(QLatin1Char(' '))};
 }
 
-QString capitalizeName(const QString& text)
-{
-    if (text.isEmpty()) {
-        return text;
-    }
-    QString lower = text.toLower();
-    lower[0] = lower.at(0).toUpper();
-    return lower;
-}
-
 QString formatPlayerName(const QString& text)
 {
     const NameParts parts = splitName(text);
@@ -562,9 +548,9 @@ QString formatPlayerName(const QString& text)
         return text.trimmed();
     }
     if (parts.lastName.isEmpty()) {
-        return capitalizeName(parts.firstName);
+        return text_case::capitalizeFirst(parts.firstName);
     }
-    return capitalizeName(parts.firstName) + QLatin1Char(' ') + parts.lastName.toUpper();
+    return text_case::capitalizeFirst(parts.firstName) + QLatin1Char(' ') + parts.lastName.toUpper();
 }
 
 QStringList convocationNames(const QStringList& rawNames)

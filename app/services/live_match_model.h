@@ -71,8 +71,6 @@ public:
 
 // ---- Match objects in the results-service shape ----
 std::optional<Json> teamByRole(const Json& raw, const QString& role);
-std::optional<Json> teamById(const Json& raw, const QString& teamId);
-std::optional<Json> opponentById(const Json& raw, const QString& teamId);
 std::optional<Json> clubTeam(const Json& raw);
 std::optional<Json> opponentTeam(const Json& raw);
 bool isClubTeam(const std::optional<Json>& team);
@@ -81,7 +79,6 @@ QString teamNameByData(const std::optional<Json>& team, const QString& fallback,
 std::optional<QString> teamLogoByData(const std::optional<Json>& team);
 // "Samedi 14 Septembre | 15:00", or "--" without a readable date.
 QString formatDate(const Json& raw);
-std::optional<QDateTime> parseMatchDate(const Json& raw);
 MatchStatus matchStatusFromRaw(const Json& raw);
 qint64 scoreByRole(const Json& raw, const QString& role);
 qint64 clubScoreFromRaw(const Json& raw, bool clubIsHome);
@@ -92,6 +89,8 @@ Json buildLiveRaw(bool clubIsHome, int clubScore, int opponentScore, const Json&
 // ---- Events ----
 Json eventToMap(const LiveEvent& event);
 std::optional<LiveEvent> eventFromMap(const Json& object);
+// The readable events of a stored list, in order (unreadable objects are passed over).
+QList<LiveEvent> eventsFromMaps(const QList<Json>& objects);
 QString goalScorerName(const LiveEvent& event);
 std::optional<QString> goalAssisterName(const LiveEvent& event);
 // The scorer, and a line "Passeur : <assister>" when the trimmed assister is not empty.
@@ -110,7 +109,6 @@ QString clockText(qint64 elapsedSeconds);
 // ---- Player names ----
 NameParts splitName(const QString& text);
 bool isAllCaps(const QString& text);
-QString capitalizeName(const QString& text);
 QString formatPlayerName(const QString& text);
 // Formatted, without empties or repeats, in code-unit order.
 QStringList convocationNames(const QStringList& rawNames);

@@ -265,15 +265,9 @@ QCoro::Task<> LiveMatchSync::run()
             const quint64 revision = m_statsRevision;
             const HomeLiveResultEntry entry = m_state.entry;
             const auto clubSide = entry.clubIsHome ? live_match::EventSide::home : live_match::EventSide::away;
-            QList<live_match::LiveEvent> events;
-            for (const Json& object : entry.events) {
-                if (auto event = live_match::eventFromMap(object)) {
-                    events.append(*event);
-                }
-            }
             try {
                 co_await api.saveMatchStats(entry.matchId, entry.teamId, entry.teamLabel, entry.matchDateIso,
-                                            live_match::matchStatsGoals(events, clubSide));
+                                            live_match::matchStatsGoals(live_match::eventsFromMaps(entry.events), clubSide));
                 if (!self) {
                     co_return;
                 }

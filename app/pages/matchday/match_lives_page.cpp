@@ -414,7 +414,7 @@ QCoro::Task<> MatchLivesPage::loadMatchFromHomeSlide()
             QList<Json> matches = matchdata::extractScorencoMatches(document);
             const QDateTime never(QDate(2100, 1, 1), QTime(0, 0));
             std::stable_sort(matches.begin(), matches.end(), [&never](const Json& a, const Json& b) {
-                return live_match::parseMatchDate(a).value_or(never) < live_match::parseMatchDate(b).value_or(never);
+                return matchdata::parseScorencoDate(a).value_or(never) < matchdata::parseScorencoDate(b).value_or(never);
             });
             if (matches.isEmpty()) {
                 throw ApiException(QStringLiteral("Aucun prochain match trouve."));
@@ -560,17 +560,11 @@ QCoro::Task<> MatchLivesPage::restoreSavedLiveState(live_match::LiveMatchContext
 
 void MatchLivesPage::applySavedEntry(const HomeLiveResultEntry& entry)
 {
-    QList<live_match::LiveEvent> events;
-    for (const Json& object : entry.events) {
-        if (auto event = live_match::eventFromMap(object)) {
-            events.append(*event);
-        }
-    }
     m_clubScore = entry.clubScore;
     m_opponentScore = entry.opponentScore;
     m_elapsedSeconds = entry.effectiveElapsedSeconds();
     m_status = live_match::matchStatusFromRaw(entry.raw);
-    m_events = events;
+    m_events = live_match::eventsFromMaps(entry.events);
     if (live_match::clockRuns(m_status)) {
         startMatchClock();
     } else {
@@ -599,7 +593,7 @@ void MatchLivesPage::restoreInitialResultState(const live_match::LiveMatchContex
                    static_cast<int>(m_launchData->opponentScore.value_or(0)));
         return;
     }
-    const std::optional<QDateTime> kickOff = live_match::parseMatchDate(context.raw);
+    const std::optional<QDateTime> kickOff = matchdata::parseScorencoDate(context.raw);
     if (!kickOff || Clock::now() <= *kickOff) {
         return;
     }
@@ -613,7 +607,7 @@ void MatchLivesPage::restoreInitialResultState(const live_match::LiveMatchContex
 HomeLiveResultEntry MatchLivesPage::currentEntry() const
 {
     const Json liveRaw = live_match::buildLiveRaw(m_match->clubIsHome, m_clubScore, m_opponentScore, m_match->raw, m_status);
-    const std::optional<QDateTime> date = live_match::parseMatchDate(liveRaw);
+    const std::optional<QDateTime> date = matchdata::parseScorencoDate(liveRaw);
     HomeLiveResultEntry entry;
     entry.teamLabel = m_match->teamLabel;
     entry.teamId = m_match->teamId;
@@ -853,32 +847,31 @@ QCoro::Task<> MatchLivesPage::addAwayCard()
 
 void MatchLivesPage::addHomeShot()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Tir"), QStringLiteral("Tentative ") + clubName(), live_match::EventType::shot,
-                 clubSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::shot, true);
 }
 
 void MatchLivesPage::addAwayShot()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Tir"), QStringLiteral("Tentative ") + opponentName(),
-                 live_match::EventType::shot, opponentSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::shot, false);
 }
 
 void MatchLivesPage::addHomeFoul()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Faute"), QStringLiteral("Faute ") + clubName(), live_match::EventType::foul,
-                 clubSide(), std::nullopt});
-    refresh();
-    persistLiveState();
+    addPlainEvent(live_match::EventType::foul, true);
 }
 
 void MatchLivesPage::addAwayFoul()
 {
-    insertEvent({eventMinuteText(), QStringLiteral("Faute"), QStringLiteral("Faute ") + opponentName(),
-                 live_match::EventType::foul, opponentSide(), std::nullopt});
+    addPlainEvent(live_match::EventType::foul, false);
+}
+
+void MatchLivesPage::addPlainEvent(live_match::EventType type, bool club)
+{
+    const bool shot = type == live_match::EventType::shot;
+    const QString team = club ? clubName() : opponentName();
+    insertEvent({eventMinuteText(), shot ? QStringLiteral("Tir") : QStringLiteral("Faute"),
+                 (shot ? QStringLiteral("Tentative ") : QStringLiteral("Faute ")) + team, type,
+                 club ? clubSide() : opponentSide(), std::nullopt});
     refresh();
     persistLiveState();
 }

@@ -102,6 +102,8 @@ private:
     QCoro::Task<> maybePromptFinishedGoalsAfterEntry();
     QCoro::Task<std::optional<live_match::GoalSelection>> pickGoalDetails(QStringList names, QString title);
     void insertEvent(live_match::LiveEvent event);
+    // A shot or a foul of the club (`club`) or of the opponent, at the current minute.
+    void addPlainEvent(live_match::EventType type, bool club);
     void showSyncFailure(int failure);
 
     live_match::EventSide clubSide() const;

@@ -64,8 +64,7 @@ public:
     }
     void setTrailingIcon(const QString& name, const QColor& color)
     {
-        m_icon = name;
-        m_iconColor = color;
+        m_icon = name.isEmpty() ? QPixmap() : icons::pixmap(name, color, 24);
     }
     void setSwatch(const QColor& color) { m_swatch = color; }
 
@@ -91,17 +90,16 @@ protected:
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(theme::textDark);
-        const int iconRoom = m_icon.isEmpty() ? 16 : 48;
+        const int iconRoom = m_icon.isNull() ? 16 : 48;
         painter.drawText(QRect(x, 0, width() - x - iconRoom, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - x - iconRoom));
-        if (!m_icon.isEmpty()) {
-            painter.drawPixmap(width() - 40, (height() - 24) / 2, icons::pixmap(m_icon, m_iconColor, 24));
+        if (!m_icon.isNull()) {
+            painter.drawPixmap(width() - 40, (height() - 24) / 2, m_icon);
         }
     }
 
 private:
-    QString m_icon;
-    QColor m_iconColor;
+    QPixmap m_icon; // drawn once, when it is set
     QColor m_swatch;
 };
 

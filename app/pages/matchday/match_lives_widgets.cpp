@@ -408,6 +408,7 @@ DeleteEventButton::DeleteEventButton(QWidget* parent)
     setFixedSize(18, 18);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Supprimer"));
+    m_icon = icons::pixmap(QStringLiteral("close"), theme::clubRed, 12);
 }
 
 void DeleteEventButton::paintEvent(QPaintEvent*)
@@ -417,7 +418,7 @@ void DeleteEventButton::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::accentTint);
     painter.drawRoundedRect(rect(), 9, 9);
-    painter.drawPixmap(3, 3, icons::pixmap(QStringLiteral("close"), theme::clubRed, 12));
+    painter.drawPixmap(3, 3, m_icon);
 }
 
 // ---- Timeline ----
