@@ -76,11 +76,6 @@ bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today)
     return label == QLatin1String("INVALIDE") || label == QLatin1String("EXPIRE");
 }
 
-bool hasCertificateIssue(const AdminPlayerProfileData& player)
-{
-    return hasCertificateIssue(player, detail::today());
-}
-
 int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
 {
     return static_cast<int>(std::count_if(players.cbegin(), players.cend(),

@@ -32,7 +32,6 @@ struct AdminDesktopStats {
 namespace detail {
 
 // Players whose medical certificate reads "INVALIDE" or "EXPIRE".
-bool hasCertificateIssue(const AdminPlayerProfileData& player);
 bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today);
 // The three player counters from one list of players.
 int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players);
