@@ -358,6 +358,46 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(api.getUsers()).users.size(), 2);
     }
 
+    // Large bodies are read on the thread pool (a long player list in slices side by side): the
+    // records arrive whole and in order, and a large body that is not JSON fails as a format error
+    // that reaches the caller and caches nothing.
+    void largeBodiesReadOffTheUiThread()
+    {
+        Json players = Json::array();
+        Json users = Json::array();
+        const std::string padding(40, 'x');
+        for (int i = 1; i <= 2000; ++i) {
+            players.push_back({{"id", i}, {"first_name", "Joueur " + std::to_string(i)},
+                               {"last_name", "Étienne"}, {"address", padding}});
+            users.push_back({{"id", i}, {"firebase_uid", "uid-" + std::to_string(i)}, {"email", padding}});
+            if (i == 1000) {
+                players.push_back({{"id", 9999}, {"first_name", "Sans nom"}}); // skipped: no last name
+            }
+        }
+        const Json seed{{"players", players}, {"users", users}};
+        QVERIFY(seed["players"].dump().size() > size_t(api::kOffThreadBodyBytes));
+        QVERIFY(seed["users"].dump().size() > size_t(api::kOffThreadBodyBytes));
+        SimFixture sim(seed);
+        ApiService api;
+
+        const PlayersResponse read = awaitTask(api.getPlayers());
+        QCOMPARE(read.players.size(), 2000);
+        QCOMPARE(read.players.first().firstName, QStringLiteral("Joueur 1"));
+        QCOMPARE(read.players.at(999).firstName, QStringLiteral("Joueur 1000"));
+        QCOMPARE(read.players.at(1000).firstName, QStringLiteral("Joueur 1001"));
+        QCOMPARE(read.players.last().lastName, QStringLiteral("Étienne"));
+        QCOMPARE(awaitTask(api.getUsers()).users.last().firebaseUid, QStringLiteral("uid-2000"));
+
+        ResponseCache::instance().clear();
+        const std::string garbage = "<html>" + std::string(100 * 1024, 'x');
+        for (const char* route : {"/wp-json/club/v1/players", "/wp-json/club/v1/users"}) {
+            sim->setFault("GET", route, clubsim::Fault{.status = 200, .body = garbage, .times = 1});
+        }
+        QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getPlayers()));
+        QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getUsers()));
+        QCOMPARE(ResponseCache::instance().entryCount(), 0);
+    }
+
     // A write whose answer never came may have been stored: the reads it drops on success are
     // dropped all the same, so the next read shows what the backend holds.
     void writeWithoutAnswerDropsItsReads_data()

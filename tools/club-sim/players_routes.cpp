@@ -49,7 +49,9 @@ void registerPlayerRoutes(Server& server)
                 list.push_back(player);
             }
         }
-        return Response::json(Json{{"players", list}});
+        Json body = Json::object();
+        body["players"] = std::move(list); // a club's whole list: moved, not copied again
+        return Response::json(body);
     });
 
     server.route("POST", kClubApi + "/players", [&server](const Request& req) {

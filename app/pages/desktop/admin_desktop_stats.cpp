@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_stats.h"
 
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
@@ -11,6 +12,8 @@
 #include <exception>
 
 namespace {
+
+constexpr qsizetype kConvertOffThreadFrom = 500;
 
 // Waits for the read of `what`; its failure gives nothing (the counters that need it then count 0).
 template <typename T>
@@ -28,12 +31,19 @@ QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read, const char* what)
 QCoro::Task<QList<AdminPlayerProfileData>> readPlayerProfiles(ApiService api)
 {
     const PlayersResponse response = co_await api.getPlayers();
-    QList<AdminPlayerProfileData> profiles;
-    profiles.reserve(response.players.size());
-    for (const auto& entry : response.players) {
-        profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+    auto convert = [players = response.players] {
+        QList<AdminPlayerProfileData> profiles;
+        profiles.reserve(players.size());
+        for (const auto& entry : players) {
+            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
+        }
+        return profiles;
+    };
+    // A club's whole list is converted on the thread pool, beside the other reads.
+    if (response.players.size() < kConvertOffThreadFrom) {
+        co_return convert();
     }
-    co_return profiles;
+    co_return co_await runOffThread(std::move(convert));
 }
 
 QCoro::Task<double> readOpeningBalance(ApiService api)

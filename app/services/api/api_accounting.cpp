@@ -76,8 +76,10 @@ QCoro::Task<QList<AccountingTransactionEntry>> ApiService::getAccountingTransact
         co_await api::send("GET", QStringLiteral("/accounting/transactions"), std::nullopt, QueryItems(),
                            detail::accountingTimeoutMs());
     api::ensureOk(response, FailureShape::CodeAndBody);
-    const auto body = api::bodyJson(response);
-    co_return body ? AccountingTransactionEntry::listFromJson(*body) : QList<AccountingTransactionEntry>{};
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        const auto body = api::bodyJson(r);
+        return body ? AccountingTransactionEntry::listFromJson(*body) : QList<AccountingTransactionEntry>{};
+    });
 }
 
 QCoro::Task<AccountingTransactionEntry>

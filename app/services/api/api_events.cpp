@@ -19,8 +19,10 @@ QCoro::Task<EventsResponse> fetchEvents(QString teamId)
     }
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/events"), std::nullopt, query);
     api::ensureOk(response, FailureShape::CodeOnly);
-    const auto body = api::bodyJson(response);
-    co_return body ? EventsResponse::fromJson(*body) : EventsResponse{};
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        const auto body = api::bodyJson(r);
+        return body ? EventsResponse::fromJson(*body) : EventsResponse{};
+    });
 }
 
 QString eventPath(const QString& id)

@@ -17,13 +17,11 @@ QCoro::Task<PlayersResponse> fetchPlayers(QString teamId)
     }
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/players"), std::nullopt, query);
     api::ensureOk(response, FailureShape::CodeOnly);
-    // A UTF-8 body goes to the reader as it is: the reader validates the bytes itself.
-    const QByteArray bytes =
-        bodyIsUtf8(response) ? response.body.trimmed() : api::bodyText(response).toUtf8();
-    if (bytes.isEmpty()) {
-        co_return PlayersResponse{};
-    }
-    co_return PlayersResponse::fromJsonText(bytes);
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        // A UTF-8 body goes to the reader as it is: the reader validates the bytes itself.
+        const QByteArray bytes = bodyIsUtf8(r) ? r.body.trimmed() : api::bodyText(r).toUtf8();
+        return bytes.isEmpty() ? PlayersResponse{} : PlayersResponse::fromJsonText(bytes);
+    });
 }
 
 void putIfPresent(Json& body, const char* key, const std::optional<QString>& value, bool keepEmpty)

@@ -12,8 +12,10 @@ QCoro::Task<QList<SupportMessageEntry>> ApiService::getSupportMessages(QString s
     const HttpResponse response =
         co_await api::send("GET", QStringLiteral("/support-messages"), std::nullopt, std::move(query));
     api::ensureOk(response, FailureShape::CodeOnly);
-    const auto body = api::bodyJson(response);
-    co_return body ? SupportMessageEntry::listFromJson(*body) : QList<SupportMessageEntry>{};
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        const auto body = api::bodyJson(r);
+        return body ? SupportMessageEntry::listFromJson(*body) : QList<SupportMessageEntry>{};
+    });
 }
 
 QCoro::Task<void> ApiService::replySupportMessage(QString id, QString reply, QString repliedByUid,
@@ -64,6 +66,8 @@ QCoro::Task<QList<AccessRequestEntry>> ApiService::getAccessRequests()
 {
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/access-requests"));
     api::ensureOk(response, FailureShape::CodeOnly);
-    const auto body = api::bodyJson(response);
-    co_return body ? AccessRequestEntry::listFromJson(*body) : QList<AccessRequestEntry>{};
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        const auto body = api::bodyJson(r);
+        return body ? AccessRequestEntry::listFromJson(*body) : QList<AccessRequestEntry>{};
+    });
 }

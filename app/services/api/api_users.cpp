@@ -19,8 +19,10 @@ QCoro::Task<UsersResponse> fetchUsers()
 {
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/users"));
     api::ensureOk(response, FailureShape::CodeOnly);
-    const auto body = api::bodyJson(response);
-    co_return body ? UsersResponse::fromJson(*body) : UsersResponse{};
+    co_return co_await api::readResponse(response, [](const HttpResponse& r) {
+        const auto body = api::bodyJson(r);
+        return body ? UsersResponse::fromJson(*body) : UsersResponse{};
+    });
 }
 
 QCoro::Task<void> writeUsers(QByteArray method, QString path, Json body, QStringList dropped,

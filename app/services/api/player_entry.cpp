@@ -3,8 +3,13 @@
 #include "services/net/app_error.h"
 
 #ifdef ZELK_HAVE_SIMDJSON
+#include <algorithm>
 #include <array>
+#include <exception>
+#include <optional>
 #include <simdjson.h>
+#include <thread>
+#include <vector>
 #endif
 
 PlayerEntry PlayerEntry::fromJson(const Json& object)
@@ -149,6 +154,110 @@ std::optional<QString> textForm(simdjson::dom::element value)
     }
 }
 
+// One record of the list; nothing for an item that is not an object or has no first or last name.
+std::optional<PlayerEntry> readPlayer(simdjson::dom::element item)
+{
+    simdjson::dom::object object;
+    if (item.get_object().get(object) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    std::array<std::optional<QString>, FieldCount> fields;
+    for (const auto field : object) {
+        const int index = fieldOf(field.key);
+        if (index >= 0) {
+            fields[static_cast<size_t>(index)] = textForm(field.value);
+        }
+    }
+    const auto take = [&fields](Field f) { return fields[f] ? std::move(*fields[f]) : QString(); };
+    PlayerEntry p;
+    p.firstName = take(FirstName);
+    p.lastName = take(LastName);
+    if (p.firstName.isEmpty() || p.lastName.isEmpty()) {
+        return std::nullopt;
+    }
+    p.id = take(Id);
+    p.teamId = take(TeamId);
+    p.gender = take(Gender);
+    p.category = take(Category);
+    p.birthDate = take(BirthDate);
+    p.imageUrl = take(ImageUrl);
+    p.linkedFirebaseUid = take(LinkedFirebaseUid);
+    p.linkedUserId = take(LinkedUserId);
+    p.address = take(Address);
+    p.postalCode = take(PostalCode);
+    p.city = take(City);
+    p.phone = take(Phone);
+    p.email = take(Email);
+    p.licenseNumber = take(LicenseNumber);
+    p.paymentAmount = take(PaymentAmount);
+    p.paymentMethod = take(PaymentMethod);
+    p.paymentSeason = take(PaymentSeason);
+    p.medicalCertificateUrl = take(MedicalCertificateUrl);
+    p.medicalCertificateDate =
+        fields[MedicalCertificateDate] ? take(MedicalCertificateDate) : take(MedicalCertificateName);
+    return p;
+}
+
+QList<PlayerEntry> readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
+{
+    QList<PlayerEntry> players;
+    players.reserve(last - first);
+    for (; first != last; ++first) {
+        if (auto player = readPlayer(*first)) {
+            players.push_back(std::move(*player));
+        }
+    }
+    return players;
+}
+
+// From this many records on, a list is read in slices side by side (the parsed document is only
+// read, so the slices share it), then joined in order.
+constexpr size_t kSlicedFrom = 2000;
+constexpr unsigned kMaxSlices = 4;
+
+QList<PlayerEntry> readPlayers(const std::vector<simdjson::dom::element>& items)
+{
+    const unsigned slices =
+        items.size() < kSlicedFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSlices);
+    if (slices == 1) {
+        return readSlice(items.data(), items.data() + items.size());
+    }
+    std::vector<QList<PlayerEntry>> parts(slices);
+    std::vector<std::exception_ptr> errors(slices);
+    const size_t step = (items.size() + slices - 1) / slices;
+    const auto read = [&](unsigned slice) {
+        const size_t from = std::min(items.size(), slice * step);
+        const size_t to = std::min(items.size(), from + step);
+        try {
+            parts[slice] = readSlice(items.data() + from, items.data() + to);
+        } catch (...) {
+            errors[slice] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(slices - 1);
+    for (unsigned slice = 1; slice < slices; ++slice) {
+        helpers.emplace_back(read, slice);
+    }
+    read(0);
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    for (const auto& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    QList<PlayerEntry> players = std::move(parts[0]);
+    players.reserve(static_cast<qsizetype>(items.size()));
+    for (unsigned slice = 1; slice < slices; ++slice) {
+        for (auto& player : parts[slice]) {
+            players.push_back(std::move(player));
+        }
+    }
+    return players;
+}
+
 } // namespace
 
 PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
@@ -174,49 +283,12 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
         root["players"].get_array().get(list) != simdjson::SUCCESS) {
         return response;
     }
-    response.players.reserve(static_cast<qsizetype>(list.size()));
-    std::array<std::optional<QString>, FieldCount> fields;
+    std::vector<simdjson::dom::element> items;
+    items.reserve(list.size());
     for (simdjson::dom::element item : list) {
-        simdjson::dom::object object;
-        if (item.get_object().get(object) != simdjson::SUCCESS) {
-            continue;
-        }
-        fields.fill(std::nullopt);
-        for (const auto field : object) {
-            const int index = fieldOf(field.key);
-            if (index >= 0) {
-                fields[static_cast<size_t>(index)] = textForm(field.value);
-            }
-        }
-        const auto take = [&fields](Field f) { return fields[f] ? std::move(*fields[f]) : QString(); };
-        PlayerEntry p;
-        p.firstName = take(FirstName);
-        p.lastName = take(LastName);
-        if (p.firstName.isEmpty() || p.lastName.isEmpty()) {
-            continue;
-        }
-        p.id = take(Id);
-        p.teamId = take(TeamId);
-        p.gender = take(Gender);
-        p.category = take(Category);
-        p.birthDate = take(BirthDate);
-        p.imageUrl = take(ImageUrl);
-        p.linkedFirebaseUid = take(LinkedFirebaseUid);
-        p.linkedUserId = take(LinkedUserId);
-        p.address = take(Address);
-        p.postalCode = take(PostalCode);
-        p.city = take(City);
-        p.phone = take(Phone);
-        p.email = take(Email);
-        p.licenseNumber = take(LicenseNumber);
-        p.paymentAmount = take(PaymentAmount);
-        p.paymentMethod = take(PaymentMethod);
-        p.paymentSeason = take(PaymentSeason);
-        p.medicalCertificateUrl = take(MedicalCertificateUrl);
-        p.medicalCertificateDate =
-            fields[MedicalCertificateDate] ? take(MedicalCertificateDate) : take(MedicalCertificateName);
-        response.players.push_back(std::move(p));
+        items.push_back(item);
     }
+    response.players = readPlayers(items);
     return response;
 }
 #else

@@ -2,6 +2,7 @@
 
 #include "services/net/http_client.h"
 #include "services/api/json_read.h"
+#include "core/off_thread.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 using QueryItems = QList<QPair<QString, QString>>;
 
@@ -76,6 +79,24 @@ QString failureMessage(int status, const QString& trimmedBody, FailureShape shap
 QString bodyText(const HttpResponse& response);
 // The decoded body as JSON; nothing when the trimmed body is empty; throws FormatError otherwise.
 std::optional<Json> bodyJson(const HttpResponse& response);
+
+// Bodies from this size on are read on the thread pool, so a large list never holds the UI up and
+// several large lists are read side by side.
+inline constexpr qsizetype kOffThreadBodyBytes = 64 * 1024;
+// Reads a response into a result with `read` (a function of the response alone, owning nothing
+// else): on the calling thread for a small body, on the thread pool for a large one. The result,
+// or what `read` threw, reaches the caller on its own thread either way.
+template <typename Read, typename Result = std::invoke_result_t<Read&, const HttpResponse&>>
+QCoro::Task<Result> readResponse(HttpResponse response, Read read)
+{
+    if (response.body.size() < kOffThreadBodyBytes) {
+        co_return read(response);
+    }
+    // Named, then moved: g++ 12 destroys twice a closure or aggregate built inside a co_await
+    // expression as an argument of a coroutine.
+    auto work = [response = std::move(response), read = std::move(read)]() { return read(response); };
+    co_return co_await runOffThread(std::move(work));
+}
 
 // Drops cached reads (and reads in flight) whose key starts with one of `prefixes`.
 void invalidate(const QStringList& prefixes);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace detail {
+// What the pool hands back: the value, or what the work threw.
+template <typename Result>
+struct OffThreadOutcome {
+    std::shared_ptr<Result> value;
+    std::exception_ptr error;
+};
+} // namespace detail
+
+// Runs `work` on the shared thread pool and resumes the caller on its own thread with the result;
+// an exception thrown by `work` is rethrown to the caller. For pure work on values only (reading a
+// large body into records, converting lists): `work` must own everything it touches. Hand it
+// over as a named object (`runOffThread(std::move(work))`): g++ 12 destroys twice a closure built
+// inside a co_await expression as an argument of a coroutine.
+template <typename Work, typename Result = std::invoke_result_t<Work&>>
+QCoro::Task<Result> runOffThread(Work work)
+{
+    static_assert(!std::is_void_v<Result>, "the work hands back a value");
+    using Outcome = detail::OffThreadOutcome<Result>;
+    auto promise = std::make_shared<QPromise<Outcome>>();
+    QFuture<Outcome> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        Outcome outcome;
+        try {
+            outcome.value = std::make_shared<Result>(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        promise->addResult(std::move(outcome));
+        promise->finish();
+    });
+    const Outcome outcome = co_await future;
+    if (outcome.error) {
+        std::rethrow_exception(outcome.error);
+    }
+    co_return std::move(*outcome.value);
+}
