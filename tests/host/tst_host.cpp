@@ -158,6 +158,7 @@ private Q_SLOTS:
     void firebaseCoreReadsSettingsFile();
     void urlLauncher();
     void authWithoutSettingsReportsNobody();
+    void authRestoresOnlyAfterFirstFrame();
     void fileSelectorFiltersAndDialog();
     void programFindsDataFolderAndPassesArguments();
     void programExitsWithOneWithoutView();
@@ -395,6 +396,39 @@ void TestHost::authWithoutSettingsReportsNobody()
     QCOMPARE(pluginErrorCode(engine.messenger(), "zelk/firebase_auth", "signInWithEmailAndPassword",
                              Json{{"email", "a@b.c"}, {"password", "secret"}}),
              QStringLiteral("invalid-api-key"));
+}
+
+// Asks the authentication plug-in for its user and notes when the answer came.
+QCoro::Task<void> askCurrentUser(BinaryMessenger* messenger, bool* answered)
+{
+    co_await capture(MethodChannel(messenger, QStringLiteral("zelk/firebase_auth")).invoke("currentUser", Json::object()));
+    *answered = true;
+}
+
+void TestHost::authRestoresOnlyAfterFirstFrame()
+{
+    // The secret store is not touched before the module's first frame: the plug-in answers
+    // nothing until the work put off until then has run.
+    HostEngine engine(nullptr);
+    std::vector<std::function<void()>> putOff;
+    engine.setFrameScheduler([&putOff](std::function<void()> work) { putOff.push_back(std::move(work)); });
+    QList<Json> events;
+    MethodChannel::listen(engine.messenger(), QStringLiteral("zelk/firebase_auth/events"),
+                          [&events](const std::string& event, const Json& data) {
+                              events.append(Json{{event, data}});
+                          });
+    registerHostPlugins(engine, HostPluginSettings{});
+    QCOMPARE(putOff.size(), size_t(1));
+
+    bool answered = false;
+    QCoro::Task<void> asking = askCurrentUser(engine.messenger(), &answered);
+    QVERIFY(holdsFor([&] { return !answered && events.isEmpty(); }, 200));
+
+    for (auto& work : putOff) {
+        work();
+    }
+    QVERIFY(waitUntil([&] { return answered; }));
+    QCOMPARE_JSON(events.value(0), (Json{{"authStateChanged", nullptr}}));
 }
 
 void TestHost::fileSelectorFiltersAndDialog()
