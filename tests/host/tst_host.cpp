@@ -547,6 +547,16 @@ void TestHost::programExitsWithOneWithoutSettingsFile()
     result = run(copy.program, {}, QDir::tempPath(), headless());
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.errors.contains(expected.toUtf8()), result.errors.constData());
+
+    // A settings file without the Firebase key: the failure comes once the view is given (while
+    // the window is being made, before the event loop runs) and still ends the program with 1.
+    QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.write("WP_BASE_URL=http://127.0.0.1:9\nFIREBASE_PROJECT_ID=demo\n");
+    empty.close();
+    result = run(copy.program, {}, QDir::tempPath(), headless(), 20000);
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.errors.contains("FIREBASE_API_KEY"), result.errors.constData());
 }
 
 QTEST_MAIN(TestHost)
