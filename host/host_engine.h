@@ -19,6 +19,10 @@ public:
     PluginRegistrar registrarForPlugin(const QString& name) override;
 
     EngineMessenger* messenger() { return &m_messenger; }
+    // Runs `work` once the module's first frame is drawn, through the module's own scheduler
+    // (setFrameScheduler); at once without one.
+    void afterFirstFrame(std::function<void()> work);
+    void setFrameScheduler(PluginRegistrar::FrameScheduler scheduler) { m_frameScheduler = std::move(scheduler); }
     // Registration names in the order the plug-ins asked for their registrar.
     const QStringList& registeredPlugins() const { return m_registered; }
 
@@ -26,5 +30,6 @@ private:
     EngineMessenger m_messenger;
     std::unique_ptr<QObject> m_plugins;
     QPointer<QWidget> m_window;
+    PluginRegistrar::FrameScheduler m_frameScheduler;
     QStringList m_registered;
 };

@@ -33,6 +33,7 @@ ViewController::ViewController(int width, int height, const EngineProject& proje
         return;
     }
     m_view = view;
+    m_engine->setFrameScheduler(m_context.afterFirstFrame);
     m_view->resize(width, height);
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/channels/app_messenger.h"
 #include "engine/engine_context.h"
+#include "engine/first_frame.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,6 +79,15 @@ void Engine::runApp(QWidget* rootScreen)
     }
 }
 
+void Engine::afterFirstFrame(std::function<void()> callback)
+{
+    if (auto* view = qobject_cast<EngineView*>(state().rootView.data())) {
+        view->firstFrame()->whenDrawn(std::move(callback));
+    } else if (callback) {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(callback));
+    }
+}
+
 void Engine::fail(const QString& message)
 {
     EngineContext* context = state().context;
@@ -116,6 +127,7 @@ void Engine::setInEntry(bool inEntry)
 
 EngineView::EngineView(QWidget* parent)
     : QWidget(parent)
+    , m_firstFrame(new FirstFrameGate(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,6 +145,7 @@ void EngineView::setRootScreen(QWidget* screen)
         m_screen->deleteLater();
     }
     m_screen = screen;
+    m_firstFrame->watch(screen);
     if (screen != nullptr) {
         layout()->addWidget(screen);
         screen->show();

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
+class FirstFrameGate;
 struct EngineContext;
 
 // The module's side of the engine: what the host handed over at entry, and the root view the
@@ -29,6 +31,9 @@ public:
     static QWidget* rootView();
     // Shows `rootScreen` as the whole content of the root view (replacing what was there).
     static void runApp(QWidget* rootScreen);
+    // Runs `callback` once the root screen has drawn its first frame (see FirstFrameGate); without
+    // a root view, at the next turn of the event loop.
+    static void afterFirstFrame(std::function<void()> callback);
 
     // Start-up failed: before the view was given, the entry hands `message` back to the host;
     // afterwards the host is told at once. Either way the program ends with exit code 1.
@@ -49,7 +54,9 @@ public:
     explicit EngineView(QWidget* parent = nullptr);
     void setRootScreen(QWidget* screen);
     QWidget* rootScreen() const { return m_screen; }
+    FirstFrameGate* firstFrame() const { return m_firstFrame; }
 
 private:
     QPointer<QWidget> m_screen;
+    FirstFrameGate* m_firstFrame;
 };

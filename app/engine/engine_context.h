@@ -19,7 +19,7 @@ class QWidget;
 // view in its window and owns it from then on.
 struct EngineContext {
     // Bumped whenever this layout changes; the module refuses a context of another layout.
-    static constexpr int kLayoutVersion = 1;
+    static constexpr int kLayoutVersion = 2;
 
     int layoutVersion = kLayoutVersion;
     // The road to the host's native plug-ins (file selector, Firebase authentication, Firebase
@@ -37,6 +37,9 @@ struct EngineContext {
     // Called by the module when its start-up fails after it gave its view: the host shows the
     // message and ends the program with exit code 1.
     std::function<void(const QString& message)> fatal;
+    // Set by the module at entry: runs the callback once the module's root screen has drawn its
+    // first frame (the host puts off its plug-ins' slow start-up work until then).
+    std::function<void(std::function<void()> callback)> afterFirstFrame;
 };
 
 using AppEntryFunction = QWidget* (*)(EngineContext* context);

@@ -2,9 +2,11 @@
 
 #include "engine/engine.h"
 #include "main/main.h"
+#include "main/splash_entry_page.h"
 #include "services/net/app_error.h"
 
 #include <QCoroTask>
+#include <QGuiApplication>
 
 namespace {
 // Runs the start-up to its end; a failure at any step ends the program with its message.
@@ -36,6 +38,11 @@ extern "C" Q_DECL_EXPORT QWidget* zelk_app_entry(EngineContext* context)
         return nullptr;
     }
     Engine::attach(context);
+    // The splash's crest decodes on a worker thread while the host brings the window up.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        SplashEntryPage::prepareCrest(qApp->devicePixelRatio());
+    }
+    context->afterFirstFrame = [](std::function<void()> callback) { Engine::afterFirstFrame(std::move(callback)); };
     auto* view = new EngineView;
     Engine::setRootView(view);
 

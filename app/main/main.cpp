@@ -38,6 +38,16 @@ QCoro::Task<void> initializeFirebase()
     }
     AuthService::attach(Engine::messenger());
 }
+
+QCoro::Task<void> startLocalNotifications()
+{
+    try {
+        co_await LocalNotifications::instance().initialize(notificationSettings(),
+                                                           &detail::handleLocalNotificationPayload);
+    } catch (...) {
+        logFailure(lcNotify(), "local notifications start", std::current_exception());
+    }
+}
 } // namespace
 
 namespace app {
@@ -60,16 +70,13 @@ QCoro::Task<void> main(QStringList arguments)
     // 4. Firebase.
     co_await initializeFirebase();
 
-    // 5. Local notifications; without them the application still runs.
-    try {
-        co_await LocalNotifications::instance().initialize(notificationSettings(),
-                                                           &detail::handleLocalNotificationPayload);
-    } catch (...) {
-        logFailure(lcNotify(), "local notifications start", std::current_exception());
-    }
-
-    // 6. The root screen.
+    // 5. The root screen.
     Engine::runApp(new MyApp);
+
+    // 6. Local notifications; without them the application still runs. Nothing of theirs is shown
+    // before a sign-in, and asking the desktop for its notification area takes a while: they start
+    // once the splash is on screen.
+    Engine::afterFirstFrame([]() { startLocalNotifications(); });
 }
 } // namespace app
 

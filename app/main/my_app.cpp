@@ -1,5 +1,6 @@
 #include "main/my_app.h"
 
+#include "engine/engine.h"
 #include "main/auth_gate.h"
 #include "main/splash_entry_page.h"
 #include "ui/navigator.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -45,7 +47,14 @@ MyApp::MyApp(QWidget* parent)
     QLocale::setDefault(french);
     setLocale(french);
     installToolkitTranslations();
-    theme::apply(this);
+    // The palette at once; the style sheet once the splash is on screen: nothing on the splash
+    // uses it, and parsing it is the longest step before the first frame.
+    setPalette(theme::palette());
+    Engine::afterFirstFrame([self = QPointer<MyApp>(this)]() {
+        if (self) {
+            theme::apply(self);
+        }
+    });
     setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);

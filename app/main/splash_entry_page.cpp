@@ -8,12 +8,15 @@
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
 
+#include <QFuture>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 namespace {
 constexpr int kLogoWidth = 220;
@@ -28,6 +31,26 @@ SplashEntryPage::PrecacheLoader& loaderSetting()
 {
     static SplashEntryPage::PrecacheLoader loader;
     return loader;
+}
+
+// The crest being decoded ahead of the splash, and the ratio it is decoded for.
+struct PreparedCrest {
+    QFuture<QImage> image;
+    qreal devicePixelRatio = 0;
+};
+
+PreparedCrest& preparedCrest()
+{
+    static PreparedCrest prepared;
+    return prepared;
+}
+
+QImage scaledCrest(const QImage& picture, qreal devicePixelRatio)
+{
+    if (picture.isNull()) {
+        return QImage();
+    }
+    return picture.scaledToWidth(qRound(kLogoWidth * devicePixelRatio), Qt::SmoothTransformation);
 }
 } // namespace
 
@@ -44,11 +67,17 @@ SplashEntryPage::SplashEntryPage(QWidget* parent)
     column->setSpacing(24);
     auto* crest = new QLabel(splash);
     crest->setObjectName(QStringLiteral("splashCrest"));
-    const QImage picture = assets::image(QString::fromLatin1(assets::kCrest));
-    if (!picture.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        QPixmap scaled =
-            QPixmap::fromImage(picture.scaledToWidth(qRound(kLogoWidth * dpr), Qt::SmoothTransformation));
+    const qreal dpr = devicePixelRatioF();
+    QImage shown;
+    PreparedCrest& prepared = preparedCrest();
+    if (prepared.image.isValid() && prepared.devicePixelRatio == dpr) {
+        shown = prepared.image.result();
+    } else {
+        shown = crestAtShownSize(dpr);
+    }
+    prepared = PreparedCrest{};
+    if (!shown.isNull()) {
+        QPixmap scaled = QPixmap::fromImage(shown);
         scaled.setDevicePixelRatio(dpr);
         crest->setPixmap(scaled);
     }
@@ -79,6 +108,25 @@ const QStringList& SplashEntryPage::precachedAssets()
         QString::fromLatin1(assets::kCoachBackground),
     };
     return names;
+}
+
+void SplashEntryPage::prepareCrest(qreal devicePixelRatio)
+{
+    const QString resource = assets::path(QString::fromLatin1(assets::kCrest));
+    if (resource.isEmpty() || preparedCrest().image.isValid()) {
+        return;
+    }
+    preparedCrest().devicePixelRatio = devicePixelRatio;
+    preparedCrest().image = QtConcurrent::run([resource, devicePixelRatio]() {
+        QImageReader reader(resource);
+        reader.setAutoTransform(true);
+        return scaledCrest(reader.read(), devicePixelRatio);
+    });
+}
+
+QImage SplashEntryPage::crestAtShownSize(qreal devicePixelRatio)
+{
+    return scaledCrest(assets::image(QString::fromLatin1(assets::kCrest)), devicePixelRatio);
 }
 
 int SplashEntryPage::loadingDelayMs()

@@ -28,6 +28,12 @@ public:
     static void setLoadingDelayMs(int ms);
     // Replaces the pre-caching of one picture (tests); an empty function restores the default.
     static void setPrecacheLoader(PrecacheLoader loader);
+    // Starts decoding the crest at its shown size for a screen of `devicePixelRatio` on a worker
+    // thread (the entry calls it, so that the decoding runs while the window comes up); the next
+    // splash made for that ratio takes the picture from there instead of decoding it itself.
+    static void prepareCrest(qreal devicePixelRatio);
+    // The crest as the splash shows it, for a screen of `devicePixelRatio`.
+    static QImage crestAtShownSize(qreal devicePixelRatio);
 
     bool isReady() const { return m_ready; }
     // The access gate once ready, else null.

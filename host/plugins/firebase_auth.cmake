@@ -57,4 +57,7 @@ else()
 endif()
 target_link_libraries(firebase_auth_plugin
   PUBLIC Qt6::Core nlohmann_json::nlohmann_json
-  PRIVATE Qt6::Widgets CURL::libcurl Qt6Keychain::Qt6Keychain ${_zelk_fa_flatbuffers})
+  PRIVATE Qt6::Widgets Qt6Keychain::Qt6Keychain ${_zelk_fa_flatbuffers})
+# libcurl is loaded at the first request (firebase_auth_http.cpp): its headers only, no link, so
+# that the program starts without loading it and the libraries it depends on.
+target_include_directories(firebase_auth_plugin PRIVATE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -1,16 +1,73 @@
 #include "firebase_auth_http.h"
 
+#include <QLibrary>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace {
 
-void initCurlOnce()
+// libcurl, with the TLS, Kerberos, LDAP and other libraries it pulls in, is loaded at the first
+// request instead of when the program starts: loading them all took a good part of the time
+// before the first frame, and nothing is asked of the service before a sign-in or a refresh.
+struct CurlApi {
+    decltype(&::curl_global_init) globalInit = nullptr;
+    decltype(&::curl_multi_init) multiInit = nullptr;
+    decltype(&::curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&::curl_multi_socket_action) multiSocketAction = nullptr;
+    decltype(&::curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&::curl_easy_init) easyInit = nullptr;
+    decltype(&::curl_easy_setopt) easySetopt = nullptr;
+    decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&::curl_slist_append) slistAppend = nullptr;
+    decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+template<typename Function>
+bool resolve(QLibrary& library, const char* name, Function& function)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    function = reinterpret_cast<Function>(library.resolve(name));
+    return function != nullptr;
+}
+
+// Null when libcurl cannot be loaded (every request then fails as a transport failure).
+const CurlApi* curl()
+{
+    static const CurlApi api = []() {
+#ifdef Q_OS_WIN
+        QLibrary library(QStringLiteral("libcurl"));
+#else
+        QLibrary library(QStringLiteral("curl"), 4);
+#endif
+        CurlApi loaded;
+        if (!library.load()) {
+            return CurlApi{};
+        }
+        // The library stays loaded for the life of the process (QLibrary unloads only when told).
+        const bool complete = resolve(library, "curl_global_init", loaded.globalInit) &&
+                              resolve(library, "curl_multi_init", loaded.multiInit) &&
+                              resolve(library, "curl_multi_setopt", loaded.multiSetopt) &&
+                              resolve(library, "curl_multi_add_handle", loaded.multiAddHandle) &&
+                              resolve(library, "curl_multi_remove_handle", loaded.multiRemoveHandle) &&
+                              resolve(library, "curl_multi_socket_action", loaded.multiSocketAction) &&
+                              resolve(library, "curl_multi_info_read", loaded.multiInfoRead) &&
+                              resolve(library, "curl_multi_cleanup", loaded.multiCleanup) &&
+                              resolve(library, "curl_easy_init", loaded.easyInit) &&
+                              resolve(library, "curl_easy_setopt", loaded.easySetopt) &&
+                              resolve(library, "curl_easy_getinfo", loaded.easyGetinfo) &&
+                              resolve(library, "curl_easy_cleanup", loaded.easyCleanup) &&
+                              resolve(library, "curl_slist_append", loaded.slistAppend) &&
+                              resolve(library, "curl_slist_free_all", loaded.slistFreeAll);
+        if (!complete || loaded.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            return CurlApi{};
+        }
+        return loaded;
+    }();
+    return api.globalInit != nullptr ? &api : nullptr;
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* userData)
@@ -36,10 +93,10 @@ struct FirebaseAuthHttp::Transfer {
     ~Transfer()
     {
         if (headers != nullptr) {
-            curl_slist_free_all(headers);
+            curl()->slistFreeAll(headers);
         }
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl()->easyCleanup(easy);
         }
     }
 };
@@ -87,25 +144,41 @@ struct FirebaseAuthHttpCallbacks {
 FirebaseAuthHttp::FirebaseAuthHttp(QObject* parent)
     : QObject(parent)
 {
-    initCurlOnce();
-    m_multi = curl_multi_init();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &FirebaseAuthHttp::onTimeout);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &FirebaseAuthHttpCallbacks::socket);
-    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &FirebaseAuthHttpCallbacks::timer);
-    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+}
+
+bool FirebaseAuthHttp::ensureMulti()
+{
+    if (m_multi != nullptr) {
+        return true;
+    }
+    const CurlApi* api = curl();
+    if (api == nullptr) {
+        return false;
+    }
+    m_multi = api->multiInit();
+    if (m_multi == nullptr) {
+        return false;
+    }
+    api->multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, &FirebaseAuthHttpCallbacks::socket);
+    api->multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    api->multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, &FirebaseAuthHttpCallbacks::timer);
+    api->multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
+    return true;
 }
 
 FirebaseAuthHttp::~FirebaseAuthHttp()
 {
     m_closing = true;
     m_timer.stop();
-    for (auto& [easy, transfer] : m_transfers) {
-        curl_multi_remove_handle(m_multi, static_cast<CURL*>(easy));
+    if (m_multi != nullptr) {
+        for (auto& [easy, transfer] : m_transfers) {
+            curl()->multiRemoveHandle(m_multi, static_cast<CURL*>(easy));
+        }
+        m_transfers.clear();
+        curl()->multiCleanup(m_multi);
     }
-    m_transfers.clear();
-    curl_multi_cleanup(m_multi);
     m_watches.clear();
 }
 
@@ -113,7 +186,8 @@ void FirebaseAuthHttp::post(const std::string& url, const std::string& contentTy
                             int timeoutMs, Callback done)
 {
     auto transfer = std::make_unique<Transfer>();
-    transfer->easy = curl_easy_init();
+    const CurlApi* api = ensureMulti() ? curl() : nullptr;
+    transfer->easy = api != nullptr ? api->easyInit() : nullptr;
     transfer->requestBody = body;
     transfer->done = std::move(done);
     CURL* easy = transfer->easy;
@@ -121,31 +195,31 @@ void FirebaseAuthHttp::post(const std::string& url, const std::string& contentTy
         QTimer::singleShot(0, this, [callback = std::move(transfer->done)] { callback(Result{}); });
         return;
     }
-    transfer->headers = curl_slist_append(transfer->headers, ("Content-Type: " + contentType).c_str());
-    transfer->headers = curl_slist_append(transfer->headers, "Accept: application/json");
+    transfer->headers = api->slistAppend(transfer->headers, ("Content-Type: " + contentType).c_str());
+    transfer->headers = api->slistAppend(transfer->headers, "Accept: application/json");
     // No "Expect: 100-continue" round trip for small bodies.
-    transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+    transfer->headers = api->slistAppend(transfer->headers, "Expect:");
 
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+    api->easySetopt(easy, CURLOPT_URL, url.c_str());
+    api->easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->easySetopt(easy, CURLOPT_POST, 1L);
+    api->easySetopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.data());
+    api->easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(transfer->requestBody.size()));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes (gzip, deflate)
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(timeoutMs, 1)));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(timeoutMs, 1)));
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "ZELK");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->responseBody);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    api->easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    api->easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easySetopt(easy, CURLOPT_ACCEPT_ENCODING, ""); // every encoding libcurl decodes (gzip, deflate)
+    api->easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(timeoutMs, 1)));
+    api->easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(timeoutMs, 1)));
+    api->easySetopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    api->easySetopt(easy, CURLOPT_USERAGENT, "ZELK");
+    api->easySetopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
+    api->easySetopt(easy, CURLOPT_WRITEDATA, &transfer->responseBody);
+    api->easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
 
     m_transfers.emplace(easy, std::move(transfer));
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+    if (api->multiAddHandle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
         auto node = m_transfers.extract(easy);
         QTimer::singleShot(0, this, [callback = std::move(node.mapped()->done)] { callback(Result{}); });
     }
@@ -187,27 +261,27 @@ void FirebaseAuthHttp::watchSocket(qintptr fd, int what)
 void FirebaseAuthHttp::onSocketActivity(qintptr fd, int flags)
 {
     int running = 0;
-    curl_multi_socket_action(static_cast<CURLM*>(m_multi), static_cast<curl_socket_t>(fd), flags, &running);
+    curl()->multiSocketAction(static_cast<CURLM*>(m_multi), static_cast<curl_socket_t>(fd), flags, &running);
     collectFinished();
 }
 
 void FirebaseAuthHttp::onTimeout()
 {
     int running = 0;
-    curl_multi_socket_action(static_cast<CURLM*>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
+    curl()->multiSocketAction(static_cast<CURLM*>(m_multi), CURL_SOCKET_TIMEOUT, 0, &running);
     collectFinished();
 }
 
 void FirebaseAuthHttp::collectFinished()
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(static_cast<CURLM*>(m_multi), &left)) {
+    while (CURLMsg* message = curl()->multiInfoRead(static_cast<CURLM*>(m_multi), &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
-        curl_multi_remove_handle(static_cast<CURLM*>(m_multi), easy);
+        curl()->multiRemoveHandle(static_cast<CURLM*>(m_multi), easy);
         auto node = m_transfers.extract(easy);
         if (node.empty()) {
             continue;
@@ -216,7 +290,7 @@ void FirebaseAuthHttp::collectFinished()
         Result result;
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl()->easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             result.transportOk = true;
             result.status = status;
             result.body = std::move(transfer.responseBody);

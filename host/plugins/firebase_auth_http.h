@@ -36,6 +36,8 @@ public:
     static constexpr size_t kMaxResponseBytes = 1024 * 1024;
 
 private:
+    // Loads libcurl and makes the transfer set on first use; false when libcurl is missing.
+    bool ensureMulti();
     struct Transfer;
     struct Watch;
     friend struct FirebaseAuthHttpCallbacks;

@@ -3,6 +3,7 @@
 #include "engine/plugin_registrar.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace {
 
@@ -39,7 +40,8 @@ FirebaseStoredSession storedFrom(const FirebaseAccount& account, const FirebaseT
 
 } // namespace
 
-FirebaseAuthPlugin::FirebaseAuthPlugin(BinaryMessenger* messenger, FirebaseAuthConfig config, QObject* parent)
+FirebaseAuthPlugin::FirebaseAuthPlugin(BinaryMessenger* messenger, FirebaseAuthConfig config, QObject* parent,
+                                       Restore restore)
     : QObject(parent)
     , m_messenger(messenger)
     , m_config(std::move(config))
@@ -54,6 +56,17 @@ FirebaseAuthPlugin::FirebaseAuthPlugin(BinaryMessenger* messenger, FirebaseAuthC
                                            onMessage(message, std::move(reply));
                                        });
     }
+    if (restore == Restore::AtOnce) {
+        startRestore();
+    }
+}
+
+void FirebaseAuthPlugin::startRestore()
+{
+    if (m_restoreStarted) {
+        return;
+    }
+    m_restoreStarted = true;
     restore();
 }
 
@@ -380,6 +393,12 @@ Json FirebaseAuthPlugin::userJson() const
 
 FirebaseAuthPlugin* registerFirebaseAuthPlugin(const PluginRegistrar& registrar, const QString& settingsFile)
 {
-    return new FirebaseAuthPlugin(registrar.messenger(), FirebaseAuthConfig::fromSettingsFile(settingsFile),
-                                  registrar.owner());
+    auto* plugin = new FirebaseAuthPlugin(registrar.messenger(), FirebaseAuthConfig::fromSettingsFile(settingsFile),
+                                          registrar.owner(), FirebaseAuthPlugin::Restore::OnRequest);
+    registrar.afterFirstFrame([plugin = QPointer<FirebaseAuthPlugin>(plugin)]() {
+        if (plugin) {
+            plugin->startRestore();
+        }
+    });
+    return plugin;
 }

@@ -41,13 +41,21 @@ public:
     static constexpr const char* kChannel = "zelk/firebase_auth";
     static constexpr const char* kEventChannel = "zelk/firebase_auth/events";
 
+    // When the stored session is restored: from the constructor, or when startRestore() is called
+    // (the program puts it off until its window shows its first frame: the secret store's library
+    // and its bus connection take a while to come up).
+    enum class Restore { AtOnce, OnRequest };
+
     // `messenger` must outlive the plug-in.
-    FirebaseAuthPlugin(BinaryMessenger* messenger, FirebaseAuthConfig config, QObject* parent = nullptr);
+    FirebaseAuthPlugin(BinaryMessenger* messenger, FirebaseAuthConfig config, QObject* parent = nullptr,
+                       Restore restore = Restore::AtOnce);
     ~FirebaseAuthPlugin() override;
 
     // The secret-store entry name for a configuration (one per project, emulator apart).
     static QString storeKey(const FirebaseAuthConfig& config);
 
+    // Starts restoring the stored session; once only (later calls do nothing).
+    void startRestore();
     bool isReady() const { return m_ready; }
     // True while no secret-store operation is running or waiting.
     bool isStoreIdle() const { return m_store.isIdle(); }
@@ -99,6 +107,7 @@ private:
     // nothing.
     quint64 m_generation = 0;
     bool m_ready = false;
+    bool m_restoreStarted = false;
     std::vector<Call> m_waiting;
 };
 

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void firebaseCoreReadsSettingsFile();
     void urlLauncher();
     void authWithoutSettingsReportsNobody();
+    void authRestoresOnlyAfterFirstFrame();
     void fileSelectorFiltersAndDialog();
     void programFindsDataFolderAndPassesArguments();
     void programExitsWithOneWithoutView();
@@ -397,6 +398,39 @@ void TestHost::authWithoutSettingsReportsNobody()
              QStringLiteral("invalid-api-key"));
 }
 
+// Asks the authentication plug-in for its user and notes when the answer came.
+QCoro::Task<void> askCurrentUser(BinaryMessenger* messenger, bool* answered)
+{
+    co_await capture(MethodChannel(messenger, QStringLiteral("zelk/firebase_auth")).invoke("currentUser", Json::object()));
+    *answered = true;
+}
+
+void TestHost::authRestoresOnlyAfterFirstFrame()
+{
+    // The secret store is not touched before the module's first frame: the plug-in answers
+    // nothing until the work put off until then has run.
+    HostEngine engine(nullptr);
+    std::vector<std::function<void()>> putOff;
+    engine.setFrameScheduler([&putOff](std::function<void()> work) { putOff.push_back(std::move(work)); });
+    QList<Json> events;
+    MethodChannel::listen(engine.messenger(), QStringLiteral("zelk/firebase_auth/events"),
+                          [&events](const std::string& event, const Json& data) {
+                              events.append(Json{{event, data}});
+                          });
+    registerHostPlugins(engine, HostPluginSettings{});
+    QCOMPARE(putOff.size(), size_t(1));
+
+    bool answered = false;
+    QCoro::Task<void> asking = askCurrentUser(engine.messenger(), &answered);
+    QVERIFY(holdsFor([&] { return !answered && events.isEmpty(); }, 200));
+
+    for (auto& work : putOff) {
+        work();
+    }
+    QVERIFY(waitUntil([&] { return answered; }));
+    QCOMPARE_JSON(events.value(0), (Json{{"authStateChanged", nullptr}}));
+}
+
 void TestHost::fileSelectorFiltersAndDialog()
 {
     const Json groups = Json::parse(R"([{"label": "Images", "extensions": ["png", ".jpg", "*", "a b"]},
@@ -513,6 +547,16 @@ void TestHost::programExitsWithOneWithoutSettingsFile()
     result = run(copy.program, {}, QDir::tempPath(), headless());
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.errors.contains(expected.toUtf8()), result.errors.constData());
+
+    // A settings file without the Firebase key: the failure comes once the view is given (while
+    // the window is being made, before the event loop runs) and still ends the program with 1.
+    QVERIFY(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    empty.write("WP_BASE_URL=http://127.0.0.1:9\nFIREBASE_PROJECT_ID=demo\n");
+    empty.close();
+    result = run(copy.program, {}, QDir::tempPath(), headless(), 20000);
+    QVERIFY(result.finished);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.errors.contains("FIREBASE_API_KEY"), result.errors.constData());
 }
 
 QTEST_MAIN(TestHost)

@@ -3,6 +3,7 @@
 
 #include "main/app_entry.h"
 #include "engine/engine.h"
+#include "engine/first_frame.h"
 #include "host_engine.h"
 #include "main/auth_gate.h"
 #include "main/local_notifications.h"
@@ -18,6 +19,7 @@
 #include "ui/assets.h"
 #include "ui/navigator.h"
 #include "ui/snack_bar_host.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void splashShowsGateAfterDelayEvenWhenImagesFail();
     void splashPrecachesTheFourPictures();
     void splashRemovedEarlyNeverShowsGate();
+    void firstFrameGateRunsWorkAfterTheFrame();
+    void slowStartUpWorkWaitsForTheSplashFrame();
 };
 
 void TestAppEntry::init()
@@ -303,6 +307,114 @@ void TestAppEntry::splashRemovedEarlyNeverShowsGate()
     navigator.resetTo(QStringLiteral("/other"));
     QVERIFY(holdsFor([gatesBefore] { return countWidgets("AuthGate") == gatesBefore; }, 300));
     QCOMPARE(countWidgets("AuthGate"), gatesBefore);
+}
+
+namespace {
+// Notes its paints in a shared list.
+class PaintRecorder : public QWidget {
+public:
+    PaintRecorder(QStringList* log, QWidget* parent)
+        : QWidget(parent)
+        , m_log(log)
+    {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { m_log->append(QStringLiteral("paint")); }
+
+private:
+    QStringList* m_log;
+};
+} // namespace
+
+void TestAppEntry::firstFrameGateRunsWorkAfterTheFrame()
+{
+    QStringList log;
+    QWidget window;
+    window.resize(200, 100);
+    auto* screen = new QWidget(&window);
+    auto* inside = new PaintRecorder(&log, screen);
+    inside->resize(50, 50);
+    FirstFrameGate gate(nullptr, 60000);
+
+    // Work given before the widget is named, and while it is hidden, waits.
+    gate.whenDrawn([&log] { log.append(QStringLiteral("first")); });
+    gate.watch(screen);
+    gate.whenDrawn([&log] { log.append(QStringLiteral("second")); });
+    QVERIFY(holdsFor([&] { return log.isEmpty(); }, 100));
+
+    window.show();
+    QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("second")); }));
+    // After the frame, in the order given.
+    QCOMPARE(log.mid(0, 3), (QStringList{QStringLiteral("paint"), QStringLiteral("first"), QStringLiteral("second")}));
+    QVERIFY(gate.drawn());
+
+    // Once drawn: at the next turn of the event loop, never inside the call.
+    bool late = false;
+    gate.whenDrawn([&late] { late = true; });
+    QVERIFY(!late);
+    QVERIFY(waitUntil([&] { return late; }));
+
+    // Nothing drawn (never shown): the work still runs after the fallback delay.
+    QWidget hidden;
+    FirstFrameGate fallback(nullptr, 50);
+    fallback.watch(&hidden);
+    bool ran = false;
+    fallback.whenDrawn([&ran] { ran = true; });
+    QVERIFY(waitUntil([&] { return ran; }, 5000));
+    QVERIFY(!fallback.drawn());
+    // ... and from then on nothing waits any more.
+    bool after = false;
+    fallback.whenDrawn([&after] { after = true; });
+    QVERIFY(waitUntil([&] { return after; }, 1000));
+}
+
+void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
+{
+    // The style sheet, the local notifications and the secret store (host side, through the
+    // context) are put off until the splash's first frame; the splash looks the same without the
+    // style sheet, and everything is in place right after.
+    QTemporaryDir dir;
+    QStringList seenAtFrame;
+    struct FrameSpy : QObject {
+        QStringList* seen;
+        bool eventFilter(QObject* target, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && seen->isEmpty() && qobject_cast<SplashEntryPage*>(target)) {
+                const auto* app = static_cast<QWidget*>(target)->window()->findChild<MyApp*>();
+                seen->append(app != nullptr && app->styleSheet().isEmpty() ? QStringLiteral("no sheet")
+                                                                           : QStringLiteral("sheet"));
+                seen->append(LocalNotifications::instance().isInitialized() ? QStringLiteral("notifications")
+                                                                            : QStringLiteral("no notifications"));
+            }
+            return false;
+        }
+    } spy;
+    spy.seen = &seenAtFrame;
+    qApp->installEventFilter(&spy);
+
+    StartedModule module(writeSettings(dir, kSettings));
+    QVERIFY2(module.view, qPrintable(module.context.failure));
+    QVERIFY(module.context.afterFirstFrame);
+    bool hostWorkRan = false;
+    module.context.afterFirstFrame([&hostWorkRan] { hostWorkRan = true; });
+
+    QVERIFY(waitUntil([&] { return !seenAtFrame.isEmpty(); }));
+    qApp->removeEventFilter(&spy);
+    QCOMPARE(seenAtFrame, (QStringList{QStringLiteral("no sheet"), QStringLiteral("no notifications")}));
+    QVERIFY(waitUntil([&] { return hostWorkRan && LocalNotifications::instance().isInitialized(); }));
+    MyApp* app = module.app();
+    QCOMPARE(app->styleSheet(), theme::styleSheet());
+    QVERIFY(!app->styleSheet().isEmpty());
+
+    // The same splash with and without the style sheet (the turning ring set aside).
+    auto* splash = qobject_cast<SplashEntryPage*>(app->navigator()->currentPage());
+    QVERIFY(splash);
+    splash->findChild<QWidget*>(QStringLiteral("splashProgress"))->hide();
+    const QImage styled = splash->grab().toImage();
+    app->setStyleSheet(QString());
+    const QImage plain = splash->grab().toImage();
+    QVERIFY(!plain.isNull());
+    QVERIFY(styled == plain);
 }
 
 QTEST_MAIN(TestAppEntry)
