@@ -366,7 +366,7 @@ void AdminDashboardCalendarCard::setEvents(QList<DashboardCalendarEventSummary> 
 
 void AdminDashboardCalendarCard::chooseInitialDay()
 {
-    const int today = Clock::now().toLocalTime().date().day();
+    const int today = dates::toLocal(Clock::now()).date().day();
     if (m_eventDays.contains(today)) {
         m_selectedDay = today;
     } else if (!m_events.isEmpty()) {
@@ -384,7 +384,7 @@ void AdminDashboardCalendarCard::selectDay(int day)
 
 int AdminDashboardCalendarCard::shownDay() const
 {
-    return m_selectedDay.value_or(Clock::now().toLocalTime().date().day());
+    return m_selectedDay.value_or(dates::toLocal(Clock::now()).date().day());
 }
 
 QString AdminDashboardCalendarCard::monthTitle() const
@@ -439,7 +439,7 @@ void AdminDashboardCalendarCard::openCalendar()
 
 void AdminDashboardCalendarCard::redraw()
 {
-    const QDate today = Clock::now().toLocalTime().date();
+    const QDate today = dates::toLocal(Clock::now()).date();
     m_month = QDate(today.year(), today.month(), 1);
     const int shown = shownDay();
     m_title->setText(detail::dashboardMonthName(today.month()) + QLatin1Char(' ') +
