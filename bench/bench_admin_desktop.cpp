@@ -234,22 +234,41 @@ void BM_KeystrokeWithProposals(benchmark::State& state)
 void BM_RecomputeDashboardStats(benchmark::State& state)
 {
     const Club& c = club();
+    // Dates as a club accumulates them, so that the reader of local dates is measured and not only
+    // the cache in front of it: transactions over three seasons, certificates over two years, each
+    // support message at its own second.
+    QList<PlayerEntry> players = c.players;
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        if (!players[i].medicalCertificateDate.isEmpty()) {
+            players[i].medicalCertificateDate = QDate(2024, 9, 1).addDays(i % 730).toString(Qt::ISODate);
+        }
+    }
+    QList<AccountingTransactionEntry> transactions = c.transactions;
+    for (qsizetype i = 0; i < transactions.size(); ++i) {
+        transactions[i].dateIso = QDate(2023, 12, 1).addDays((i * 7919) % 1100).toString(Qt::ISODate);
+    }
+    QList<SupportMessageEntry> messages = c.messages;
+    const QDateTime firstMessage(QDate(2025, 10, 1), QTime(8, 0), Qt::UTC);
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        messages[i].createdAt =
+            firstMessage.addSecs(i * 20011).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
     detail::AdminDesktopStatsSources sources;
     sources.users = c.users;
     sources.teams = c.teams;
     sources.events = c.events;
     sources.accessRequests = c.requests;
-    sources.supportMessages = c.messages;
+    sources.supportMessages = messages;
     const QDateTime now = Clock::now();
     for (auto _ : state) {
         QList<AdminPlayerProfileData> profiles;
-        profiles.reserve(c.players.size());
-        for (const auto& entry : c.players) {
+        profiles.reserve(players.size());
+        for (const auto& entry : players) {
             profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
         }
         sources.players = std::move(profiles);
         AdminAccountingOverview overview =
-            buildAdminAccountingOverview(*sources.players, c.transactions, 1000.0, now);
+            buildAdminAccountingOverview(*sources.players, transactions, 1000.0, now);
         auto meetings = detail::dashboardCalendarEventsOf(c.events, now);
         AdminDesktopStats stats = detail::buildAdminDesktopStats(std::move(meetings), std::move(overview),
                                                                  sources, QStringLiteral("admin"));

@@ -55,7 +55,7 @@ QString formatTimeOfDay(QTime time)
 
 QDate dayOnly(const QDateTime& dateTime)
 {
-    return dateTime.toLocalTime().date();
+    return dates::toLocal(dateTime).date();
 }
 
 QDate monthStart(QDate day)

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <mutex>
 
 namespace dates {
 
@@ -155,7 +156,7 @@ std::optional<QDateTime> build(const Written& w, const ReadRules& rules)
     if (!instant.isValid()) {
         return std::nullopt;
     }
-    return instant.toLocalTime();
+    return instant.toTimeZone(localZone());
 }
 
 } // namespace
@@ -219,14 +220,69 @@ QDate addYearsCarrying(QDate date, int years)
 
 QDateTime localDateTime(QDate date, QTime time)
 {
-    QDateTime local(date, time, Qt::LocalTime);
+    const QTimeZone zone = localZone();
+    QDateTime local(date, time, zone);
     if (local.isValid() && local.time() == time && local.date() == date) {
         return local;
     }
     // The wall time does not exist that night: the same time elapsed since the start of the day
     // lands as far past the gap as the time lay inside it.
-    local = QDateTime(date.startOfDay(Qt::LocalTime)).addMSecs(time.msecsSinceStartOfDay());
+    local = date.startOfDay(zone).addMSecs(time.msecsSinceStartOfDay());
     return local;
+}
+
+namespace {
+
+struct LocalZoneCache {
+    std::mutex mutex;
+    std::optional<QTimeZone> zone;
+};
+
+LocalZoneCache& localZoneCache()
+{
+    static LocalZoneCache cache;
+    return cache;
+}
+
+} // namespace
+
+QTimeZone localZone()
+{
+    LocalZoneCache& cache = localZoneCache();
+    const std::lock_guard lock(cache.mutex);
+    if (!cache.zone) {
+        QTimeZone system = QTimeZone::systemTimeZone();
+        // A zone Qt cannot read (no time zone data) falls back to UTC rather than to invalid dates.
+        cache.zone = system.isValid() ? std::move(system) : QTimeZone(QTimeZone::utc());
+    }
+    return *cache.zone;
+}
+
+void resetLocalZone()
+{
+    LocalZoneCache& cache = localZoneCache();
+    const std::lock_guard lock(cache.mutex);
+    cache.zone.reset();
+}
+
+bool isLocal(const QDateTime& dateTime)
+{
+    switch (dateTime.timeSpec()) {
+    case Qt::LocalTime:
+        return true;
+    case Qt::TimeZone:
+        return dateTime.timeZone() == localZone();
+    default:
+        return false;
+    }
+}
+
+QDateTime toLocal(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid() || dateTime.timeSpec() == Qt::LocalTime) {
+        return dateTime;
+    }
+    return dateTime.toTimeZone(localZone());
 }
 
 QString isoDate(QDate date)

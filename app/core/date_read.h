@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <optional>
 
 // The one reader of dates and date-times written by the backend, the match-data service, the user or
@@ -24,6 +25,8 @@
 //    in the ISO form.
 //
 // Meaning:
+//  - Local date-times are in the machine's zone, read once (localZone), never through the C library:
+//    the same conversions on every system, at the same cost whether or not TZ is set.
 //  - A text with "Z" or an offset names an instant; it is given back in the machine's local time
 //    (16:00 in Paris for 15:00Z in winter), unless `keepWrittenOffset` keeps its own offset.
 //  - A text without a zone is local wall time and keeps the hour written; a date alone is midnight.
@@ -65,6 +68,16 @@ QDate addYearsCarrying(QDate date, int years);
 
 // The local date-time of `date` at `time`, moved forward past a gap of the change of the clocks.
 QDateTime localDateTime(QDate date, QTime time);
+
+// The machine's time zone, read on first use and kept. Safe from any thread.
+QTimeZone localZone();
+// Forgets the zone read, so that the next use reads it again (after the TZ variable changed).
+void resetLocalZone();
+// Whether `dateTime` is a local date-time of the machine's zone (as the reader gives a text without
+// zone), rather than one in UTC or with its own offset.
+bool isLocal(const QDateTime& dateTime);
+// The same instant as a local date-time of the machine's zone. Cheap on a date-time the reader gave.
+QDateTime toLocal(const QDateTime& dateTime);
 
 // yyyy-MM-dd, the year on at least four digits.
 QString isoDate(QDate date);

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(read->isValid());
         QCOMPARE(read->toString(kStamp), expected);
         if (rules != QLatin1String("written")) {
-            QCOMPARE(read->timeSpec(), Qt::LocalTime);
+            QVERIFY(dates::isLocal(*read)); // a local date-time of the machine's zone
         }
         QCOMPARE(dates::readDate(text, rulesNamed(rules)), read->date());
     }
@@ -155,6 +155,38 @@ private Q_SLOTS:
                                                  dates::ReadRules{.keepWrittenOffset = true});
         QCOMPARE(written->offsetFromUtc(), 7200);
         QCOMPARE(written->toMSecsSinceEpoch(), instant);
+    }
+
+    void localDateTimesOfTheMachineZone()
+    {
+        const TimeZoneScope scope(kParisZone);
+        // What tells a local date-time from one that carried its own zone.
+        dates::ReadRules written;
+        written.keepWrittenOffset = true;
+        QVERIFY(dates::isLocal(*dates::readDateTime(QStringLiteral("2025-03-08 15:00"))));
+        QVERIFY(dates::isLocal(*dates::readDateTime(QStringLiteral("2025-03-08T15:00+02"))));
+        QVERIFY(!dates::isLocal(*dates::readDateTime(QStringLiteral("2025-03-08T15:00+01"), written)));
+        QVERIFY(!dates::isLocal(*dates::readDateTime(QStringLiteral("2025-03-08T15:00Z"), written)));
+        QVERIFY(dates::isLocal(QDateTime(QDate(2025, 3, 8), QTime(15, 0), Qt::LocalTime)));
+
+        // A read date-time and the clock's local "now" compare as instants, across the change of
+        // the clocks.
+        const QDateTime clockBeforeGap(QDate(2025, 3, 30), QTime(1, 59), Qt::LocalTime);
+        const QDateTime clockAfterGap(QDate(2025, 3, 30), QTime(3, 0), Qt::LocalTime);
+        const QDateTime readBeforeGap = *dates::readDateTime(QStringLiteral("2025-03-30 01:59"));
+        const QDateTime readAfterGap = *dates::readDateTime(QStringLiteral("2025-03-30 03:00"));
+        QCOMPARE(readBeforeGap, clockBeforeGap);
+        QCOMPARE(readAfterGap, clockAfterGap);
+        QVERIFY(readBeforeGap < clockAfterGap && clockBeforeGap < readAfterGap);
+        QCOMPARE(readBeforeGap.secsTo(clockAfterGap), 60);
+
+        // An instant placed in local time: the wall time of Paris, and the same instant.
+        const QDateTime utc(QDate(2025, 7, 1), QTime(12, 0), Qt::UTC);
+        const QDateTime local = dates::toLocal(utc);
+        QVERIFY(dates::isLocal(local));
+        QCOMPARE(local.time(), QTime(14, 0));
+        QCOMPARE(local, utc);
+        QCOMPARE(calendar::dayOnly(QDateTime(QDate(2025, 7, 1), QTime(23, 0), Qt::UTC)), QDate(2025, 7, 2));
     }
 
     void calendarArithmetic()

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(start.has_value(), !expected.isEmpty());
         if (start) {
             QCOMPARE(start->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), expected);
-            QCOMPARE(start->timeSpec(), Qt::LocalTime);
+            QVERIFY(dates::isLocal(*start)); // a local date-time of the machine's zone
             QCOMPARE(formatTime(*start), expected.mid(11, 5));
         }
     }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/date_read.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <ctime>
 
-// Sets the process's time zone while it lives (the TZ variable, then the C library's tzset), and
-// puts the previous one back. Local-time conversions follow at once, so one test run can check the
-// same cases in several zones:
+// Sets the process's time zone while it lives (the TZ variable, then the C library's tzset, then the
+// zone the date reader keeps), and puts the previous one back. Local-time conversions follow at once,
+// so one test run can check the same cases in several zones:
 //
 //   const TimeZoneScope zone("UTC");
 class TimeZoneScope {
@@ -17,6 +19,7 @@ public:
     {
         qputenv("TZ", zone);
         tzset();
+        dates::resetLocalZone();
     }
     ~TimeZoneScope()
     {
@@ -26,6 +29,7 @@ public:
             qunsetenv("TZ");
         }
         tzset();
+        dates::resetLocalZone();
     }
     TimeZoneScope(const TimeZoneScope&) = delete;
     TimeZoneScope& operator=(const TimeZoneScope&) = delete;

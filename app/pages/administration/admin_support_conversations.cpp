@@ -39,7 +39,7 @@ QString formatSupportSeenStamp(const SupportMessageTime& time)
     if (time.zoned) {
         return time.instant.toUTC().toString(format) + QLatin1Char('Z');
     }
-    return time.instant.toLocalTime().toString(format);
+    return dates::toLocal(time.instant).toString(format);
 }
 
 QString SupportConversationSummary::initials() const
@@ -104,7 +104,7 @@ SupportConversationSummary SupportConversationSummary::fromMessages(const QList<
         summary.name = summary.email.isEmpty() ? QStringLiteral("Utilisateur inconnu") : summary.email;
     }
     const std::optional<QDateTime> latestTime = dated.isEmpty() ? std::nullopt : dated.last().first;
-    summary.date = latestTime ? latestTime->toLocalTime() : QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    summary.date = dates::toLocal(latestTime ? *latestTime : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
     summary.state = supportConversationStateOf(latest);
     summary.isRead = seenAt.has_value() && latestTime.has_value() && *latestTime <= *seenAt;
     return summary;
@@ -193,8 +193,8 @@ QString formatSupportRelativeDate(const QString& text, const QDateTime& now)
     if (!parsed) {
         return QStringLiteral("-");
     }
-    const QDateTime time = parsed->instant.toLocalTime();
-    const QDateTime current = now.toLocalTime();
+    const QDateTime time = dates::toLocal(parsed->instant);
+    const QDateTime current = dates::toLocal(now);
     const qint64 minutes = time.msecsTo(current) / 60000; // toward zero
     if (minutes < 1) {
         return QStringLiteral("A l instant");

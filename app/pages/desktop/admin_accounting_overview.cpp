@@ -1,5 +1,7 @@
 #include "pages/desktop/admin_accounting_overview.h"
 
+#include "core/date_read.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -74,7 +76,7 @@ bool isIncomeAccountingTransaction(const AccountingTransactionEntry& transaction
 
 QList<QDateTime> buildRecentMonthStarts(const QDateTime& now)
 {
-    const QDate today = now.toLocalTime().date();
+    const QDate today = dates::toLocal(now).date();
     QList<QDateTime> starts;
     for (int n = 5; n >= 0; --n) {
         int year = today.year();
@@ -83,7 +85,7 @@ QList<QDateTime> buildRecentMonthStarts(const QDateTime& now)
             month += 12;
             --year;
         }
-        starts.append(QDateTime(QDate(year, month, 1), QTime(0, 0)));
+        starts.append(dates::localDateTime(QDate(year, month, 1), QTime(0, 0)));
     }
     return starts;
 }
@@ -125,7 +127,7 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
                                                      const QList<AccountingTransactionEntry>& transactions,
                                                      double openingBalance, const QDateTime& now)
 {
-    const QDate today = now.toLocalTime().date();
+    const QDate today = dates::toLocal(now).date();
 
     // Licence payments of the players.
     double licenceRevenue = 0.0;
@@ -212,7 +214,7 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     // The six months ending with the current one.
     for (const QDateTime& start : detail::buildRecentMonthStarts(now)) {
         const qint64 from = start.toMSecsSinceEpoch();
-        const qint64 until = QDateTime(start.date().addMonths(1), QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 until = dates::localDateTime(start.date().addMonths(1), QTime(0, 0)).toMSecsSinceEpoch();
         AdminAccountingMonthlyFlow flow;
         flow.label = detail::accountingMonthAbbreviation(start.date().month());
         for (qsizetype i = 0; i < count; ++i) {

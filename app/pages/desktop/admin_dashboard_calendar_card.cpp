@@ -2,6 +2,7 @@
 
 #include "pages/players/admin_player_profile_data.h"
 #include "core/clock.h"
+#include "core/date_read.h"
 #include "core/log.h"
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
@@ -147,7 +148,7 @@ std::optional<QDateTime> tryParseDashboardEventDate(const QString& text)
     }
     if (auto iso = tryParseIsoDateTime(trimmed)) {
         // A zoned text names an instant: its universal day is the one used.
-        if (iso->timeSpec() != Qt::LocalTime) {
+        if (!dates::isLocal(*iso)) {
             return iso->toUTC();
         }
         return iso;
@@ -184,7 +185,7 @@ std::optional<QDateTime> tryParseDashboardEventDate(const QString& text)
     if (!date.isValid()) {
         return std::nullopt;
     }
-    return QDateTime(date, QTime(0, 0));
+    return dates::localDateTime(date, QTime(0, 0));
 }
 
 QString buildDashboardCalendarSubtitle(const QString& place, const QString& time)
@@ -233,7 +234,7 @@ DashboardCalendarEventSummary buildDashboardCalendarEvent(const QDateTime& date,
 QList<DashboardCalendarEventSummary> dashboardCalendarEventsOf(const QList<EventEntry>& events,
                                                                const QDateTime& now)
 {
-    const QDate today = now.toLocalTime().date();
+    const QDate today = dates::toLocal(now).date();
     QList<DashboardCalendarEventSummary> out;
     for (const auto& event : events) {
         if (!event.type.trimmed().toLower().contains(QLatin1String("reunion"))) {
@@ -365,7 +366,7 @@ void AdminDashboardCalendarCard::setEvents(QList<DashboardCalendarEventSummary> 
 
 void AdminDashboardCalendarCard::chooseInitialDay()
 {
-    const int today = Clock::now().toLocalTime().date().day();
+    const int today = dates::toLocal(Clock::now()).date().day();
     if (m_eventDays.contains(today)) {
         m_selectedDay = today;
     } else if (!m_events.isEmpty()) {
@@ -383,7 +384,7 @@ void AdminDashboardCalendarCard::selectDay(int day)
 
 int AdminDashboardCalendarCard::shownDay() const
 {
-    return m_selectedDay.value_or(Clock::now().toLocalTime().date().day());
+    return m_selectedDay.value_or(dates::toLocal(Clock::now()).date().day());
 }
 
 QString AdminDashboardCalendarCard::monthTitle() const
@@ -438,7 +439,7 @@ void AdminDashboardCalendarCard::openCalendar()
 
 void AdminDashboardCalendarCard::redraw()
 {
-    const QDate today = Clock::now().toLocalTime().date();
+    const QDate today = dates::toLocal(Clock::now()).date();
     m_month = QDate(today.year(), today.month(), 1);
     const int shown = shownDay();
     m_title->setText(detail::dashboardMonthName(today.month()) + QLatin1Char(' ') +

@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_desktop_notifications.h"
 
+#include "core/date_read.h"
 #include "core/log.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/net/app_error.h"
@@ -127,7 +128,7 @@ QDateTime notificationSortDate(const QString& text)
     if (const auto parsed = tryParseNotificationDate(text)) {
         return *parsed;
     }
-    return QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+    return dates::localDateTime(QDate(1970, 1, 1), QTime(0, 0));
 }
 
 QString formatNotificationTimestamp(const QString& text)
@@ -136,7 +137,7 @@ QString formatNotificationTimestamp(const QString& text)
     if (!parsed) {
         return QString();
     }
-    return parsed->toLocalTime().toString(QStringLiteral("dd/MM - HH:mm"));
+    return dates::toLocal(*parsed).toString(QStringLiteral("dd/MM - HH:mm"));
 }
 
 bool isPendingAccessRequest(const AccessRequestEntry& request)
@@ -212,7 +213,7 @@ QList<const SupportMessageEntry*> unreadNewestMessages(const QList<SupportMessag
         QList<Dated> dated;
         for (const SupportMessageEntry* message : conversations.value(key)) {
             std::optional<QDateTime> read = tryParseNotificationDate(message->createdAt);
-            const QDateTime sortDate = read ? *read : QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+            const QDateTime sortDate = read ? *read : dates::localDateTime(QDate(1970, 1, 1), QTime(0, 0));
             dated.append({std::move(read), sortDate, message});
         }
         std::stable_sort(dated.begin(), dated.end(),

@@ -32,7 +32,7 @@ std::optional<QDateTime> readIsoAccessDate(const QString& trimmed)
     dates::ReadRules rules = dates::kIsoOnly;
     rules.keepWrittenOffset = true;
     std::optional<QDateTime> read = dates::readDateTime(iso, rules);
-    if (read && read->timeSpec() != Qt::LocalTime) {
+    if (read && !dates::isLocal(*read)) {
         read = read->toUTC();
     }
     return read;

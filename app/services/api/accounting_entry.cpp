@@ -38,19 +38,19 @@ QDateTime AccountingTransactionEntry::date() const
     if (const auto parsed = dates::readDateTime(dateIso, dates::kStrictIso)) {
         return *parsed;
     }
-    return QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+    return dates::toLocal(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
 }
 
 QList<AccountingTransactionEntry> AccountingTransactionEntry::listFromJson(const Json& body)
 {
     auto entries = json::records<AccountingTransactionEntry>(json::find(body, "transactions"),
                                                              &AccountingTransactionEntry::fromMap);
-    // Dates are parsed once, then the list is ordered newest first.
-    QList<std::pair<QDateTime, AccountingTransactionEntry>> dated;
+    // Dates are parsed once, then the list is ordered newest first on the instants.
+    QList<std::pair<qint64, AccountingTransactionEntry>> dated;
     dated.reserve(entries.size());
     for (auto& entry : entries) {
-        QDateTime when = entry.date();
-        dated.append({std::move(when), std::move(entry)});
+        const qint64 when = entry.date().toMSecsSinceEpoch();
+        dated.append({when, std::move(entry)});
     }
     std::stable_sort(dated.begin(), dated.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -307,7 +307,7 @@ namespace detail {
 
 QString localIsoDateTime(const QDateTime& time)
 {
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return dates::toLocal(time).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 std::optional<Json> tryParseJson(const QString& text)
