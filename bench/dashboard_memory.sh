@@ -10,7 +10,9 @@
 # store the program restores its session from), waits for the program's probe line that the
 # dashboard's figures are loaded (ZELK_STARTUP_PROBE, app/main/startup_probe.h), lets it settle
 # ($ZELK_BENCH_SETTLE_S seconds, default 3: the search indexes load beside the figures), then
-# reads /proc/<pid>/status and smaps_rollup. Prints each run and the medians.
+# reads /proc/<pid>/status. Prints each run and the medians.
+# ZELK_BENCH_RUN_UNDER runs the program under a tool, e.g. "heaptrack -o /tmp/zelk" (the figures
+# are then the program's with the tool's own cost).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The session lives in a private Secret Service; the program and the sign-in helper share it.
@@ -113,10 +115,25 @@ def kib(path, key):
         pass
     return 0
 
+def program_pid(launched):
+    """The program's own process: the launched one, or its descendant when it runs under a tool."""
+    pending = [launched]
+    while pending:
+        pid = pending.pop()
+        try:
+            if os.readlink("/proc/%d/exe" % pid) == os.path.realpath(program):
+                return pid
+            with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                pending += [int(child) for child in f.read().split()]
+        except OSError:
+            pass
+    return launched
+
+wrapper = os.environ.get("ZELK_BENCH_RUN_UNDER", "").split()
 rows = []
 for run in range(runs):
     start = time.monotonic()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process = subprocess.Popen(wrapper + [program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     found, deadline = None, time.monotonic() + 180
     while time.monotonic() < deadline and found is None:
         ready, _, _ = select.select([process.stderr], [], [], 0.5)
@@ -128,13 +145,17 @@ for run in range(runs):
     if found is not None:
         loaded_s = time.monotonic() - start
         time.sleep(settle)
-        status, rollup = "/proc/%d/status" % process.pid, "/proc/%d/smaps_rollup" % process.pid
+        pid = program_pid(process.pid)
+        status = "/proc/%d/status" % pid
         row = dict(at_probe=int(found.group(1)) / 1024, rss=kib(status, "VmRSS") / 1024,
                    anon=kib(status, "RssAnon") / 1024, files=kib(status, "RssFile") / 1024,
                    hwm=kib(status, "VmHWM") / 1024, loaded=loaded_s)
-    process.send_signal(signal.SIGTERM)
+    if found is not None and pid != process.pid:
+        os.kill(pid, signal.SIGTERM) # the tool finishes its own work when the program ends
+    else:
+        process.send_signal(signal.SIGTERM)
     try:
-        process.wait(10)
+        process.wait(60)
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()

@@ -10,7 +10,27 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+// The C library's heap, tuned for a program that reads large lists at start and then mostly waits:
+// - blocks of 128 KiB and more (reply texts, parse buffers, decoded pictures) get pages of their
+//   own, given back when freed. glibc otherwise raises that bound up to 32 MiB after the first
+//   such block is freed, and later ones then stay in the heap after their release;
+// - free pages at the top of the heap beyond 128 KiB go back to the system at once;
+// - at most two heaps for the worker threads (picture decoding, network), each of which would
+//   otherwise keep its own megabytes of freed memory.
+void tuneHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 const char* const kWindowTitle = "Football Club Valbrune Orsimont";
 const QPoint kOrigin(10, 10);
 const QSize kSize(1280, 720);
@@ -24,6 +44,7 @@ bool hasRealScreen()
 
 int main(int argc, char** argv)
 {
+    tuneHeap();
     hostwin::setAppUserModelId(u"FootballClubValbruneOrsimont.ZELK");
     if (!hostwin::attachParentConsole() && hostwin::isDebuggerPresent()) {
         hostwin::attachHostConsole();

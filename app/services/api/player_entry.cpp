@@ -2,10 +2,42 @@
 
 #include "services/net/app_error.h"
 
+#include <QSet>
+
 #ifdef ZELK_HAVE_SIMDJSON
 #include <array>
 #include <simdjson.h>
 #endif
+
+namespace {
+
+// The values that many players of one list have in common (team, gender, category, city, postal
+// code, payment, season, dates): one text each per list, shared by every player that has it,
+// rather than one copy per player (some 40,000 texts for a club of 5,000 players).
+class SharedTexts {
+public:
+    void share(QString& text)
+    {
+        if (const auto it = m_texts.constFind(text); it != m_texts.cend()) {
+            text = *it;
+        } else {
+            m_texts.insert(text);
+        }
+    }
+
+    void shareRepeated(PlayerEntry& p)
+    {
+        for (QString* text : {&p.teamId, &p.gender, &p.category, &p.birthDate, &p.postalCode, &p.city,
+                              &p.paymentAmount, &p.paymentMethod, &p.paymentSeason, &p.medicalCertificateDate}) {
+            share(*text);
+        }
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+} // namespace
 
 PlayerEntry PlayerEntry::fromJson(const Json& object)
 {
@@ -41,6 +73,7 @@ QList<PlayerEntry> PlayersResponse::parsePlayers(const Json* list)
         return players;
     }
     players.reserve(static_cast<qsizetype>(list->size()));
+    SharedTexts shared;
     for (const auto& item : *list) {
         if (!item.is_object()) {
             continue;
@@ -49,6 +82,7 @@ QList<PlayerEntry> PlayersResponse::parsePlayers(const Json* list)
         if (player.firstName.isEmpty() || player.lastName.isEmpty()) {
             continue;
         }
+        shared.shareRepeated(player);
         players.push_back(std::move(player));
     }
     return players;
@@ -153,13 +187,13 @@ std::optional<QString> textForm(simdjson::dom::element value)
 
 PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
 {
-    // No deeper than the tree reader goes: what this reader takes, the tree reader takes too.
-    thread_local simdjson::dom::parser parser = [] {
-        simdjson::dom::parser p;
-        // On failure the parser allocates on first use and every document goes to the tree reader.
-        [[maybe_unused]] const auto allocated = p.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
-        return p;
-    }();
+    // No deeper than the tree reader goes: what this reader takes, the tree reader takes too. The
+    // parser lives for this one document: its buffers grow to about twelve bytes per byte of the
+    // largest text it has read (some 35 MB for a club of 5,000 players), and a parser kept between
+    // reads would hold them for the rest of the session.
+    simdjson::dom::parser parser;
+    // On failure the parser allocates on first use and every document goes to the tree reader.
+    [[maybe_unused]] const auto allocated = parser.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
     simdjson::dom::element document;
     const auto error = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(document);
     if (error != simdjson::SUCCESS) {
@@ -176,6 +210,7 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
     }
     response.players.reserve(static_cast<qsizetype>(list.size()));
     std::array<std::optional<QString>, FieldCount> fields;
+    SharedTexts shared;
     for (simdjson::dom::element item : list) {
         simdjson::dom::object object;
         if (item.get_object().get(object) != simdjson::SUCCESS) {
@@ -215,6 +250,7 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
         p.medicalCertificateUrl = take(MedicalCertificateUrl);
         p.medicalCertificateDate =
             fields[MedicalCertificateDate] ? take(MedicalCertificateDate) : take(MedicalCertificateName);
+        shared.shareRepeated(p);
         response.players.push_back(std::move(p));
     }
     return response;
