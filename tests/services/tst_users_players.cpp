@@ -245,6 +245,27 @@ private Q_SLOTS:
             QCOMPARE(a.id, QStringLiteral("1"));
             QCOMPARE(b.id, QStringLiteral("2"));
         }
+
+        // A large list (read with a parser of its own) reads the same and shares the same way.
+        QByteArray large = R"({"players": [)";
+        for (int i = 0; i < 2000; ++i) {
+            large += (i ? "," : "") + QStringLiteral(R"({"id": %1, "first_name": "Zoé %1", "last_name": "Øster",)"
+                                                     R"( "city": "Valbrune", "address": "%1 rue des Lilas, bâtiment B",)"
+                                                     R"( "email": "joueur%1@exemple.fr", "payment_season": "2026 - 2027"})")
+                                          .arg(i)
+                                          .toUtf8();
+        }
+        large += "]}";
+        QVERIFY(large.size() > 256 * 1024);
+        const auto fast = PlayersResponse::fromJsonText(large);
+        const auto tree = PlayersResponse::fromJson(Json::parse(large.toStdString()));
+        QCOMPARE(fast.players.size(), 2000);
+        QCOMPARE(tree.players.size(), 2000);
+        QCOMPARE(fast.players[1999].firstName, QStringLiteral("Zoé 1999"));
+        QCOMPARE(fast.players[1999].address, tree.players[1999].address);
+        QCOMPARE(fast.players[0].city.constData(), fast.players[1999].city.constData());
+        // The parser of the thread still reads small lists after a large one.
+        QCOMPARE(PlayersResponse::fromJsonText(text).players.size(), 3);
     }
 
     void userWriteBodies()

@@ -6,6 +6,7 @@
 
 #ifdef ZELK_HAVE_SIMDJSON
 #include <array>
+#include <optional>
 #include <simdjson.h>
 #endif
 
@@ -187,13 +188,24 @@ std::optional<QString> textForm(simdjson::dom::element value)
 
 PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
 {
-    // No deeper than the tree reader goes: what this reader takes, the tree reader takes too. The
-    // parser lives for this one document: its buffers grow to about twelve bytes per byte of the
-    // largest text it has read (some 35 MB for a club of 5,000 players), and a parser kept between
-    // reads would hold them for the rest of the session.
-    simdjson::dom::parser parser;
-    // On failure the parser allocates on first use and every document goes to the tree reader.
-    [[maybe_unused]] const auto allocated = parser.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
+    // No deeper than the tree reader goes: what this reader takes, the tree reader takes too.
+    // On failure a parser allocates on first use and every document goes to the tree reader.
+    const auto makeParser = [] {
+        simdjson::dom::parser p;
+        [[maybe_unused]] const auto allocated = p.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
+        return p;
+    };
+    // A parser's buffers grow to about twelve bytes per byte of the largest text it has read (some
+    // 35 MB for a club of 5,000 players). Small lists share one parser per thread; a large one gets
+    // a parser of its own, freed with it, rather than one that would hold those buffers for the
+    // rest of the session (the price: some milliseconds of fresh pages per large read).
+    constexpr qsizetype kSharedParserMaxBytes = 256 * 1024;
+    thread_local simdjson::dom::parser sharedParser = makeParser();
+    std::optional<simdjson::dom::parser> ownParser;
+    if (utf8.size() > kSharedParserMaxBytes) {
+        ownParser.emplace(makeParser());
+    }
+    simdjson::dom::parser& parser = ownParser ? *ownParser : sharedParser;
     simdjson::dom::element document;
     const auto error = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(document);
     if (error != simdjson::SUCCESS) {
