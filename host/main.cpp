@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include "core/heap_release.h"
+
 namespace {
 const char* const kWindowTitle = "Football Club Valbrune Orsimont";
 const QPoint kOrigin(10, 10);
@@ -24,6 +26,7 @@ bool hasRealScreen()
 
 int main(int argc, char** argv)
 {
+    heap_release::tuneForLargeReads();
     hostwin::setAppUserModelId(u"FootballClubValbruneOrsimont.ZELK");
     if (!hostwin::attachParentConsole() && hostwin::isDebuggerPresent()) {
         hostwin::attachHostConsole();

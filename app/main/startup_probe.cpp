@@ -21,16 +21,30 @@ long residentKiB()
     return 0;
 }
 
-void firstFrameDrawn()
+namespace {
+// Writes the probe line of `event` once per process, when the probe is on.
+void reportOnce(bool& reported, const char* event)
 {
-    static bool reported = false;
     if (reported || qEnvironmentVariableIsEmpty("ZELK_STARTUP_PROBE")) {
         return;
     }
     reported = true;
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    std::fprintf(stderr, "zelk-startup-probe first-frame monotonic_ns=%lld rss_kb=%ld\n", ns, residentKiB());
+    std::fprintf(stderr, "zelk-startup-probe %s monotonic_ns=%lld rss_kb=%ld\n", event, ns, residentKiB());
     std::fflush(stderr);
+}
+} // namespace
+
+void firstFrameDrawn()
+{
+    static bool reported = false;
+    reportOnce(reported, "first-frame");
+}
+
+void dashboardFiguresLoaded()
+{
+    static bool reported = false;
+    reportOnce(reported, "dashboard-figures");
 }
 } // namespace startup_probe

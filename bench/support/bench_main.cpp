@@ -1,5 +1,7 @@
 #include "bench_main.h"
 
+#include "core/heap_release.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,6 +14,8 @@
 
 int runBenchmarks(int argc, char** argv, BenchApplication application)
 {
+    // The program's heap settings, so that allocation-heavy work costs here what it costs there.
+    heap_release::tuneForLargeReads();
     // ZELK_BENCH_NO_TZ=1 measures what a machine without the variable gets (Windows).
     if (std::getenv("ZELK_BENCH_NO_TZ") != nullptr) {
         ::unsetenv("TZ");

@@ -62,6 +62,36 @@ private slots:
         QCOMPARE(f.build().medicalCertificateDate(), QStringLiteral("2024-03-10"));
     }
 
+    // The display form shares the record's texts: a text without surrounding blanks is the same
+    // text in memory, never a copy (5,000 players hold some 100,000 of them).
+    void fromPlayerEntrySharesTexts()
+    {
+        PlayerEntry e;
+        e.id = QStringLiteral("12");
+        e.firstName = QStringLiteral("Zoé");
+        e.lastName = QStringLiteral("Øster");
+        e.teamId = QStringLiteral("3");
+        e.city = QStringLiteral("Valbrune");
+        e.email = QStringLiteral("zoe@club.fr");
+        e.paymentSeason = QStringLiteral("2026 - 2027");
+        e.medicalCertificateDate = QStringLiteral("2026-09-01");
+        e.address = QStringLiteral(" 12 rue des Lilas");
+        const auto p = AdminPlayerProfileData::fromPlayerEntry(e);
+        const std::pair<QString, QString> shared[] = {
+            {p.id(), e.id},       {p.firstName(), e.firstName}, {p.lastName(), e.lastName},
+            {p.teamId(), e.teamId}, {p.city(), e.city},           {p.email(), e.email},
+            {p.paymentSeason(), e.paymentSeason}, {p.medicalCertificateDate(), e.medicalCertificateDate}};
+        for (const auto& [shown, kept] : shared) {
+            QCOMPARE(shown, kept);
+            QCOMPARE(shown.constData(), kept.constData());
+        }
+        // Only a text with blanks to remove is a text of its own.
+        QCOMPARE(p.address(), QStringLiteral("12 rue des Lilas"));
+        // Copies of the record share everything.
+        const AdminPlayerProfileData copy = p;
+        QCOMPARE(copy.firstName().constData(), e.firstName.constData());
+    }
+
     void copyWithReplacesOnlyPayment()
     {
         Fields f;

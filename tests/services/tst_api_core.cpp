@@ -122,6 +122,25 @@ private Q_SLOTS:
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/users"), size_t(2));
     }
 
+    // A stale result is never served: it is dropped once its time is over (a large club's lists
+    // would otherwise stay in memory for the whole session), and not a moment before.
+    void staleEntriesAreDropped()
+    {
+        ResponseCache cache;
+        const std::function<QCoro::Task<int>()> loader = []() -> QCoro::Task<int> { co_return 7; };
+        QCOMPARE(awaitTask(cache.getCached<int>(QStringLiteral("short"), loader, 40)), 7);
+        QCOMPARE(awaitTask(cache.getCached<int>(QStringLiteral("long"), loader, 60000)), 7);
+        QVERIFY(cache.hasEntry(QStringLiteral("short")));
+        QTRY_VERIFY(!cache.hasEntry(QStringLiteral("short")));
+        QVERIFY(cache.hasEntry(QStringLiteral("long")));
+
+        // By the program's clock the entry is still fresh: it stays.
+        const QDateTime frozen = QDateTime::currentDateTime();
+        Clock::setNowProvider([frozen] { return frozen; });
+        QCOMPARE(awaitTask(cache.getCached<int>(QStringLiteral("frozen"), loader, 20)), 7);
+        QVERIFY(holdsFor([&cache] { return cache.hasEntry(QStringLiteral("frozen")); }, 150));
+    }
+
     void failedReadCachesNothing()
     {
         SimFixture sim(seedWithPlayers());

@@ -207,6 +207,67 @@ private Q_SLOTS:
         QCOMPARE(PlayersResponse::fromJsonText("[1,2]").players.size(), 0);
     }
 
+    // Equal values of one list are one text in memory (a large club holds thousands of each);
+    // the values themselves are unchanged.
+    void playersOfOneListShareRepeatedTexts()
+    {
+        const QByteArray text = R"({"players": [
+            {"id": 1, "first_name": "Lina", "last_name": "Roux", "city": "Valbrune", "gender": "Feminin",
+             "team_id": 3, "payment_season": "2026 - 2027", "medical_certificate_date": "2026-09-01"},
+            {"id": 2, "first_name": "Lina", "last_name": "Roux", "city": "Valbrune", "gender": "Feminin",
+             "team_id": 3, "payment_season": "2026 - 2027", "medical_certificate_name": "2026-09-01"},
+            {"id": 3, "first_name": "Hugo", "last_name": "Petit", "city": "Orsimont", "gender": "Masculin",
+             "team_id": 4}
+        ]})";
+        for (const PlayersResponse& read :
+             {PlayersResponse::fromJsonText(text), PlayersResponse::fromJson(Json::parse(text.toStdString()))}) {
+            QCOMPARE(read.players.size(), 3);
+            const PlayerEntry& a = read.players[0];
+            const PlayerEntry& b = read.players[1];
+            const PlayerEntry& c = read.players[2];
+            const std::tuple<const char*, const QString&, const QString&> repeated[] = {
+                {"city", a.city, b.city},
+                {"gender", a.gender, b.gender},
+                {"team", a.teamId, b.teamId},
+                {"season", a.paymentSeason, b.paymentSeason},
+                {"certificate", a.medicalCertificateDate, b.medicalCertificateDate}};
+            for (const auto& [field, first, second] : repeated) {
+                QCOMPARE(first, second);
+                QVERIFY2(first.constData() == second.constData(), field);
+            }
+            QCOMPARE(b.medicalCertificateDate, QStringLiteral("2026-09-01"));
+            QCOMPARE(c.city, QStringLiteral("Orsimont"));
+            QCOMPARE(c.gender, QStringLiteral("Masculin"));
+            QCOMPARE(c.teamId, QStringLiteral("4"));
+            QVERIFY(c.paymentSeason.isEmpty());
+            // Names and identifiers are the player's own.
+            QCOMPARE(a.firstName, b.firstName);
+            QCOMPARE(a.id, QStringLiteral("1"));
+            QCOMPARE(b.id, QStringLiteral("2"));
+        }
+
+        // A large list (read with a parser of its own) reads the same and shares the same way.
+        QByteArray large = R"({"players": [)";
+        for (int i = 0; i < 2000; ++i) {
+            large += (i ? "," : "") + QStringLiteral(R"({"id": %1, "first_name": "Zoé %1", "last_name": "Øster",)"
+                                                     R"( "city": "Valbrune", "address": "%1 rue des Lilas, bâtiment B",)"
+                                                     R"( "email": "joueur%1@exemple.fr", "payment_season": "2026 - 2027"})")
+                                          .arg(i)
+                                          .toUtf8();
+        }
+        large += "]}";
+        QVERIFY(large.size() > 256 * 1024);
+        const auto fast = PlayersResponse::fromJsonText(large);
+        const auto tree = PlayersResponse::fromJson(Json::parse(large.toStdString()));
+        QCOMPARE(fast.players.size(), 2000);
+        QCOMPARE(tree.players.size(), 2000);
+        QCOMPARE(fast.players[1999].firstName, QStringLiteral("Zoé 1999"));
+        QCOMPARE(fast.players[1999].address, tree.players[1999].address);
+        QCOMPARE(fast.players[0].city.constData(), fast.players[1999].city.constData());
+        // The parser of the thread still reads small lists after a large one.
+        QCOMPARE(PlayersResponse::fromJsonText(text).players.size(), 3);
+    }
+
     void userWriteBodies()
     {
         SimFixture sim(Json{{"users", Json::array({{{"id", 5}, {"firebase_uid", "u5"}}})}});

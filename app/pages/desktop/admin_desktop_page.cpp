@@ -1,4 +1,6 @@
 #include "pages/desktop/admin_desktop_page.h"
+
+#include "main/startup_probe.h"
 #include "pages/desktop/slide_order_flow.h"
 
 #include "core/detached_task.h"
@@ -262,6 +264,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
 
     m_statsLoader = new AdminDesktopStatsLoader(m_api, {}, this);
     connect(m_statsLoader, &AdminDesktopStatsLoader::statsChanged, this, &AdminDesktopPage::rebuild);
+    connect(m_statsLoader, &AdminDesktopStatsLoader::statsChanged, this, &startup_probe::dashboardFiguresLoaded);
     m_operations = new AdminPlayerOperations(this, m_api, this);
 
     auto* row = new QHBoxLayout(this);

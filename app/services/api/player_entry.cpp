@@ -2,6 +2,8 @@
 
 #include "services/net/app_error.h"
 
+#include <QSet>
+
 #ifdef ZELK_HAVE_SIMDJSON
 #include <algorithm>
 #include <array>
@@ -11,6 +13,36 @@
 #include <thread>
 #include <vector>
 #endif
+
+namespace {
+
+// The values that many players of one list have in common (team, gender, category, city, postal
+// code, payment, season, dates): one text each per list, shared by every player that has it,
+// rather than one copy per player (some 40,000 texts for a club of 5,000 players).
+class SharedTexts {
+public:
+    void share(QString& text)
+    {
+        if (const auto it = m_texts.constFind(text); it != m_texts.cend()) {
+            text = *it;
+        } else {
+            m_texts.insert(text);
+        }
+    }
+
+    void shareRepeated(PlayerEntry& p)
+    {
+        for (QString* text : {&p.teamId, &p.gender, &p.category, &p.birthDate, &p.postalCode, &p.city,
+                              &p.paymentAmount, &p.paymentMethod, &p.paymentSeason, &p.medicalCertificateDate}) {
+            share(*text);
+        }
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+} // namespace
 
 PlayerEntry PlayerEntry::fromJson(const Json& object)
 {
@@ -46,6 +78,7 @@ QList<PlayerEntry> PlayersResponse::parsePlayers(const Json* list)
         return players;
     }
     players.reserve(static_cast<qsizetype>(list->size()));
+    SharedTexts shared;
     for (const auto& item : *list) {
         if (!item.is_object()) {
             continue;
@@ -54,6 +87,7 @@ QList<PlayerEntry> PlayersResponse::parsePlayers(const Json* list)
         if (player.firstName.isEmpty() || player.lastName.isEmpty()) {
             continue;
         }
+        shared.shareRepeated(player);
         players.push_back(std::move(player));
     }
     return players;
@@ -263,12 +297,23 @@ QList<PlayerEntry> readPlayers(const std::vector<simdjson::dom::element>& items)
 PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
 {
     // No deeper than the tree reader goes: what this reader takes, the tree reader takes too.
-    thread_local simdjson::dom::parser parser = [] {
+    // On failure a parser allocates on first use and every document goes to the tree reader.
+    const auto makeParser = [] {
         simdjson::dom::parser p;
-        // On failure the parser allocates on first use and every document goes to the tree reader.
         [[maybe_unused]] const auto allocated = p.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
         return p;
-    }();
+    };
+    // A parser's buffers grow to about twelve bytes per byte of the largest text it has read (some
+    // 35 MB for a club of 5,000 players). Small lists share one parser per thread; a large one gets
+    // a parser of its own, freed with it, rather than one that would hold those buffers for the
+    // rest of the session (the price: some milliseconds of fresh pages per large read).
+    constexpr qsizetype kSharedParserMaxBytes = 256 * 1024;
+    thread_local simdjson::dom::parser sharedParser = makeParser();
+    std::optional<simdjson::dom::parser> ownParser;
+    if (utf8.size() > kSharedParserMaxBytes) {
+        ownParser.emplace(makeParser());
+    }
+    simdjson::dom::parser& parser = ownParser ? *ownParser : sharedParser;
     simdjson::dom::element document;
     const auto error = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(document);
     if (error != simdjson::SUCCESS) {
@@ -289,6 +334,11 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
         items.push_back(item);
     }
     response.players = readPlayers(items);
+    // Shared over the whole list once its slices are joined.
+    SharedTexts shared;
+    for (PlayerEntry& player : response.players) {
+        shared.shareRepeated(player);
+    }
     return response;
 }
 #else

@@ -38,7 +38,9 @@ public:
     QList<PlayerEntry> players;
 
     // Reads {"players": [...]}: other shapes give the empty list; items that are not objects or
-    // lack a first or last name are skipped.
+    // lack a first or last name are skipped. Within one list, equal values of the fields that
+    // players have in common (team, gender, category, dates, postal code, city, payment) are one
+    // shared text.
     static PlayersResponse fromJson(const Json& body);
     // Reads the JSON text of such a body straight into records (no document tree); same rules.
     // Throws FormatError when the text is not JSON.

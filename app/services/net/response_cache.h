@@ -14,8 +14,9 @@
 #include <memory>
 
 // The process-wide cache of read results and the table of reads in flight, shared by every
-// service instance. Entries live until a newer read of the key replaces them or an invalidation
-// drops them; nothing else clears the tables.
+// service instance. Entries live until a newer read of the key replaces them, an invalidation
+// drops them, or (with an event loop running) their time is over: a stale entry is never served,
+// so it is dropped then rather than kept for the rest of the session.
 class ResponseCache {
 public:
     static ResponseCache& instance();
@@ -59,7 +60,10 @@ private:
     }
 
     QCoro::Task<std::any> getCachedAny(QString key, std::function<QCoro::Task<std::any>()> loader, int ttlMs);
+    void dropWhenExpired(const QString& key, int ttlMs);
 
     QHash<QString, Entry> m_entries;
     QHash<QString, std::shared_ptr<SharedPending>> m_inflight;
+    // Expiry timers check it: they may outlive a cache that is not the process-wide one.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
