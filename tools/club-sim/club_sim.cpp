@@ -275,11 +275,22 @@ const FormPart* Request::part(const std::string& name) const
     return nullptr;
 }
 
-Response Response::json(const Json& value, int status)
+namespace {
+// Writes a JSON answer's document into its body (outside the store's lock).
+void writeDocument(Response& response)
+{
+    if (response.document) {
+        response.body = response.document->dump();
+        response.document.reset();
+    }
+}
+} // namespace
+
+Response Response::json(Json value, int status)
 {
     Response r;
     r.status = status;
-    r.body = value.dump();
+    r.document = std::move(value);
     return r;
 }
 
@@ -425,10 +436,12 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
                 response = Response::error(500, "internal_error", e.what());
             }
         }
+        writeDocument(response);
         if (fault && fault->body) {
             response.body = *fault->body;
         }
     }
+    writeDocument(response); // the answers made outside the handlers (unknown route)
     if (fault && fault->contentType) {
         response.contentType = *fault->contentType;
     }

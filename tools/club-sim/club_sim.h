@@ -57,8 +57,11 @@ struct Response {
     std::string body;
     std::string contentType = "application/json; charset=UTF-8";
     std::vector<std::pair<std::string, std::string>> headers;
+    // A JSON answer's document, written into `body` once the store's lock is released, so that
+    // answering a large list never holds every other request up.
+    std::optional<Json> document;
 
-    static Response json(const Json& value, int status = 200);
+    static Response json(Json value, int status = 200);
     static Response text(std::string body, int status, std::string contentType = "text/plain; charset=UTF-8");
     static Response bytes(std::string body, std::string contentType);
     static Response error(int status, const std::string& code, const std::string& message);

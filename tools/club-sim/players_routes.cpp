@@ -51,7 +51,7 @@ void registerPlayerRoutes(Server& server)
         }
         Json body = Json::object();
         body["players"] = std::move(list); // a club's whole list: moved, not copied again
-        return Response::json(body);
+        return Response::json(std::move(body));
     });
 
     server.route("POST", kClubApi + "/players", [&server](const Request& req) {

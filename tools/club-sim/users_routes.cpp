@@ -40,7 +40,7 @@ void registerUserRoutes(Server& server)
     server.route("GET", kClubApi + "/users", [&server](const Request&) {
         Json body = Json::object();
         body["users"] = collection(server.store(), "users");
-        return Response::json(body);
+        return Response::json(std::move(body));
     });
 
     server.route("POST", kClubApi + "/users/presence", [&server](const Request& req) {
