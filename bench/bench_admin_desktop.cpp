@@ -261,12 +261,7 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
     sources.supportMessages = messages;
     const QDateTime now = Clock::now();
     for (auto _ : state) {
-        QList<AdminPlayerProfileData> profiles;
-        profiles.reserve(players.size());
-        for (const auto& entry : players) {
-            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-        }
-        sources.players = std::move(profiles);
+        sources.players = AdminPlayerProfileData::fromPlayerEntries(players);
         AdminAccountingOverview overview =
             buildAdminAccountingOverview(*sources.players, transactions, 1000.0, now);
         auto meetings = detail::dashboardCalendarEventsOf(c.events, now);

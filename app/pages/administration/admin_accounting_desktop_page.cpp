@@ -43,11 +43,7 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
 
     QList<AdminPlayerProfileData> players;
     try {
-        const PlayersResponse response = co_await api.getPlayers();
-        players.reserve(response.players.size());
-        for (const PlayerEntry& entry : response.players) {
-            players.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-        }
+        players = AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
     } catch (...) {
         players.clear();
         message = kAccountingPlayersError;

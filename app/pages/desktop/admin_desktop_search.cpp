@@ -495,12 +495,7 @@ QList<AdminPlayerProfileData> buildPlayerIndex(const QList<AdminPlayerProfileDat
 
 QList<AdminPlayerProfileData> buildPlayerIndex(const QList<PlayerEntry>& entries)
 {
-    QList<AdminPlayerProfileData> players;
-    players.reserve(entries.size());
-    for (const auto& entry : entries) {
-        players.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-    }
-    return buildPlayerIndex(players);
+    return buildPlayerIndex(AdminPlayerProfileData::fromPlayerEntries(entries));
 }
 
 std::optional<AdminPlayerProfileData> findPlayerById(const QList<AdminPlayerProfileData>& players,

@@ -31,14 +31,7 @@ QCoro::Task<std::optional<T>> safeRead(QCoro::Task<T> read, const char* what)
 QCoro::Task<QList<AdminPlayerProfileData>> readPlayerProfiles(ApiService api)
 {
     const PlayersResponse response = co_await api.getPlayers();
-    auto convert = [players = response.players] {
-        QList<AdminPlayerProfileData> profiles;
-        profiles.reserve(players.size());
-        for (const auto& entry : players) {
-            profiles.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-        }
-        return profiles;
-    };
+    auto convert = [players = response.players] { return AdminPlayerProfileData::fromPlayerEntries(players); };
     // A club's whole list is converted on the thread pool, beside the other reads.
     if (response.players.size() < kConvertOffThreadFrom) {
         co_return convert();

@@ -30,16 +30,6 @@ void notify(const QString& text)
     SnackBarHost::show(text);
 }
 
-QList<AdminPlayerProfileData> profilesOf(const PlayersResponse& response)
-{
-    QList<AdminPlayerProfileData> out;
-    out.reserve(response.players.size());
-    for (const auto& entry : response.players) {
-        out.append(AdminPlayerProfileData::fromPlayerEntry(entry));
-    }
-    return out;
-}
-
 // The player's own values for every field an update does not change.
 ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
 {
@@ -174,7 +164,8 @@ QCoro::Task<> AdminPlayerOperations::openCreatePlayerDialog()
         }
         const AdminPlayerDraft draft = result->draft;
         try {
-            const QList<AdminPlayerProfileData> players = profilesOf(co_await api.getPlayers());
+            const QList<AdminPlayerProfileData> players =
+                AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
             if (!self) {
                 co_return;
             }
@@ -237,7 +228,8 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         co_return std::nullopt;
     }
     try {
-        const QList<AdminPlayerProfileData> players = profilesOf(co_await api.getPlayers());
+        const QList<AdminPlayerProfileData> players =
+            AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
         if (detail::isDuplicatePlayerDraft(draft, players, player.id())) {
             if (self) {
                 notify(kDuplicateOnEdit);

@@ -124,6 +124,16 @@ AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry
     return player;
 }
 
+QList<AdminPlayerProfileData> AdminPlayerProfileData::fromPlayerEntries(const QList<PlayerEntry>& entries)
+{
+    QList<AdminPlayerProfileData> players;
+    players.reserve(entries.size());
+    for (const auto& entry : entries) {
+        players.append(fromPlayerEntry(entry));
+    }
+    return players;
+}
+
 AdminPlayerProfileData AdminPlayerProfileData::copyWith(QString paymentAmount, QString paymentMethod,
                                                         QString paymentSeason) const
 {

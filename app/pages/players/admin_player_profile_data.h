@@ -32,6 +32,8 @@ public:
 
     // The identifier is kept as received; the 20 other texts are trimmed.
     static AdminPlayerProfileData fromPlayerEntry(const PlayerEntry& entry);
+    // A whole list, in order.
+    static QList<AdminPlayerProfileData> fromPlayerEntries(const QList<PlayerEntry>& entries);
 
     // The same player with the three payment fields replaced.
     AdminPlayerProfileData copyWith(QString paymentAmount, QString paymentMethod,
