@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -204,6 +205,16 @@ void BM_KeystrokeWithProposals(benchmark::State& state)
     window.show();
     QApplication::setActiveWindow(&window);
     field->setFocus();
+    // Typing starts once the window is on screen, drawn, and the field has the keyboard, as after a
+    // click into it. The window's first full drawing (8 to 28 ms here) is not a keystroke's.
+    const auto ready = [&window, field] {
+        return field->hasFocus() && window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+    };
+    const auto waitUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ready() && std::chrono::steady_clock::now() < waitUntil) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    window.repaint();
     QApplication::processEvents();
     const QStringList texts = {QStringLiteral("m"),   QStringLiteral("ma"),  QStringLiteral("mar"),
                                QStringLiteral("mart"), QStringLiteral("d"),   QStringLiteral("du"),

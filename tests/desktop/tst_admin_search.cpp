@@ -235,8 +235,23 @@ private Q_SLOTS:
         host.search->setPlayers(manyPlayers());
         host.search->setUsers(manyUsers());
 
+        // Entering the field makes the list, hidden, with every row a list can show; the first
+        // key only fills them.
+        QTRY_VERIFY(host.search->popup() != nullptr);
+        QVERIFY(!host.search->isPopupVisible());
+        QList<QWidget*> made;
+        for (QWidget* child : host.search->popup()->findChildren<QWidget*>()) {
+            if (child->findChildren<QLabel*>().size() == 3) {
+                made << child;
+            }
+        }
+        QCOMPARE(made.size(), 10);
+
         host.type(QStringLiteral("a"));
         QVERIFY(host.search->isPopupVisible());
+        for (QWidget* row : host.search->popup()->rows()) {
+            QVERIFY(made.contains(row));
+        }
         const auto options = host.search->popup()->options();
         QCOMPARE(options.size(), 10);
         for (int i = 0; i < 10; ++i) {

@@ -754,26 +754,62 @@ AdminSearchPopup::AdminSearchPopup(QWidget* parent)
     hide();
 }
 
+void AdminSearchPopup::prepare()
+{
+    if (m_content != nullptr) {
+        return;
+    }
+    // Captions, divider and rows are made once; a keystroke refills and shows or hides them.
+    m_content = new QWidget;
+    m_content->setFocusPolicy(Qt::NoFocus);
+    m_layout = new QVBoxLayout(m_content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_playerCaption = makeCaption(QStringLiteral("JOUEURS"), m_content);
+    m_divider = new QFrame(m_content);
+    m_divider->setObjectName(QStringLiteral("searchDivider"));
+    m_divider->setFixedHeight(1);
+    m_userCaption = makeCaption(QStringLiteral("UTILISATEURS"), m_content);
+    m_layout->addWidget(m_playerCaption);
+    m_layout->addWidget(m_divider);
+    m_layout->addWidget(m_userCaption);
+    m_layout->addStretch(1);
+    // Every row a list can show, players then users.
+    for (int i = 0; i < AdminSearchIndex::kMaxProposalsPerKind; ++i) {
+        addRow(AdminSearchResultKind::player);
+        addRow(AdminSearchResultKind::user);
+    }
+    m_scroll->setWidget(m_content);
+    // Styled and measured now rather than at the first keystroke (the first measure of a text
+    // loads its font).
+    ensurePolished();
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->ensurePolished();
+        child->sizeHint();
+    }
+}
+
+QWidget* AdminSearchPopup::addRow(AdminSearchResultKind kind)
+{
+    auto* row = new SearchOptionRow(m_content);
+    row->setOnClick([this, row] {
+        const qsizetype shown = m_rows.indexOf(row);
+        if (shown >= 0) {
+            const AdminDesktopSearchOption chosen = m_rowOptions.at(shown);
+            Q_EMIT optionChosen(chosen);
+        }
+    });
+    row->hide();
+    // Players before the divider; users last, before the closing stretch.
+    const bool player = kind == AdminSearchResultKind::player;
+    m_layout->insertWidget(player ? m_layout->indexOf(m_divider) : m_layout->count() - 1, row);
+    (player ? m_playerRows : m_userRows).append(row);
+    return row;
+}
+
 void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options)
 {
-    if (m_content == nullptr) {
-        // Captions, divider and rows are made once; a keystroke refills and shows or hides them.
-        m_content = new QWidget;
-        m_content->setFocusPolicy(Qt::NoFocus);
-        m_layout = new QVBoxLayout(m_content);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(0);
-        m_playerCaption = makeCaption(QStringLiteral("JOUEURS"), m_content);
-        m_divider = new QFrame(m_content);
-        m_divider->setObjectName(QStringLiteral("searchDivider"));
-        m_divider->setFixedHeight(1);
-        m_userCaption = makeCaption(QStringLiteral("UTILISATEURS"), m_content);
-        m_layout->addWidget(m_playerCaption);
-        m_layout->addWidget(m_divider);
-        m_layout->addWidget(m_userCaption);
-        m_layout->addStretch(1);
-        m_scroll->setWidget(m_content);
-    }
+    prepare();
     if (m_highlighted >= 0 && m_highlighted < m_rows.size()) {
         m_rows.at(m_highlighted)->setProperty("highlighted", false);
         m_rows.at(m_highlighted)->update();
@@ -784,26 +820,14 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
     m_rowOptions.clear();
 
     // Rows of one kind, in order: players, then users.
-    auto fill = [&](AdminSearchResultKind kind, QList<QWidget*>& pool, auto insertAt) {
+    auto fill = [&](AdminSearchResultKind kind, const QList<QWidget*>& pool) {
         qsizetype used = 0;
         for (const auto& option : options) {
             if (option.kind != kind) {
                 continue;
             }
-            if (used == pool.size()) {
-                auto* row = new SearchOptionRow(m_content);
-                row->setOnClick([this, row] {
-                    const qsizetype shown = m_rows.indexOf(row);
-                    if (shown >= 0) {
-                        const AdminDesktopSearchOption chosen = m_rowOptions.at(shown);
-                        Q_EMIT optionChosen(chosen);
-                    }
-                });
-                row->hide();
-                pool.append(row);
-                m_layout->insertWidget(insertAt(), row);
-            }
-            auto* row = static_cast<SearchOptionRow*>(pool.at(used++));
+            auto* row = static_cast<SearchOptionRow*>(used < pool.size() ? pool.at(used) : addRow(kind));
+            ++used;
             row->setOption(option);
             m_rows.append(row);
             m_rowOptions.append(option);
@@ -813,11 +837,8 @@ void AdminSearchPopup::setOptions(const QList<AdminDesktopSearchOption>& options
         }
         return used > 0;
     };
-    const bool hasPlayers =
-        fill(AdminSearchResultKind::player, m_playerRows, [this] { return m_layout->indexOf(m_divider); });
-    // Users go last, before the closing stretch.
-    const bool hasUsers =
-        fill(AdminSearchResultKind::user, m_userRows, [this] { return m_layout->count() - 1; });
+    const bool hasPlayers = fill(AdminSearchResultKind::player, m_playerRows);
+    const bool hasUsers = fill(AdminSearchResultKind::user, m_userRows);
     m_playerCaption->setVisible(hasPlayers);
     m_divider->setVisible(hasPlayers && hasUsers);
     m_userCaption->setVisible(hasUsers);
@@ -972,6 +993,9 @@ bool AdminDesktopSearch::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusOut) {
             hidePopup();
         } else if (event->type() == QEvent::FocusIn) {
+            // The list is made when the field is entered, ahead of the first key.
+            ensurePopup();
+            m_popup->prepare();
             refreshPopup();
         } else if (event->type() == QEvent::KeyPress) {
             return handleKey(static_cast<QKeyEvent*>(event));
@@ -1022,6 +1046,15 @@ void AdminDesktopSearch::refreshPopup()
         hidePopup();
         return;
     }
+    ensurePopup();
+    m_popup->setOptions(options);
+    placePopup();
+    m_popup->show();
+    m_popup->raise();
+}
+
+void AdminDesktopSearch::ensurePopup()
+{
     QWidget* window = m_field->window();
     if (!m_popup) {
         m_popup = new AdminSearchPopup(window);
@@ -1037,10 +1070,6 @@ void AdminDesktopSearch::refreshPopup()
         window->installEventFilter(this);
         m_watchedHost = window;
     }
-    m_popup->setOptions(options);
-    placePopup();
-    m_popup->show();
-    m_popup->raise();
 }
 
 void AdminDesktopSearch::hidePopup()

@@ -116,6 +116,10 @@ public:
 
     explicit AdminSearchPopup(QWidget* parent = nullptr);
 
+    // Makes and styles the captions and every row a list can show, so that the first keystroke
+    // only fills them. setOptions() does it when it has not been done.
+    void prepare();
+
     void setOptions(const QList<AdminDesktopSearchOption>& options);
     const QList<AdminDesktopSearchOption>& options() const { return m_options; }
     // The captions shown, in order ("JOUEURS", "UTILISATEURS").
@@ -136,6 +140,8 @@ Q_SIGNALS:
 
 private:
     void setHighlighted(int row);
+    // A new hidden row of `kind`, placed after the others of its kind.
+    QWidget* addRow(AdminSearchResultKind kind);
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
@@ -195,6 +201,8 @@ private:
     // Down, Up, Enter and Escape while the proposals are shown; true when the key was used.
     bool handleKey(QKeyEvent* key);
     void refreshPopup();
+    // The list under the field, made on first use and kept on the field's window.
+    void ensurePopup();
     void hidePopup();
     void placePopup();
 
