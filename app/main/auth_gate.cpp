@@ -5,6 +5,7 @@
 #include "pages/desktop/admin_desktop_page.h"
 #include "services/net/app_error.h"
 #include "services/session_role_cache.h"
+#include "ui/assets.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -400,6 +401,8 @@ void AuthGate::showScreen(Screen screen)
     }
     case Screen::Admitted:
         next = new AdminDesktopPage(QStringList(), AdminDesktopPage::SlideOrderCallback());
+        // Nothing of the sign-in stays on screen; a sign-out decodes its pictures again.
+        assets::releaseSignInPictures();
         break;
     case Screen::Unverified:
         next = buildUnverifiedScreen();

@@ -86,6 +86,18 @@ bool isCached(const QString& name)
     return cache().contains(name);
 }
 
+void release(const QString& name)
+{
+    cache().remove(name);
+}
+
+void releaseSignInPictures()
+{
+    for (const char* name : {kCrest, kBackground, kCoachBackground}) {
+        release(QString::fromLatin1(name));
+    }
+}
+
 void clearCache()
 {
     cache().clear();

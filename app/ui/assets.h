@@ -20,6 +20,8 @@ QPixmap pixmap(const QString& name);
 // read first. True when the image is in the cache afterwards.
 QCoro::Task<bool> precache(QString name);
 bool isCached(const QString& name);
+// Drops the decoded `name` from the cache; the next image() of it decodes it again.
+void release(const QString& name);
 void clearCache();
 
 // The four pictures of the splash and the sign-in page.
@@ -27,4 +29,8 @@ inline constexpr const char* kCrest = "assets/images/rougeetbleu.png";
 inline constexpr const char* kLogo = "assets/images/logo.png";
 inline constexpr const char* kBackground = "assets/images/fond.jpeg";
 inline constexpr const char* kCoachBackground = "assets/images/fond-coach.png";
+
+// Drops the decoded pictures only the splash and the sign-in page show (the crest and the two
+// backgrounds, about 11 MB); the logo stays, the desktop shows it.
+void releaseSignInPictures();
 } // namespace assets

@@ -4,6 +4,7 @@
 // channels and to the local club backend over loopback.
 
 #include "main/auth_gate.h"
+#include "ui/assets.h"
 #include "main/login_page.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
@@ -237,8 +238,14 @@ private Q_SLOTS:
     {
         createGate();
         QVERIFY(waitForScreen(AuthGate::Screen::SignIn));
+        const QString background = QString::fromLatin1(assets::kBackground);
+        QVERIFY(assets::isCached(background)); // the page's own
         signInOnThePage(QStringLiteral("admin@club.fr"), QStringLiteral("secret1"));
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted));
+        // The sign-in's pictures leave memory with it; the desktop's logo stays.
+        QVERIFY(!assets::isCached(background));
+        QVERIFY(!assets::isCached(QString::fromLatin1(assets::kCrest)));
+        QVERIFY(assets::isCached(QString::fromLatin1(assets::kLogo)));
         // The page's own follow-up update, the check's and the synchronisation.
         QVERIFY(waitUntil([this] { return recordUpdates("uid-admin") == 3; }));
         QCOMPARE(gate().accessChecksStarted(), 1);
