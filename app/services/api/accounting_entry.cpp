@@ -1,10 +1,69 @@
 #include "services/api/accounting_entry.h"
 
+#include "services/api/list_text_read.h"
 #include "core/date_read.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
 
 // ---- AccountingTransactionEntry ----
+
+namespace {
+
+// "income" for that word written in any case with blanks around, "expense" for anything else.
+QString transactionType(const QString& written)
+{
+    return written.trimmed().toLower() == QLatin1String("income") ? QStringLiteral("income")
+                                                                   : QStringLiteral("expense");
+}
+
+struct DatedTransaction {
+    qint64 when = 0; // the instant of `date()`
+    AccountingTransactionEntry entry;
+};
+
+// The instants of the dates of one list, each distinct text read once; an entry's date text becomes
+// the one kept for its value.
+class TransactionInstants {
+public:
+    DatedTransaction dated(AccountingTransactionEntry entry)
+    {
+        if (const auto it = m_known.constFind(entry.dateIso); it != m_known.cend()) {
+            entry.dateIso = it.key();
+            return {*it, std::move(entry)};
+        }
+        const qint64 when = entry.date().toMSecsSinceEpoch();
+        m_known.insert(entry.dateIso, when);
+        return {when, std::move(entry)};
+    }
+
+private:
+    QHash<QString, qint64> m_known;
+};
+
+// The entries newest first, those of one instant in list order; the texts that many entries have
+// in common (dates, category, time of recording) are one shared text each.
+QList<AccountingTransactionEntry> newestFirst(QList<DatedTransaction> dated)
+{
+    std::vector<qsizetype> order(static_cast<size_t>(dated.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&dated](qsizetype a, qsizetype b) { return dated[a].when > dated[b].when; });
+    QList<AccountingTransactionEntry> out;
+    out.reserve(dated.size());
+    json::SharedTexts shared;
+    for (const qsizetype index : order) {
+        AccountingTransactionEntry& entry = dated[index].entry;
+        shared.share({&entry.dateIso, &entry.category, &entry.createdAtIso});
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+} // namespace
 
 AccountingTransactionEntry AccountingTransactionEntry::fromMap(const Json& object)
 {
@@ -13,8 +72,7 @@ AccountingTransactionEntry AccountingTransactionEntry::fromMap(const Json& objec
     entry.dateIso = json::text(object, "date_iso", QString());
     entry.description = json::text(object, "description", QString());
     entry.amount = json::number(object, "amount");
-    const QString type = json::text(object, "type", QString()).trimmed().toLower();
-    entry.type = type == QLatin1String("income") ? QStringLiteral("income") : QStringLiteral("expense");
+    entry.type = transactionType(json::text(object, "type", QString()));
     entry.category = json::text(object, "category", QString());
     entry.createdAtIso = json::text(object, "created_at_iso", QString());
     return entry;
@@ -43,24 +101,84 @@ QDateTime AccountingTransactionEntry::date() const
 
 QList<AccountingTransactionEntry> AccountingTransactionEntry::listFromJson(const Json& body)
 {
-    auto entries = json::records<AccountingTransactionEntry>(json::find(body, "transactions"),
-                                                             &AccountingTransactionEntry::fromMap);
-    // Dates are parsed once, then the list is ordered newest first on the instants.
-    QList<std::pair<qint64, AccountingTransactionEntry>> dated;
-    dated.reserve(entries.size());
-    for (auto& entry : entries) {
-        const qint64 when = entry.date().toMSecsSinceEpoch();
-        dated.append({when, std::move(entry)});
+    const Json* list = json::find(body, "transactions");
+    if (list == nullptr || !list->is_array()) {
+        return {};
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<AccountingTransactionEntry> out;
-    out.reserve(dated.size());
-    for (auto& [when, entry] : dated) {
-        out.append(std::move(entry));
+    QList<DatedTransaction> dated;
+    dated.reserve(static_cast<qsizetype>(list->size()));
+    TransactionInstants instants;
+    for (const auto& item : *list) {
+        if (item.is_object()) {
+            dated.push_back(instants.dated(fromMap(item)));
+        }
     }
-    return out;
+    return newestFirst(std::move(dated));
 }
+
+#ifdef ZELK_HAVE_SIMDJSON
+namespace {
+namespace transaction_text {
+
+enum Key : int { Id, DateIso, Description, Amount, Type, Category, CreatedAtIso, KeyCount };
+
+constexpr std::array<std::string_view, KeyCount> kKeys{"id",   "date_iso", "description",   "amount",
+                                                       "type", "category", "created_at_iso"};
+
+// The record of one item under the rules of fromMap; nothing for an item that is not an object.
+std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item)
+{
+    const auto read = json::simd::valuesOf(item, kKeys);
+    if (!read) {
+        return std::nullopt;
+    }
+    const auto& values = *read;
+    const auto text = [&values](Key key) {
+        const auto& value = values[key];
+        return value ? json::simd::textForm(*value).value_or(QString()) : QString();
+    };
+    AccountingTransactionEntry entry;
+    entry.id = text(Id);
+    entry.dateIso = text(DateIso);
+    entry.description = text(Description);
+    entry.amount = values[Amount] ? json::simd::number(*values[Amount]) : 0.0;
+    entry.type = transactionType(text(Type));
+    entry.category = text(Category);
+    entry.createdAtIso = text(CreatedAtIso);
+    return entry;
+}
+
+QList<DatedTransaction> readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
+{
+    QList<DatedTransaction> dated;
+    dated.reserve(last - first);
+    TransactionInstants instants;
+    for (; first != last; ++first) {
+        if (auto entry = readEntry(*first)) {
+            dated.push_back(instants.dated(std::move(*entry)));
+        }
+    }
+    return dated;
+}
+
+} // namespace transaction_text
+} // namespace
+
+std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray& utf8)
+{
+    const json::simd::Document document(utf8);
+    if (!document.ok()) {
+        return std::nullopt;
+    }
+    return newestFirst(json::simd::readSliced<DatedTransaction>(document.listUnder("transactions"),
+                                                                transaction_text::readSlice));
+}
+#else
+std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray&)
+{
+    return std::nullopt;
+}
+#endif
 
 // ---- AccountingSettingsResponse ----
 
