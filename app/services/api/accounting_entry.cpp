@@ -20,43 +20,60 @@ QString transactionType(const QString& written)
                                                                    : QStringLiteral("expense");
 }
 
-struct DatedTransaction {
-    qint64 when = 0; // the instant of `date()`
-    AccountingTransactionEntry entry;
-};
+// Entries of a list (or of a slice of one) with the instants of their dates.
+struct DatedTransactions {
+    QList<AccountingTransactionEntry> entries;
+    std::vector<qint64> instants; // of `date()`, one per entry
 
-// The instants of the dates of one list, each distinct text read once; an entry's date text becomes
-// the one kept for its value.
-class TransactionInstants {
-public:
-    DatedTransaction dated(AccountingTransactionEntry entry)
+    void reserve(qsizetype size)
+    {
+        entries.reserve(size);
+        instants.reserve(static_cast<size_t>(size));
+    }
+    // Each distinct date text of the list is read once, and its entries share one text of it.
+    void append(AccountingTransactionEntry entry)
     {
         if (const auto it = m_known.constFind(entry.dateIso); it != m_known.cend()) {
             entry.dateIso = it.key();
-            return {*it, std::move(entry)};
+            instants.push_back(*it);
+        } else {
+            const qint64 when = entry.date().toMSecsSinceEpoch();
+            m_known.insert(entry.dateIso, when);
+            instants.push_back(when);
         }
-        const qint64 when = entry.date().toMSecsSinceEpoch();
-        m_known.insert(entry.dateIso, when);
-        return {when, std::move(entry)};
+        entries.push_back(std::move(entry));
     }
 
 private:
     QHash<QString, qint64> m_known;
 };
 
-// The entries newest first, those of one instant in list order; the texts that many entries have
-// in common (dates, category, time of recording) are one shared text each.
-QList<AccountingTransactionEntry> newestFirst(QList<DatedTransaction> dated)
+// The entries of the parts newest first, those of one instant in list order; the texts that many
+// entries have in common (dates, category, time of recording) are one shared text each.
+QList<AccountingTransactionEntry> newestFirst(std::vector<DatedTransactions> parts)
 {
-    std::vector<qsizetype> order(static_cast<size_t>(dated.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(),
-                     [&dated](qsizetype a, qsizetype b) { return dated[a].when > dated[b].when; });
+    struct Place {
+        qint64 when;
+        quint32 part;
+        quint32 index;
+    };
+    std::vector<Place> order;
+    size_t count = 0;
+    for (const DatedTransactions& part : parts) {
+        count += part.instants.size();
+    }
+    order.reserve(count);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        for (size_t index = 0; index < parts[part].instants.size(); ++index) {
+            order.push_back({parts[part].instants[index], quint32(part), quint32(index)});
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) { return a.when > b.when; });
     QList<AccountingTransactionEntry> out;
-    out.reserve(dated.size());
+    out.reserve(static_cast<qsizetype>(order.size()));
     json::SharedTexts shared;
-    for (const qsizetype index : order) {
-        AccountingTransactionEntry& entry = dated[index].entry;
+    for (const Place& place : order) {
+        AccountingTransactionEntry& entry = parts[place.part].entries[place.index];
         shared.share({&entry.dateIso, &entry.category, &entry.createdAtIso});
         out.push_back(std::move(entry));
     }
@@ -105,15 +122,14 @@ QList<AccountingTransactionEntry> AccountingTransactionEntry::listFromJson(const
     if (list == nullptr || !list->is_array()) {
         return {};
     }
-    QList<DatedTransaction> dated;
-    dated.reserve(static_cast<qsizetype>(list->size()));
-    TransactionInstants instants;
+    std::vector<DatedTransactions> parts(1);
+    parts[0].reserve(static_cast<qsizetype>(list->size()));
     for (const auto& item : *list) {
         if (item.is_object()) {
-            dated.push_back(instants.dated(fromMap(item)));
+            parts[0].append(fromMap(item));
         }
     }
-    return newestFirst(std::move(dated));
+    return newestFirst(std::move(parts));
 }
 
 #ifdef ZELK_HAVE_SIMDJSON
@@ -148,14 +164,13 @@ std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item)
     return entry;
 }
 
-QList<DatedTransaction> readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
+DatedTransactions readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
 {
-    QList<DatedTransaction> dated;
+    DatedTransactions dated;
     dated.reserve(last - first);
-    TransactionInstants instants;
     for (; first != last; ++first) {
         if (auto entry = readEntry(*first)) {
-            dated.push_back(instants.dated(std::move(*entry)));
+            dated.append(std::move(*entry));
         }
     }
     return dated;
@@ -170,8 +185,7 @@ std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::lis
     if (!document.ok()) {
         return std::nullopt;
     }
-    return newestFirst(json::simd::readSliced<DatedTransaction>(document.listUnder("transactions"),
-                                                                transaction_text::readSlice));
+    return newestFirst(json::simd::readSlices(document.listUnder("transactions"), transaction_text::readSlice));
 }
 #else
 std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray&)

@@ -46,6 +46,7 @@ private:
 #include <simdjson.h>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace json::simd {
@@ -104,17 +105,16 @@ double number(simdjson::dom::element value);
 inline constexpr size_t kSlicedFrom = 2000;
 inline constexpr unsigned kMaxSlices = 4;
 
-// The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice); on helper
-// threads when the list is large. What a slice throws reaches the caller.
-template <typename Record, typename ReadSlice>
-QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
+// What `readSlice(first, last)` gives for each slice of `items`, in order: one slice for a short
+// list, slices read side by side on helper threads for a long one. What a slice throws reaches the
+// caller.
+template <typename ReadSlice>
+auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
 {
+    using Part = std::invoke_result_t<ReadSlice&, const simdjson::dom::element*, const simdjson::dom::element*>;
     const unsigned slices =
         items.size() < kSlicedFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSlices);
-    if (slices == 1) {
-        return readSlice(items.data(), items.data() + items.size());
-    }
-    std::vector<QList<Record>> parts(slices);
+    std::vector<Part> parts(slices);
     std::vector<std::exception_ptr> errors(slices);
     const size_t step = (items.size() + slices - 1) / slices;
     const auto read = [&](unsigned slice) {
@@ -140,9 +140,18 @@ QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadS
             std::rethrow_exception(error);
         }
     }
+    return parts;
+}
+
+// The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice), joined in
+// order.
+template <typename Record, typename ReadSlice>
+QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
+{
+    std::vector<QList<Record>> parts = readSlices(items, readSlice);
     QList<Record> records = std::move(parts[0]);
     records.reserve(static_cast<qsizetype>(items.size()));
-    for (unsigned slice = 1; slice < slices; ++slice) {
+    for (size_t slice = 1; slice < parts.size(); ++slice) {
         for (auto& record : parts[slice]) {
             records.push_back(std::move(record));
         }
