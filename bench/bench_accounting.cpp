@@ -1,6 +1,7 @@
 // The accounting section's figures with a large ledger (10,000 transactions over three years and
 // 300 players): computing everything the section shows from the loaded lists (the overview, the
 // flow chart, the breakdown lines, the figures' texts and the newest rows) must take under 50 ms.
+// Reading that ledger from the backend's answer: the text reader against the tree reader.
 
 #include "core/clock.h"
 #include "support/bench_main.h"
@@ -28,6 +29,7 @@ const char* const kExpense[] = {"Equipements", "Arbitrage", "Maintenance", "Depl
 struct Ledger {
     QList<AdminPlayerProfileData> players;
     QList<AccountingTransactionEntry> transactions;
+    QByteArray body; // {"transactions": [...]} as the backend sends it
 };
 
 const Ledger& ledger()
@@ -38,6 +40,7 @@ const Ledger& ledger()
         std::uniform_int_distribution<int> day(0, 3 * 365);
         std::uniform_int_distribution<int> cents(100, 250000);
         const QDate first = Clock::now().date().addYears(-3);
+        Json list = Json::array();
         for (int i = 0; i < kTransactions; ++i) {
             const bool income = i % 3 == 0;
             Json json = Json::object();
@@ -49,7 +52,9 @@ const Ledger& ledger()
             json["category"] = income ? kIncome[i % 8] : kExpense[i % 7];
             json["created_at_iso"] = "2026-01-01T10:00:00.000";
             out.transactions.append(AccountingTransactionEntry::fromMap(json));
+            list.push_back(std::move(json));
         }
+        out.body = json::dump(Json{{"transactions", std::move(list)}});
         for (int i = 0; i < kPlayers; ++i) {
             Json json = Json::object();
             json["id"] = i;
@@ -92,9 +97,35 @@ void BM_AccountingSectionFigures(benchmark::State& state)
     }
 }
 
+void BM_TransactionsFromText(benchmark::State& state)
+{
+    const QByteArray& body = ledger().body;
+    for (auto _ : state) {
+        const auto list = AccountingTransactionEntry::listFromJsonText(body);
+        if (!list || list->size() != kTransactions) {
+            state.SkipWithError("the text reader did not read the ledger");
+            break;
+        }
+        benchmark::DoNotOptimize(list->constData());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
+}
+
+void BM_TransactionsFromTree(benchmark::State& state)
+{
+    const QByteArray& body = ledger().body;
+    for (auto _ : state) {
+        const auto list = AccountingTransactionEntry::listFromJson(json::parse(body));
+        benchmark::DoNotOptimize(list.constData());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * body.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_AccountingSectionFigures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransactionsFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransactionsFromTree)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

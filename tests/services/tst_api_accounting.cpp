@@ -2,6 +2,7 @@
 // hidden row of the home-slides store.
 
 #include "services/api/api_service.h"
+#include "services/net/api_request.h"
 #include "services/net/app_error.h"
 #include "core/clock.h"
 #include "support/await_task.h"
@@ -29,6 +30,32 @@ Json accountingRow(const std::string& payload)
                 {"sponsor_label", "accounting_settings"},
                 {"sponsor_image_url", payload},
                 {"sponsor_is_asset", false}};
+}
+
+// The records of a list in a comparable form: every field, the amount's sign of zero included.
+QByteArrayList recordsOf(const QList<AccountingTransactionEntry>& list)
+{
+    QByteArrayList out;
+    for (const auto& entry : list) {
+        out.append(json::dump(entry.toJson()));
+    }
+    return out;
+}
+
+// What a 200 answer with this UTF-8 body reads as through the tree reader (the reading of the
+// whole decoded body), or nothing when that reading fails with a FormatError.
+std::optional<QByteArrayList> treeReading(const QByteArray& body)
+{
+    HttpResponse response;
+    response.status = 200;
+    response.body = body;
+    response.contentType = "application/json; charset=UTF-8";
+    try {
+        const auto json = api::bodyJson(response);
+        return recordsOf(json ? AccountingTransactionEntry::listFromJson(*json) : QList<AccountingTransactionEntry>{});
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
 }
 
 Json seedWithRow()
@@ -99,13 +126,136 @@ private Q_SLOTS:
             Json::parse("{\"transactions\": [{\"id\": \"old\", \"date_iso\": \"2026-01-02\"}, {\"id\": "
                         "\"bad\", \"date_iso\": \"x\"}, 7,\n"
                         "                                 {\"id\": \"new\", \"date_iso\": \"2026-10-01 "
-                        "08:00:00\"}, {\"id\": \"mid\", \"date_iso\": \"2026-05-01\"}]}"));
+                        "08:00:00\"}, {\"id\": \"mid\", \"date_iso\": \"2026-05-01\"}, {\"id\": \"old2\", "
+                        "\"date_iso\": \"2026-01-02\"}]}"));
         QStringList ids;
         for (const auto& entry : list) {
             ids.append(entry.id);
         }
-        QCOMPARE(ids, (QStringList{"new", "mid", "old", "bad"}));
+        QCOMPARE(ids, (QStringList{"new", "mid", "old", "old2", "bad"}));
         QVERIFY(AccountingTransactionEntry::listFromJson(Json::parse(R"([{"id": 1}])")).isEmpty());
+    }
+
+    // The body of the transactions read is read straight from its text; whatever it holds, the
+    // result (or the failure) is the one of the tree reader.
+    void transactionsBodyReadAsTheTreeReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("readFromText"); // taken by the text reader, not left to the tree reader
+        QTest::newRow("values of other types") << QByteArray(R"({"transactions": [
+            {"id": 12, "date_iso": 20260105, "description": {"b": [1, 2.0, "\u00e9"], "a": null},
+             "amount": " 12.5 ", "type": " INCOME\n", "category": true, "created_at_iso": 1.0},
+            {"id": -0, "description": [], "amount": "12,5", "type": 1, "category": false},
+            {"id": -0.0, "amount": -0.0, "type": null, "category": null, "created_at_iso": 1e21},
+            {"id": 18446744073709551615, "amount": 18446744073709551615, "description": "Zoé\n\u0000"},
+            {"id": 2.5e-7, "amount": true, "type": "income"}, {"amount": null}, {"amount": [1]},
+            {"amount": {"x": 1}}, {"amount": "1e3"}, {"amount": "inf"}, {"amount": 1e308},
+            {"amount": -9223372036854775808}, {"amount": "0x10"}, {"amount": ""}
+        ]})") << true;
+        QTest::newRow("missing keys and items that are not objects") << QByteArray(R"({"transactions": [
+            {}, 1, "x", null, [], true, {"id": "a"}, [{"id": "b"}], {"type": "income"}
+        ], "total": 3})") << true;
+        QTest::newRow("dates: unreadable, equal, before the epoch") << QByteArray(R"({"transactions": [
+            {"id": "a", "date_iso": "2026-01-02"}, {"id": "b", "date_iso": "x"},
+            {"id": "c", "date_iso": "2026-01-02"}, {"id": "d", "date_iso": "2026-02-30"},
+            {"id": "e", "date_iso": "1969-12-31"}, {"id": "f", "date_iso": "2026-01-01T23:00:00Z"},
+            {"id": "g", "date_iso": " 2026-01-02T00:00:00.000 "}, {"id": "h"}, {"id": "i", "date_iso": 2026},
+            {"id": "j", "date_iso": "2026-01-02"}, {"id": "k", "date_iso": "02/01/2026"}
+        ]})") << true;
+        QTest::newRow("keys written twice") << QByteArray(R"({"transactions": [
+            {"id": "first", "id": "second", "amount": 1, "amount": null, "type": "income", "type": "x"}
+        ], "transactions": [{"id": "kept", "category": "a", "category": "b"}]})") << true;
+        QTest::newRow("list then null") << QByteArray(R"({"transactions": [{"id": 1}], "transactions": null})")
+                                        << true;
+        QTest::newRow("list alone") << QByteArray(R"([{"id": 1}])") << true;
+        QTest::newRow("object in place of the list") << QByteArray(R"({"transactions": {"id": 1}})") << true;
+        QTest::newRow("other key") << QByteArray(R"({"entries": [{"id": 1}]})") << true;
+        QTest::newRow("text") << QByteArray(R"("transactions")") << true;
+        QTest::newRow("blanks around") << QByteArray(" \r\n\t{\"transactions\": [{\"id\": 1}]}\n ") << true;
+        QTest::newRow("empty") << QByteArray(" \n ") << false;
+        QTest::newRow("numbers beyond 64 bits")
+            << QByteArray(R"({"transactions": [{"id": 123456789012345678901234567890, "amount": 1e400},
+                                                {"id": -9223372036854775809}]})")
+            << false;
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{\"transactions\": [{\"id\": 1}]}") << false;
+        QTest::newRow("no-break spaces around")
+            << QByteArray("\xC2\xA0{\"transactions\": [{\"id\": 1}]}\xC2\xA0") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << false;
+        QTest::newRow("cut short") << QByteArray(R"({"transactions": [{"id": 1})") << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"transactions\": [{\"id\": \"\xff\"}]}") << false;
+        QTest::newRow("lone surrogate") << QByteArray(R"({"transactions": [{"id": "\udc00"}]})") << false;
+        QTest::newRow("too deep") << "{\"transactions\": [{\"id\": " + QByteArray(300, '[') + QByteArray(300, ']') +
+                                         "}]}"
+                                  << false;
+    }
+    void transactionsBodyReadAsTheTreeReadsIt()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, readFromText);
+        const std::optional<QByteArrayList> expected = treeReading(body);
+
+        // Builds without the text reader leave every body to the tree reader.
+        if (AccountingTransactionEntry::listFromJsonText("{}").has_value()) {
+            const auto fromText = AccountingTransactionEntry::listFromJsonText(body.trimmed());
+            QCOMPARE(fromText.has_value(), readFromText);
+            if (fromText) {
+                QVERIFY(expected.has_value());
+                QCOMPARE(recordsOf(*fromText), *expected);
+            }
+        }
+
+        SimFixture sim;
+        clubsim::Fault fault;
+        fault.status = 200;
+        fault.body = body.toStdString();
+        fault.contentType = "application/json; charset=UTF-8";
+        sim->setFault("GET", kClubApi + "/accounting/transactions", fault);
+        ApiService api;
+        if (expected) {
+            QCOMPARE(recordsOf(awaitTask(api.getAccountingTransactions())), *expected);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getAccountingTransactions()));
+        }
+    }
+
+    // A club's whole ledger: read off the calling thread, in slices, with a parser of its own; the
+    // same records in the same order, and one text for each repeated value.
+    void largeLedgerOverTheBackend()
+    {
+        const char* const categories[] = {"Licences", "Buvette", "Arbitrage", " Don "};
+        Json list = Json::array();
+        for (int i = 0; i < 3000; ++i) {
+            if (i % 500 == 7) {
+                list.push_back(i); // not a record
+                continue;
+            }
+            list.push_back({{"id", std::to_string(i)},
+                            {"date_iso", i % 97 == 0 ? std::string("bad")
+                                                     : QDate(2025, 1, 1).addDays(i % 400).toString(Qt::ISODate).toStdString()},
+                            {"description", "Operation " + std::to_string(i)},
+                            {"amount", i % 5 == 0 ? Json(std::to_string(i) + ".5") : Json(i * 1.25)},
+                            {"type", i % 3 == 0 ? "Income" : "expense"},
+                            {"category", categories[i % 4]},
+                            {"created_at_iso", "2026-01-0" + std::to_string(1 + i % 9) + "T10:00:00.000"}});
+        }
+        const Json seed{{"accounting_transactions", list}};
+        QVERIFY(json::dump(seed).size() > 256 * 1024);
+        SimFixture sim(seed);
+        ApiService api;
+        const auto read = awaitTask(api.getAccountingTransactions());
+        const auto expected = AccountingTransactionEntry::listFromJson(Json{{"transactions", list}});
+        QCOMPARE(read.size(), 2994);
+        QCOMPARE(recordsOf(read), recordsOf(expected));
+        QCOMPARE(read.last().dateIso, QStringLiteral("bad"));
+
+        QHash<QString, const QChar*> texts;
+        for (const auto& entry : read) {
+            for (const QString* text : {&entry.dateIso, &entry.category, &entry.createdAtIso}) {
+                const QChar* data = texts.value(*text, text->constData());
+                QVERIFY2(data == text->constData(), qPrintable(*text));
+                texts.insert(*text, data);
+            }
+        }
     }
 
     void settingsRecord()

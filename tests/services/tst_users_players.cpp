@@ -205,6 +205,10 @@ private Q_SLOTS:
         }
         QVERIFY_THROWS_EXCEPTION(FormatError, PlayersResponse::fromJsonText("{\"players\": [}"));
         QCOMPARE(PlayersResponse::fromJsonText("[1,2]").players.size(), 0);
+        // A list written twice: the last one, as the tree reader keeps it.
+        QCOMPARE(PlayersResponse::fromJsonText(R"({"players": [{"first_name": "A", "last_name": "B"}], "players": []})")
+                     .players.size(),
+                 0);
     }
 
     // Equal values of one list are one text in memory (a large club holds thousands of each);

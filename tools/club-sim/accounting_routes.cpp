@@ -20,7 +20,9 @@ Json& settings(Json& store)
 void registerAccountingRoutes(Server& server)
 {
     server.route("GET", kClubApi + "/accounting/transactions", [&server](const Request&) {
-        return Response::json(Json{{"transactions", collection(server.store(), "accounting_transactions")}});
+        Json body = Json::object();
+        body["transactions"] = collection(server.store(), "accounting_transactions"); // the one copy
+        return Response::json(std::move(body));
     });
 
     // Creation and update alike: the transaction is stored under the "id" the client sent.

@@ -1,10 +1,86 @@
 #include "services/api/accounting_entry.h"
 
+#include "services/api/list_text_read.h"
 #include "core/date_read.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
 
 // ---- AccountingTransactionEntry ----
+
+namespace {
+
+// "income" for that word written in any case with blanks around, "expense" for anything else.
+QString transactionType(const QString& written)
+{
+    return written.trimmed().toLower() == QLatin1String("income") ? QStringLiteral("income")
+                                                                   : QStringLiteral("expense");
+}
+
+// Entries of a list (or of a slice of one) with the instants of their dates.
+struct DatedTransactions {
+    QList<AccountingTransactionEntry> entries;
+    std::vector<qint64> instants; // of `date()`, one per entry
+
+    void reserve(qsizetype size)
+    {
+        entries.reserve(size);
+        instants.reserve(static_cast<size_t>(size));
+    }
+    // Each distinct date text of the list is read once, and its entries share one text of it.
+    void append(AccountingTransactionEntry entry)
+    {
+        if (const auto it = m_known.constFind(entry.dateIso); it != m_known.cend()) {
+            entry.dateIso = it.key();
+            instants.push_back(*it);
+        } else {
+            const qint64 when = entry.date().toMSecsSinceEpoch();
+            m_known.insert(entry.dateIso, when);
+            instants.push_back(when);
+        }
+        entries.push_back(std::move(entry));
+    }
+
+private:
+    QHash<QString, qint64> m_known;
+};
+
+// The entries of the parts newest first, those of one instant in list order; the texts that many
+// entries have in common (dates, category, time of recording) are one shared text each.
+QList<AccountingTransactionEntry> newestFirst(std::vector<DatedTransactions> parts)
+{
+    struct Place {
+        qint64 when;
+        quint32 part;
+        quint32 index;
+    };
+    std::vector<Place> order;
+    size_t count = 0;
+    for (const DatedTransactions& part : parts) {
+        count += part.instants.size();
+    }
+    order.reserve(count);
+    for (size_t part = 0; part < parts.size(); ++part) {
+        for (size_t index = 0; index < parts[part].instants.size(); ++index) {
+            order.push_back({parts[part].instants[index], quint32(part), quint32(index)});
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) { return a.when > b.when; });
+    QList<AccountingTransactionEntry> out;
+    out.reserve(static_cast<qsizetype>(order.size()));
+    json::SharedTexts shared;
+    for (const Place& place : order) {
+        AccountingTransactionEntry& entry = parts[place.part].entries[place.index];
+        shared.share({&entry.dateIso, &entry.category, &entry.createdAtIso});
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+} // namespace
 
 AccountingTransactionEntry AccountingTransactionEntry::fromMap(const Json& object)
 {
@@ -13,8 +89,7 @@ AccountingTransactionEntry AccountingTransactionEntry::fromMap(const Json& objec
     entry.dateIso = json::text(object, "date_iso", QString());
     entry.description = json::text(object, "description", QString());
     entry.amount = json::number(object, "amount");
-    const QString type = json::text(object, "type", QString()).trimmed().toLower();
-    entry.type = type == QLatin1String("income") ? QStringLiteral("income") : QStringLiteral("expense");
+    entry.type = transactionType(json::text(object, "type", QString()));
     entry.category = json::text(object, "category", QString());
     entry.createdAtIso = json::text(object, "created_at_iso", QString());
     return entry;
@@ -43,24 +118,81 @@ QDateTime AccountingTransactionEntry::date() const
 
 QList<AccountingTransactionEntry> AccountingTransactionEntry::listFromJson(const Json& body)
 {
-    auto entries = json::records<AccountingTransactionEntry>(json::find(body, "transactions"),
-                                                             &AccountingTransactionEntry::fromMap);
-    // Dates are parsed once, then the list is ordered newest first on the instants.
-    QList<std::pair<qint64, AccountingTransactionEntry>> dated;
-    dated.reserve(entries.size());
-    for (auto& entry : entries) {
-        const qint64 when = entry.date().toMSecsSinceEpoch();
-        dated.append({when, std::move(entry)});
+    const Json* list = json::find(body, "transactions");
+    if (list == nullptr || !list->is_array()) {
+        return {};
     }
-    std::stable_sort(dated.begin(), dated.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    QList<AccountingTransactionEntry> out;
-    out.reserve(dated.size());
-    for (auto& [when, entry] : dated) {
-        out.append(std::move(entry));
+    std::vector<DatedTransactions> parts(1);
+    parts[0].reserve(static_cast<qsizetype>(list->size()));
+    for (const auto& item : *list) {
+        if (item.is_object()) {
+            parts[0].append(fromMap(item));
+        }
     }
-    return out;
+    return newestFirst(std::move(parts));
 }
+
+#ifdef ZELK_HAVE_SIMDJSON
+namespace {
+namespace transaction_text {
+
+enum Key : int { Id, DateIso, Description, Amount, Type, Category, CreatedAtIso, KeyCount };
+
+constexpr std::array<std::string_view, KeyCount> kKeys{"id",   "date_iso", "description",   "amount",
+                                                       "type", "category", "created_at_iso"};
+
+// The record of one item under the rules of fromMap; nothing for an item that is not an object.
+std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item)
+{
+    const auto read = json::simd::valuesOf(item, kKeys);
+    if (!read) {
+        return std::nullopt;
+    }
+    const auto& values = *read;
+    const auto text = [&values](Key key) {
+        const auto& value = values[key];
+        return value ? json::simd::textForm(*value).value_or(QString()) : QString();
+    };
+    AccountingTransactionEntry entry;
+    entry.id = text(Id);
+    entry.dateIso = text(DateIso);
+    entry.description = text(Description);
+    entry.amount = values[Amount] ? json::simd::number(*values[Amount]) : 0.0;
+    entry.type = transactionType(text(Type));
+    entry.category = text(Category);
+    entry.createdAtIso = text(CreatedAtIso);
+    return entry;
+}
+
+DatedTransactions readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
+{
+    DatedTransactions dated;
+    dated.reserve(last - first);
+    for (; first != last; ++first) {
+        if (auto entry = readEntry(*first)) {
+            dated.append(std::move(*entry));
+        }
+    }
+    return dated;
+}
+
+} // namespace transaction_text
+} // namespace
+
+std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray& utf8)
+{
+    const json::simd::Document document(utf8);
+    if (!document.ok()) {
+        return std::nullopt;
+    }
+    return newestFirst(json::simd::readSlices(document.listUnder("transactions"), transaction_text::readSlice));
+}
+#else
+std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray&)
+{
+    return std::nullopt;
+}
+#endif
 
 // ---- AccountingSettingsResponse ----
 

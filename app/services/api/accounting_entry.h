@@ -3,9 +3,11 @@
 #include "services/api/home_slide_entry.h"
 #include "services/api/json_read.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One income or expense of the club's ledger.
 class AccountingTransactionEntry {
@@ -24,8 +26,13 @@ public:
     // `dateIso` in local time; the epoch when it does not parse, so such entries sort as the oldest.
     QDateTime date() const;
 
-    // The objects of {"transactions": [...]}, newest date first; other shapes give none.
+    // The objects of {"transactions": [...]}, newest date first (those of one instant in list order);
+    // other shapes give none. Equal dates, categories and times of recording are one shared text.
     static QList<AccountingTransactionEntry> listFromJson(const Json& body);
+    // The same list read straight from the JSON text of such a body, without a document tree;
+    // nothing when this reader does not take the text (not JSON, a number beyond 64 bits, a
+    // byte-order mark): the tree reader then decides, errors included.
+    static std::optional<QList<AccountingTransactionEntry>> listFromJsonText(const QByteArray& utf8);
 };
 
 // The opening balance of the accounts. The settings resource keeps it; the hidden row

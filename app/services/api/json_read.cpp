@@ -166,11 +166,13 @@ qint64 count(const Json& object, std::string_view key)
 
 double number(const Json& value)
 {
-    if (value.is_number()) {
-        return value.get<double>();
-    }
+    return value.is_number() ? value.get<double>() : numberInText(textForm(value));
+}
+
+double numberInText(const QString& text)
+{
     bool ok = false;
-    const double parsed = textForm(value).trimmed().toDouble(&ok);
+    const double parsed = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(parsed) ? parsed : 0.0;
 }
 

@@ -43,6 +43,8 @@ qint64 count(const Json& object, std::string_view key);
 
 // Number: the text form read as a decimal number; anything else gives 0.
 double number(const Json& value);
+// The number written in a text form (blanks around allowed); anything else, or an infinite one, 0.
+double numberInText(const QString& text);
 double number(const Json& object, std::string_view key);
 
 // The list of a read: `body` itself when it is a list, else the first of an object's `keys` whose

@@ -1,0 +1,97 @@
+#include "services/api/list_text_read.h"
+
+#ifdef ZELK_HAVE_SIMDJSON
+namespace json::simd {
+
+namespace {
+
+simdjson::dom::parser makeParser()
+{
+    // On failure the parser allocates on first use and every document deeper than the tree
+    // reader's limit is still refused by it.
+    simdjson::dom::parser parser;
+    [[maybe_unused]] const auto allocated = parser.allocate(simdjson::SIMDJSON_PADDING, json::kMaxDepth);
+    return parser;
+}
+
+constexpr qsizetype kSharedParserMaxBytes = 256 * 1024;
+
+} // namespace
+
+Document::Document(const QByteArray& utf8)
+{
+    thread_local simdjson::dom::parser sharedParser = makeParser();
+    if (utf8.size() > kSharedParserMaxBytes) {
+        m_ownParser.emplace(makeParser());
+    }
+    simdjson::dom::parser& parser = m_ownParser ? *m_ownParser : sharedParser;
+    m_ok = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(m_root) ==
+           simdjson::SUCCESS;
+}
+
+std::vector<simdjson::dom::element> Document::listUnder(std::string_view key) const
+{
+    std::vector<simdjson::dom::element> items;
+    simdjson::dom::object object;
+    if (!m_ok || m_root.get_object().get(object) != simdjson::SUCCESS) {
+        return items;
+    }
+    std::optional<simdjson::dom::element> value;
+    for (const auto field : object) {
+        if (field.key == key) {
+            value = field.value;
+        }
+    }
+    simdjson::dom::array list;
+    if (!value || value->get_array().get(list) != simdjson::SUCCESS) {
+        return items;
+    }
+    items.reserve(list.size());
+    for (simdjson::dom::element item : list) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::optional<QString> textForm(simdjson::dom::element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case simdjson::dom::element_type::INT64:
+        return QString::number(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return QString::number(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return json::formatDouble(value.get_double().value_unsafe());
+    case simdjson::dom::element_type::BOOL:
+        return value.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    case simdjson::dom::element_type::NULL_VALUE:
+        return std::nullopt;
+    default:
+        // A nested object or list: its compact JSON text, as the tree reader gives it.
+        return json::textForm(json::parse(simdjson::minify(value)));
+    }
+}
+
+double number(simdjson::dom::element value)
+{
+    switch (value.type()) {
+    case simdjson::dom::element_type::INT64:
+        return static_cast<double>(value.get_int64().value_unsafe());
+    case simdjson::dom::element_type::UINT64:
+        return static_cast<double>(value.get_uint64().value_unsafe());
+    case simdjson::dom::element_type::DOUBLE:
+        return value.get_double().value_unsafe();
+    case simdjson::dom::element_type::STRING:
+        return json::numberInText(*textForm(value));
+    default:
+        // true, false, null, an object or a list: no number in their text forms.
+        return 0.0;
+    }
+}
+
+} // namespace json::simd
+#endif

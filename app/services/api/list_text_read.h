@@ -1,0 +1,163 @@
+#pragma once
+
+// What the readers of large list bodies share: one text per distinct value of a list, and (where
+// simdjson is available) reading the JSON text straight into records, without a document tree,
+// under the same rules as json_read.h.
+
+#include "services/api/json_read.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <initializer_list>
+
+namespace json {
+
+// The values that many records of one list have in common (a team, a category, a date): one text
+// each per list, shared by every record that has it, rather than one copy per record.
+class SharedTexts {
+public:
+    void share(QString& text)
+    {
+        if (const auto it = m_texts.constFind(text); it != m_texts.cend()) {
+            text = *it;
+        } else {
+            m_texts.insert(text);
+        }
+    }
+    void share(std::initializer_list<QString*> texts)
+    {
+        for (QString* text : texts) {
+            share(*text);
+        }
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+} // namespace json
+
+#ifdef ZELK_HAVE_SIMDJSON
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace json::simd {
+
+// One parsed JSON text. Texts up to 256 KB share one parser per thread (so one document at a time
+// per thread); a larger one gets a parser of its own, freed with the document, rather than one that
+// would hold buffers of about twelve bytes per byte of that text for the rest of the session (the
+// price: some milliseconds of fresh pages per large read). Nothing deeper than json::kMaxDepth is
+// read: what this reader takes, the tree reader takes too.
+class Document {
+public:
+    explicit Document(const QByteArray& utf8);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    // False when the text is not read (not JSON, a number beyond 64 bits, a byte-order mark, too
+    // deep): the tree reader then decides, and reports text that is not JSON with its own error.
+    bool ok() const { return m_ok; }
+    simdjson::dom::element root() const { return m_root; }
+    // The items of the list under `key` of the root object (the last such key, as the tree reader
+    // keeps it); none when the root is not an object or that value is not a list.
+    std::vector<simdjson::dom::element> listUnder(std::string_view key) const;
+
+private:
+    std::optional<simdjson::dom::parser> m_ownParser;
+    simdjson::dom::element m_root;
+    bool m_ok = false;
+};
+
+// The values of an object's `keys`, in the order of `keys` (the last one of a key written twice, as
+// the tree reader keeps it); nothing when `item` is not an object.
+template <size_t N>
+std::optional<std::array<std::optional<simdjson::dom::element>, N>>
+valuesOf(simdjson::dom::element item, const std::array<std::string_view, N>& keys)
+{
+    simdjson::dom::object object;
+    if (item.get_object().get(object) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    std::array<std::optional<simdjson::dom::element>, N> values;
+    for (const auto field : object) {
+        if (const auto it = std::find(keys.begin(), keys.end(), field.key); it != keys.end()) {
+            values[static_cast<size_t>(it - keys.begin())] = field.value;
+        }
+    }
+    return values;
+}
+
+// json::textForm of a value; nothing for null (as json::text gives its fallback there).
+std::optional<QString> textForm(simdjson::dom::element value);
+// json::number of a value.
+double number(simdjson::dom::element value);
+
+// From this many items on, a list is read in slices side by side (the parsed document is only
+// read, so the slices share it), then joined in order.
+inline constexpr size_t kSlicedFrom = 2000;
+inline constexpr unsigned kMaxSlices = 4;
+
+// What `readSlice(first, last)` gives for each slice of `items`, in order: one slice for a short
+// list, slices read side by side on helper threads for a long one. What a slice throws reaches the
+// caller.
+template <typename ReadSlice>
+auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
+{
+    using Part = std::invoke_result_t<ReadSlice&, const simdjson::dom::element*, const simdjson::dom::element*>;
+    const unsigned slices =
+        items.size() < kSlicedFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSlices);
+    std::vector<Part> parts(slices);
+    std::vector<std::exception_ptr> errors(slices);
+    const size_t step = (items.size() + slices - 1) / slices;
+    const auto read = [&](unsigned slice) {
+        const size_t from = std::min(items.size(), slice * step);
+        const size_t to = std::min(items.size(), from + step);
+        try {
+            parts[slice] = readSlice(items.data() + from, items.data() + to);
+        } catch (...) {
+            errors[slice] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(slices - 1);
+    for (unsigned slice = 1; slice < slices; ++slice) {
+        helpers.emplace_back(read, slice);
+    }
+    read(0);
+    for (auto& helper : helpers) {
+        helper.join();
+    }
+    for (const auto& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    return parts;
+}
+
+// The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice), joined in
+// order.
+template <typename Record, typename ReadSlice>
+QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
+{
+    std::vector<QList<Record>> parts = readSlices(items, readSlice);
+    QList<Record> records = std::move(parts[0]);
+    records.reserve(static_cast<qsizetype>(items.size()));
+    for (size_t slice = 1; slice < parts.size(); ++slice) {
+        for (auto& record : parts[slice]) {
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+} // namespace json::simd
+#endif
