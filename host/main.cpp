@@ -11,9 +11,10 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
-#include <QThreadPool>
 
 #include "core/heap_release.h"
+
+#include <thread>
 
 namespace {
 const char* const kWindowTitle = "Football Club Valbrune Orsimont";
@@ -42,8 +43,9 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     // The system's font list is read on a worker while the window and the module come up; the
     // first screen's layout would otherwise wait for it on this thread (all of QFontDatabase is
-    // thread-safe).
-    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+    // thread-safe). The worker is joined before the application object goes, which takes the
+    // font database with it.
+    const std::jthread fontList([] { QFontDatabase::families(); });
 
     EngineProject project = EngineProject::forProgramDirectory(QCoreApplication::applicationDirPath());
     project.entryArguments = std::move(arguments);
