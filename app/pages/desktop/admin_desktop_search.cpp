@@ -780,11 +780,10 @@ void AdminSearchPopup::prepare()
         addRow(AdminSearchResultKind::user);
     }
     m_scroll->setWidget(m_content);
-    // Styled and measured now rather than at the first keystroke (the first measure of a text
-    // loads its font).
+    // Styled (polishing reaches every child) and measured now rather than at the first keystroke:
+    // the first measure of a text loads its font.
     ensurePolished();
     for (QWidget* child : findChildren<QWidget*>()) {
-        child->ensurePolished();
         child->sizeHint();
     }
 }

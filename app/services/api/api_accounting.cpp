@@ -77,9 +77,7 @@ QCoro::Task<QList<AccountingTransactionEntry>> ApiService::getAccountingTransact
                            detail::accountingTimeoutMs());
     api::ensureOk(response, FailureShape::CodeAndBody);
     co_return co_await api::readResponse(response, [](const HttpResponse& r) {
-        // A UTF-8 body goes to the fast reader as it is: the reader validates the bytes itself.
-        const QByteArray bytes = bodyIsUtf8(r) ? r.body.trimmed() : api::bodyText(r).toUtf8();
-        if (auto list = AccountingTransactionEntry::listFromJsonText(bytes)) {
+        if (auto list = AccountingTransactionEntry::listFromJsonText(api::bodyUtf8(r))) {
             return std::move(*list);
         }
         const auto body = api::bodyJson(r);

@@ -18,8 +18,7 @@ QCoro::Task<PlayersResponse> fetchPlayers(QString teamId)
     const HttpResponse response = co_await api::send("GET", QStringLiteral("/players"), std::nullopt, query);
     api::ensureOk(response, FailureShape::CodeOnly);
     co_return co_await api::readResponse(response, [](const HttpResponse& r) {
-        // A UTF-8 body goes to the reader as it is: the reader validates the bytes itself.
-        const QByteArray bytes = bodyIsUtf8(r) ? r.body.trimmed() : api::bodyText(r).toUtf8();
+        const QByteArray bytes = api::bodyUtf8(r);
         return bytes.isEmpty() ? PlayersResponse{} : PlayersResponse::fromJsonText(bytes);
     });
 }

@@ -171,6 +171,11 @@ QString bodyText(const HttpResponse& response)
     return decodeBody(response).trimmed();
 }
 
+QByteArray bodyUtf8(const HttpResponse& response)
+{
+    return bodyIsUtf8(response) ? response.body.trimmed() : bodyText(response).toUtf8();
+}
+
 std::optional<Json> bodyJson(const HttpResponse& response)
 {
     const QString text = bodyText(response);

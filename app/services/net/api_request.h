@@ -77,6 +77,9 @@ void ensureOk(const HttpResponse& response, FailureShape shape);
 QString failureMessage(int status, const QString& trimmedBody, FailureShape shape);
 // The decoded, trimmed body.
 QString bodyText(const HttpResponse& response);
+// The trimmed body as UTF-8 bytes, for the readers that take JSON text: a UTF-8 body as it came
+// (those readers validate the bytes themselves), any other charset decoded first.
+QByteArray bodyUtf8(const HttpResponse& response);
 // The decoded body as JSON; nothing when the trimmed body is empty; throws FormatError otherwise.
 std::optional<Json> bodyJson(const HttpResponse& response);
 
