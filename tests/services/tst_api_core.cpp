@@ -1,12 +1,12 @@
 // The REST client core against the local club backend: headers, addresses, the shared cache,
 // failures, time-outs and body decoding.
 
-#include "services/net/api_request.h"
-#include "services/api/api_service.h"
-#include "services/net/app_error.h"
 #include "core/channels/channel_codec.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "services/api/api_service.h"
+#include "services/net/api_request.h"
+#include "services/net/app_error.h"
 #include "services/net/env_file.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
@@ -105,6 +105,37 @@ private Q_SLOTS:
         QCOMPARE(ra.players.size(), 2);
         QVERIFY(ra.players.constData() == rb.players.constData()); // the same cached object
         QVERIFY(ra.players.constData() == rc.players.constData());
+    }
+
+    void moreReadsThanOneManagerCarriesAllStartAtOnce()
+    {
+        // A network access manager opens six connections to a host; the eight reads of the
+        // dashboard must all reach the backend before the first answer, not a round trip later.
+        SimFixture sim(seedWithPlayers());
+        sim->setFault("GET", "/wp-json/club/v1/*", clubsim::Fault{.delayMs = 2000});
+        const QStringList routes{"/players",
+                                 "/users",
+                                 "/events",
+                                 "/custom-teams",
+                                 "/access-requests",
+                                 "/support-messages",
+                                 "/accounting/settings",
+                                 "/accounting/transactions"};
+        const auto answered = std::make_shared<int>(0); // outlives a failed check
+        for (const QString& route : routes) {
+            [](QString path, std::shared_ptr<int> done) -> QCoro::Task<> {
+                try {
+                    co_await api::send("GET", path);
+                } catch (const std::exception&) {
+                    co_return; // the backend stopped after a failed check
+                }
+                ++*done;
+            }(route, answered);
+        }
+        QVERIFY(waitUntil([&] { return sim->requests().size() == size_t(routes.size()); }, 1500));
+        QCOMPARE(*answered, 0);
+        QVERIFY(waitUntil([&] { return *answered == routes.size(); }));
+        QVERIFY(networkIdle());
     }
 
     void freshForTwentySeconds()
@@ -386,8 +417,10 @@ private Q_SLOTS:
         Json users = Json::array();
         const std::string padding(40, 'x');
         for (int i = 1; i <= 2000; ++i) {
-            players.push_back({{"id", i}, {"first_name", "Joueur " + std::to_string(i)},
-                               {"last_name", "Étienne"}, {"address", padding}});
+            players.push_back({{"id", i},
+                               {"first_name", "Joueur " + std::to_string(i)},
+                               {"last_name", "Étienne"},
+                               {"address", padding}});
             users.push_back({{"id", i}, {"firebase_uid", "uid-" + std::to_string(i)}, {"email", padding}});
             if (i == 1000) {
                 players.push_back({{"id", 9999}, {"first_name", "Sans nom"}}); // skipped: no last name

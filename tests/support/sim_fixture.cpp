@@ -39,7 +39,10 @@ QString SimFixture::baseUrl() const
 
 bool networkIdle()
 {
-    const auto replies = HttpClient::sharedManager()->findChildren<QNetworkReply*>();
-    return std::none_of(replies.cbegin(), replies.cend(),
-                        [](const QNetworkReply* r) { return r->isRunning(); });
+    const auto managers = HttpClient::managers();
+    return std::all_of(managers.cbegin(), managers.cend(), [](const QNetworkAccessManager* manager) {
+        const auto replies = manager->findChildren<QNetworkReply*>();
+        return std::none_of(replies.cbegin(), replies.cend(),
+                            [](const QNetworkReply* r) { return r->isRunning(); });
+    });
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 QByteArray HttpResponse::header(const QByteArray& name) const
@@ -22,14 +23,68 @@ QByteArray HttpResponse::header(const QByteArray& name) const
     return {};
 }
 
+namespace {
+
+QNetworkAccessManager* newManager()
+{
+    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
+    manager->setAutoDeleteReplies(false);
+    return manager;
+}
+
+// A network access manager opens at most six connections to one host, and a seventh request waits
+// until one of them is free: a whole round trip later. The dashboard starts more reads than that
+// at once, so a second manager, with six connections of its own, takes the requests that would
+// wait. A program with six requests or fewer in flight only ever uses the first one. The count takes
+// every request in flight, whatever its host: nearly all of them go to the club's site.
+constexpr int kConnectionsPerManager = 6;
+
+QPointer<QNetworkAccessManager>& overflowManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+int runningReplies(const QNetworkAccessManager* manager)
+{
+    const auto replies = manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+    return static_cast<int>(std::count_if(replies.cbegin(), replies.cend(),
+                                          [](const QNetworkReply* reply) { return reply->isRunning(); }));
+}
+
+// The manager for a new request: the first one while it has a connection to spare.
+QNetworkAccessManager* managerForNextRequest()
+{
+    QNetworkAccessManager* first = HttpClient::sharedManager();
+    const int busy = runningReplies(first);
+    if (busy < kConnectionsPerManager) {
+        return first;
+    }
+    QPointer<QNetworkAccessManager>& overflow = overflowManager();
+    if (!overflow) {
+        overflow = newManager();
+    }
+    return runningReplies(overflow) <= busy ? overflow.data() : first;
+}
+
+} // namespace
+
 QNetworkAccessManager* HttpClient::sharedManager()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-        manager->setAutoDeleteReplies(false);
+        manager = newManager();
     }
     return manager;
+}
+
+QList<QNetworkAccessManager*> HttpClient::managers()
+{
+    QList<QNetworkAccessManager*> all{sharedManager()};
+    if (QNetworkAccessManager* overflow = overflowManager()) {
+        all.append(overflow);
+    }
+    return all;
 }
 
 namespace {
@@ -131,7 +186,7 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
 {
-    QNetworkAccessManager* manager = sharedManager();
+    QNetworkAccessManager* manager = managerForNextRequest();
     const QNetworkRequest networkRequest = buildRequest(request);
     ReplyPtr reply(request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE")
                        ? manager->sendCustomRequest(networkRequest, request.method)
@@ -143,7 +198,7 @@ QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request,
                                                     QList<QPair<QByteArray, QString>> fields,
                                                     std::optional<MultipartFile> file) const
 {
-    QNetworkAccessManager* manager = sharedManager();
+    QNetworkAccessManager* manager = managerForNextRequest();
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     for (const auto& [name, value] : fields) {
         QHttpPart part;

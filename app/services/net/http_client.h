@@ -47,9 +47,10 @@ struct HttpResponse {
     QByteArray header(const QByteArray& name) const;
 };
 
-// The HTTP client of the application. Every exchange goes through one process-wide network access
-// manager, so a shared request outlives the screen that started it. Holds no state of its own: a
-// request may outlive the object that sent it.
+// The HTTP client of the application. Every exchange goes through a process-wide network access
+// manager (a second one takes the requests beyond the first one's six connections), so a shared
+// request outlives the screen that started it. Holds no state of its own: a request may outlive the
+// object that sent it.
 class HttpClient {
 public:
     HttpClient() = default;
@@ -61,7 +62,10 @@ public:
     QCoro::Task<HttpResponse> sendMultipart(HttpRequest request, QList<QPair<QByteArray, QString>> fields,
                                             std::optional<MultipartFile> file) const;
 
+    // The first manager, which carries every request while it has fewer than six in flight.
     static QNetworkAccessManager* sharedManager();
+    // Every manager made so far (the first one, then the one taking the overflow).
+    static QList<QNetworkAccessManager*> managers();
 };
 
 // The body of a response as text: UTF-8 for application/json without a charset, the declared
