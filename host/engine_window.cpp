@@ -2,6 +2,7 @@
 
 #include "plugin_registrant.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 EngineWindow::EngineWindow(EngineProject project, QWidget* parent)
@@ -89,9 +91,58 @@ bool EngineWindow::onWindowCreated()
     registerHostPlugins(*m_controller->engine(), HostPluginSettings{m_project.settingsFile()});
     layout()->addWidget(m_controller->view());
     m_controller->view()->setFocus(Qt::OtherFocusReason);
+    holdPaintUntilTheViewHasAScreen();
     show();
     m_controller->forceRedraw();
     return true;
+}
+
+namespace {
+// Longest time the window stays unpainted while its view shows nothing.
+constexpr int kEmptyViewPaintMs = 1000;
+
+bool holdsAWidget(const QWidget* widget)
+{
+    const QObjectList& children = widget->children();
+    return std::any_of(children.cbegin(), children.cend(),
+                       [](const QObject* child) { return child->isWidgetType(); });
+}
+} // namespace
+
+// The window is shown at once but not painted while the view holds no screen yet: that picture
+// would be replaced at once by the first real one, and sending a whole window's picture to the
+// display delays that one (the start-up's splash by 15 to 30 ms under X11). The window paints as
+// soon as the module puts a screen in its view, or after kEmptyViewPaintMs whatever happens.
+void EngineWindow::holdPaintUntilTheViewHasAScreen()
+{
+    QWidget* view = m_controller->view();
+    if (holdsAWidget(view)) {
+        return;
+    }
+    resumePaint(); // a view of an earlier controller no longer counts
+    m_awaitedView = view;
+    view->installEventFilter(this);
+    setUpdatesEnabled(false);
+    QTimer::singleShot(kEmptyViewPaintMs, this, &EngineWindow::resumePaint);
+}
+
+void EngineWindow::resumePaint()
+{
+    if (m_awaitedView) {
+        m_awaitedView->removeEventFilter(this);
+    }
+    m_awaitedView = nullptr;
+    setUpdatesEnabled(true);
+}
+
+bool EngineWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_awaitedView && event->type() == QEvent::ChildAdded &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+        // The screen is shown before the event loop turns again, so the first paint has it.
+        resumePaint();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void EngineWindow::onWindowDestroyed()

@@ -5,6 +5,7 @@
 #include "win32/platform.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -35,12 +36,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     bool onWindowCreated();
     void onWindowDestroyed();
     void placeWindow(QPoint origin, QSize size);
+    void holdPaintUntilTheViewHasAScreen();
+    void resumePaint();
 
     EngineProject m_project;
     std::unique_ptr<ViewController> m_controller;
@@ -50,6 +54,8 @@ private:
     bool m_failureFromModule = false;
     // The outer frame asked for, kept until the window manager tells the frame's size.
     QRect m_requestedFrame;
+    // The view watched for its first screen while the window's painting waits for it.
+    QPointer<QWidget> m_awaitedView;
 };
 
 // Shows a start-up failure: on the standard error always, and in a message box when the program

@@ -1,9 +1,10 @@
 // The host program: its pure helpers (arguments, UTF-8, DPI), the engine's message road, the
 // plug-ins and their registration order, and the program itself started as a process.
 
-#include "engine/engine_messenger.h"
 #include "core/channels/method_channel.h"
+#include "engine/engine_messenger.h"
 #include "engine_project.h"
+#include "engine_window.h"
 #include "host_engine.h"
 #include "plugin_registrant.h"
 #include "plugins/file_selector_plugin.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <thread>
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void authRestoresOnlyAfterFirstFrame();
     void fileSelectorFiltersAndDialog();
     void programFindsDataFolderAndPassesArguments();
+    void windowPaintsOnceItsViewHoldsAScreen();
     void programExitsWithOneWithoutView();
     void programExitsWithOneWithoutSettingsFile();
 };
@@ -375,8 +378,9 @@ void TestHost::urlLauncher()
         QCOMPARE(pluginErrorCode(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", address}}),
                  QStringLiteral("invalid-url"));
     }
-    QCOMPARE_JSON(call(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", "HTTP://club.example.org/"}}),
-                  Json(true));
+    QCOMPARE_JSON(
+        call(engine.messenger(), "zelk/url_launcher", "launch", Json{{"url", "HTTP://club.example.org/"}}),
+        Json(true));
     QCOMPARE(opened.size(), 2);
     setUrlOpenerForTests(nullptr);
 }
@@ -401,7 +405,8 @@ void TestHost::authWithoutSettingsReportsNobody()
 // Asks the authentication plug-in for its user and notes when the answer came.
 QCoro::Task<void> askCurrentUser(BinaryMessenger* messenger, bool* answered)
 {
-    co_await capture(MethodChannel(messenger, QStringLiteral("zelk/firebase_auth")).invoke("currentUser", Json::object()));
+    co_await capture(
+        MethodChannel(messenger, QStringLiteral("zelk/firebase_auth")).invoke("currentUser", Json::object()));
     *answered = true;
 }
 
@@ -478,6 +483,30 @@ void TestHost::fileSelectorFiltersAndDialog()
     CallOutcome none = QCoro::waitFor(capture(std::move(cancelled)));
     QVERIFY(!none.error);
     QCOMPARE_JSON(none.result, Json(nullptr));
+}
+
+void TestHost::windowPaintsOnceItsViewHoldsAScreen()
+{
+    // The stand-in module's view holds nothing at first: the window is shown, but not painted
+    // until a screen comes into the view, or a second has passed.
+    const QTemporaryDir data;
+    EngineProject project;
+    project.dataDirectory = data.path();
+    project.modulePath = binaryDir() + QStringLiteral("/host-fixtures/view/app");
+    qputenv("ZELK_FAKE_MODULE_OUT", data.filePath(QStringLiteral("module.txt")).toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("ZELK_FAKE_MODULE_OUT"); });
+    for (const bool screenComes : {true, false}) {
+        EngineWindow window(project);
+        QVERIFY(window.createHostWindow(QStringLiteral("ZELK"), QPoint(10, 10), QSize(400, 300)));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.updatesEnabled());
+        if (screenComes) {
+            new QWidget(window.viewController()->view());
+            QVERIFY(window.updatesEnabled());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(window.updatesEnabled(), 3000);
+        }
+    }
 }
 
 void TestHost::programFindsDataFolderAndPassesArguments()
