@@ -16,6 +16,8 @@ namespace clubsim {
 
 namespace {
 
+constexpr int kListenBacklog = 128;
+
 std::vector<void (*)(Server&)>& registrars()
 {
     static std::vector<void (*)(Server&)> list;
@@ -350,6 +352,8 @@ public:
     std::vector<Request> log;
     std::atomic<bool> stopping{false};
     std::map<std::string, long long> counters;
+    // The listening socket, as the socket options saw it.
+    std::atomic<socket_t> listening{INVALID_SOCKET};
 };
 
 void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, const std::string& rawBody)
@@ -545,7 +549,8 @@ Server::Server()
     // many requests queued): such a connection is only accepted once its request comes, so no
     // worker sits waiting on it for the read time-out, neither while the server runs nor when
     // it stops.
-    http.set_socket_options([](socket_t sock) {
+    http.set_socket_options([impl = m_impl.get()](socket_t sock) {
+        impl->listening = sock;
         httplib::default_socket_options(sock);
 #ifdef TCP_DEFER_ACCEPT
         const int seconds = 30;
@@ -571,6 +576,11 @@ int Server::start(int port, const std::string& host)
     }
     if (m_port <= 0) {
         throw std::runtime_error("club-sim: cannot listen on " + host + ":" + std::to_string(port));
+    }
+    // The library listens with a queue of five connections: a client opening more at once (eight
+    // reads of a screen's load) would see the others dropped and retried a second later.
+    if (const socket_t sock = m_impl->listening; sock != INVALID_SOCKET) {
+        ::listen(sock, kListenBacklog);
     }
     m_impl->thread = std::thread([&http] { http.listen_after_bind(); });
     while (!http.is_running()) {
