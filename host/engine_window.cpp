@@ -115,19 +115,29 @@ bool holdsAWidget(const QWidget* widget)
 // soon as the module puts a screen in its view, or after kEmptyViewPaintMs whatever happens.
 void EngineWindow::holdPaintUntilTheViewHasAScreen()
 {
+    resumePaint(); // a view of an earlier controller no longer counts
     QWidget* view = m_controller->view();
     if (holdsAWidget(view)) {
         return;
     }
-    resumePaint(); // a view of an earlier controller no longer counts
     m_awaitedView = view;
     view->installEventFilter(this);
     setUpdatesEnabled(false);
-    QTimer::singleShot(kEmptyViewPaintMs, this, &EngineWindow::resumePaint);
+    m_paintHeld = true;
+    const quint64 hold = ++m_paintHolds;
+    QTimer::singleShot(kEmptyViewPaintMs, this, [this, hold]() {
+        if (hold == m_paintHolds) {
+            resumePaint();
+        }
+    });
 }
 
 void EngineWindow::resumePaint()
 {
+    if (!m_paintHeld) {
+        return;
+    }
+    m_paintHeld = false;
     if (m_awaitedView) {
         m_awaitedView->removeEventFilter(this);
     }

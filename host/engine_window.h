@@ -54,8 +54,11 @@ private:
     bool m_failureFromModule = false;
     // The outer frame asked for, kept until the window manager tells the frame's size.
     QRect m_requestedFrame;
-    // The view watched for its first screen while the window's painting waits for it.
+    // While the window's painting waits for the view's first screen: the view watched, and which
+    // hold it is (an earlier hold's time limit does not end a later one).
     QPointer<QWidget> m_awaitedView;
+    bool m_paintHeld = false;
+    quint64 m_paintHolds = 0;
 };
 
 // Shows a start-up failure: on the standard error always, and in a message box when the program
