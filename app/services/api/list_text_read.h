@@ -65,7 +65,6 @@ public:
     // False when the text is not read (not JSON, a number beyond 64 bits, a byte-order mark, too
     // deep): the tree reader then decides, and reports text that is not JSON with its own error.
     bool ok() const { return m_ok; }
-    simdjson::dom::element root() const { return m_root; }
     // The items of the list under `key` of the root object (the last such key, as the tree reader
     // keeps it); none when the root is not an object or that value is not a list.
     std::vector<simdjson::dom::element> listUnder(std::string_view key) const;
@@ -111,7 +110,8 @@ inline constexpr unsigned kMaxSlices = 4;
 template <typename ReadSlice>
 auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
 {
-    using Part = std::invoke_result_t<ReadSlice&, const simdjson::dom::element*, const simdjson::dom::element*>;
+    using Part =
+        std::invoke_result_t<ReadSlice&, const simdjson::dom::element*, const simdjson::dom::element*>;
     const unsigned slices =
         items.size() < kSlicedFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSlices);
     std::vector<Part> parts(slices);

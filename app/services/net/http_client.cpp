@@ -25,11 +25,14 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 namespace {
 
-QNetworkAccessManager* newManager()
+// The manager in `slot`, made on first use; it lives as long as the application object.
+QNetworkAccessManager* managerIn(QPointer<QNetworkAccessManager>& slot)
 {
-    auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
-    manager->setAutoDeleteReplies(false);
-    return manager;
+    if (!slot) {
+        slot = new QNetworkAccessManager(QCoreApplication::instance());
+        slot->setAutoDeleteReplies(false);
+    }
+    return slot;
 }
 
 // A network access manager opens at most six connections to one host, and a seventh request waits
@@ -60,11 +63,8 @@ QNetworkAccessManager* managerForNextRequest()
     if (busy < kConnectionsPerManager) {
         return first;
     }
-    QPointer<QNetworkAccessManager>& overflow = overflowManager();
-    if (!overflow) {
-        overflow = newManager();
-    }
-    return runningReplies(overflow) <= busy ? overflow.data() : first;
+    QNetworkAccessManager* overflow = managerIn(overflowManager());
+    return runningReplies(overflow) <= busy ? overflow : first;
 }
 
 } // namespace
@@ -72,10 +72,7 @@ QNetworkAccessManager* managerForNextRequest()
 QNetworkAccessManager* HttpClient::sharedManager()
 {
     static QPointer<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = newManager();
-    }
-    return manager;
+    return managerIn(manager);
 }
 
 QList<QNetworkAccessManager*> HttpClient::managers()
