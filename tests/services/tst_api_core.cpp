@@ -13,6 +13,9 @@
 #include "support/sim_fixture.h"
 
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using clubsim::Json;
 
@@ -135,6 +138,59 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return sim->requests().size() == size_t(routes.size()); }, 1500));
         QCOMPARE(*answered, 0);
         QVERIFY(waitUntil([&] { return *answered == routes.size(); }));
+        QVERIFY(networkIdle());
+    }
+
+    void backendReadsRunSideBySideAndAWriteWaitsForThem()
+    {
+        // Two reads meet inside the backend, as a web server's workers answer them; a write sent
+        // meanwhile starts only once neither reads the store any more.
+        SimFixture sim(seedWithPlayers());
+        clubsim::Server& server = sim.sim();
+        struct Seen {
+            std::atomic<int> reading{0};
+            std::atomic<int> metInside{0};
+            std::atomic<int> readingWhenWritten{-1};
+        };
+        const auto seen = std::make_shared<Seen>(); // outlives a failed check
+        const auto until = [](const std::function<bool()>& condition) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (!condition() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return condition();
+        };
+        server.readRoute(
+            clubsim::kClubApi + "/probe/:n", [seen, until, &server](const clubsim::Request&, const Json&) {
+                ++seen->reading;
+                if (until([&] { return seen->reading.load() == 2; })) {
+                    ++seen->metInside;
+                }
+                until([&] { return server.countRequests("POST", clubsim::kClubApi + "/probe") == 1; });
+                --seen->reading;
+                return clubsim::Response::json(Json::object());
+            });
+        server.route("POST", clubsim::kClubApi + "/probe", [seen](const clubsim::Request&) {
+            seen->readingWhenWritten = seen->reading.load();
+            return clubsim::Response::json(Json::object());
+        });
+
+        const auto answered = std::make_shared<int>(0);
+        const auto send = [](QByteArray method, QString path, std::shared_ptr<int> done) -> QCoro::Task<> {
+            try {
+                co_await api::send(method, path);
+            } catch (const std::exception&) {
+                co_return; // the backend stopped after a failed check
+            }
+            ++*done;
+        };
+        send("GET", QStringLiteral("/probe/1"), answered);
+        send("GET", QStringLiteral("/probe/2"), answered);
+        QVERIFY(waitUntil([&] { return seen->reading.load() == 2; }, 5000));
+        send("POST", QStringLiteral("/probe"), answered);
+        QVERIFY(waitUntil([&] { return *answered == 3; }));
+        QCOMPARE(seen->metInside.load(), 2);
+        QCOMPARE(seen->readingWhenWritten.load(), 0);
         QVERIFY(networkIdle());
     }
 

@@ -8,8 +8,8 @@ namespace {
 void registerAccessRoutes(Server& server)
 {
     // Every request, whatever its status, in the order kept.
-    server.route("GET", kClubApi + "/access-requests", [&server](const Request&) {
-        return Response::json(Json{{"requests", collection(server.store(), "access_requests")}});
+    server.readRoute(kClubApi + "/access-requests", [](const Request&, const Json& store) {
+        return listAnswer("requests", collection(store, "access_requests"));
     });
 
     // {"decision": "approved"|"rejected", "decided_by_uid", "decided_by_name", "decided_by_email"}

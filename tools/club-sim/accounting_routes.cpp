@@ -8,21 +8,24 @@ namespace {
 const char* const kTransactionKeys[] = {"id",   "date_iso", "description",   "amount",
                                         "type", "category", "created_at_iso"};
 
+Json defaultSettings()
+{
+    return Json{{"opening_balance", 0.0}, {"updated_at", ""}};
+}
+
 Json& settings(Json& store)
 {
     Json& value = store["accounting_settings"];
     if (!value.is_object()) {
-        value = Json{{"opening_balance", 0.0}, {"updated_at", ""}};
+        value = defaultSettings();
     }
     return value;
 }
 
 void registerAccountingRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/accounting/transactions", [&server](const Request&) {
-        Json body = Json::object();
-        body["transactions"] = collection(server.store(), "accounting_transactions"); // the one copy
-        return Response::json(std::move(body));
+    server.readRoute(kClubApi + "/accounting/transactions", [](const Request&, const Json& store) {
+        return listAnswer("transactions", collection(store, "accounting_transactions"));
     });
 
     // Creation and update alike: the transaction is stored under the "id" the client sent.
@@ -63,8 +66,10 @@ void registerAccountingRoutes(Server& server)
         return Response::error(404, "not_found", "Unknown transaction.");
     });
 
-    server.route("GET", kClubApi + "/accounting/settings", [&server](const Request&) {
-        return Response::json(Json{{"settings", settings(server.store())}});
+    server.readRoute(kClubApi + "/accounting/settings", [](const Request&, const Json& store) {
+        const auto kept = store.find("accounting_settings");
+        return Response::json(
+            Json{{"settings", kept != store.end() && kept->is_object() ? *kept : defaultSettings()}});
     });
 
     // {"opening_balance": number}

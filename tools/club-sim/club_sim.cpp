@@ -11,6 +11,7 @@
 #endif
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace clubsim {
 
@@ -199,6 +200,13 @@ Json& collection(Json& store, const std::string& name)
     return items;
 }
 
+const Json& collection(const Json& store, const std::string& name)
+{
+    static const Json kNone = Json::array();
+    const auto it = store.find(name);
+    return it != store.end() && it->is_array() ? *it : kNone;
+}
+
 std::string textOf(const Json& value)
 {
     if (value.is_string()) {
@@ -322,10 +330,28 @@ Response Response::error(int status, const std::string& code, const std::string&
     return json(body, status);
 }
 
+Response listAnswer(const std::string& key, const Json& items, const std::function<bool(const Json&)>& keep)
+{
+    std::string body(1, '{');
+    body += Json(key).dump();
+    body += ":[";
+    bool first = true;
+    for (const auto& item : items) {
+        if (!keep || keep(item)) {
+            body += first ? "" : ",";
+            body += item.dump();
+            first = false;
+        }
+    }
+    body += "]}";
+    return Response::text(std::move(body), 200, "application/json; charset=UTF-8");
+}
+
 struct Server::Route {
     std::string method;
     std::string pattern;
     Handler handler;
+    ReadHandler read;
 };
 
 struct Server::FaultEntry {
@@ -385,6 +411,7 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
 
     std::optional<Fault> fault;
     Handler handler;
+    ReadHandler read;
     {
         std::lock_guard lock(self.m_mutex);
         log.push_back(req);
@@ -404,6 +431,7 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         for (const auto& r : routes) {
             if (r.method == req.method && matchPattern(r.pattern, req.rawPath, &req.params)) {
                 handler = r.handler;
+                read = r.read;
                 break;
             }
         }
@@ -425,7 +453,7 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         response = Response::text("", *fault->status, "application/json; charset=UTF-8");
     } else if (fault && fault->status) {
         response = Response::text(*fault->body, *fault->status, "application/json; charset=UTF-8");
-    } else if (!handler) {
+    } else if (!handler && !read) {
         response =
             Response::error(404, "rest_no_route", "No route was found matching the URL and request method.");
     } else {
@@ -433,9 +461,15 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         if (isClubApi && !self.m_apiKey.empty() && req.header("X-API-KEY") != self.m_apiKey) {
             response = Response::error(401, "rest_forbidden", "Invalid API key.");
         } else {
-            std::lock_guard lock(self.m_mutex);
             try {
-                response = handler(req);
+                if (read) {
+                    std::shared_lock storeLock(self.m_storeMutex);
+                    response = read(req, std::as_const(self.m_store));
+                } else {
+                    std::unique_lock storeLock(self.m_storeMutex);
+                    std::lock_guard lock(self.m_mutex);
+                    response = handler(req);
+                }
             } catch (const std::exception& e) {
                 response = Response::error(500, "internal_error", e.what());
             }
@@ -605,6 +639,7 @@ std::string Server::baseUrl() const
 
 void Server::reset(const Json& seed)
 {
+    std::unique_lock storeLock(m_storeMutex);
     std::lock_guard lock(m_mutex);
     m_store = seed.is_object() ? seed : Json::object();
     m_impl->counters.clear();
@@ -635,7 +670,13 @@ void Server::setScorencoKey(std::string key)
 void Server::route(const std::string& method, const std::string& pattern, Handler handler)
 {
     std::lock_guard lock(m_mutex);
-    m_impl->routes.push_back(Route{method, pattern, std::move(handler)});
+    m_impl->routes.push_back(Route{method, pattern, std::move(handler), nullptr});
+}
+
+void Server::readRoute(const std::string& pattern, ReadHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_impl->routes.push_back(Route{"GET", pattern, nullptr, std::move(handler)});
 }
 
 void Server::setFault(const std::string& method, const std::string& pattern, Fault fault)
@@ -681,6 +722,7 @@ void Server::clearLog()
 
 void Server::withStore(const std::function<void(Json&)>& fn)
 {
+    std::unique_lock storeLock(m_storeMutex);
     std::lock_guard lock(m_mutex);
     fn(m_store);
 }

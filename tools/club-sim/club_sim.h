@@ -12,6 +12,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +82,9 @@ struct Fault {
 };
 
 using Handler = std::function<Response(const Request&)>;
+// A read of the store, given read-only: reads run side by side, as a web server's workers answer
+// them; a write or withStore waits until none runs.
+using ReadHandler = std::function<Response(const Request&, const Json& store)>;
 
 class Server {
 public:
@@ -107,9 +111,11 @@ public:
     const std::string& scorencoKey() const { return m_scorencoKey; }
 
     // Routes: kClubApi + "/players/:id". A segment ":name" matches one path segment and is
-    // decoded into Request::params; a trailing "*" matches the rest. The store lock is held while
-    // a handler runs.
+    // decoded into Request::params; a trailing "*" matches the rest. The store is held for the
+    // handler alone while it runs.
     void route(const std::string& method, const std::string& pattern, Handler handler);
+    // A GET route that only reads the store: it runs beside the other reads.
+    void readRoute(const std::string& pattern, ReadHandler handler);
 
     // Faults for requests whose method and path match (pattern syntax as for routes; method "*"
     // matches every method).
@@ -122,11 +128,12 @@ public:
     size_t countRequests(const std::string& method, const std::string& pathPrefix) const;
     void clearLog();
 
-    // The store: one JSON object whose keys are the collections. Only touch it from a handler or
-    // under withStore.
+    // The store: one JSON object whose keys are the collections. Only touch it from a handler of
+    // route() or under withStore (a read route is given it read-only).
     Json& store() { return m_store; }
     void withStore(const std::function<void(Json&)>& fn);
-    // A fresh identifier for collection `name` (numbers counting from the highest seen).
+    // A fresh identifier for collection `name` (numbers counting from the highest seen); from a
+    // handler of route() only.
     long long nextId(const std::string& name);
 
 private:
@@ -139,6 +146,9 @@ private:
     std::string m_apiKey;
     std::string m_scorencoKey;
     int m_port = 0;
+    // The store's lock: shared by the read routes, held alone by the other handlers, withStore and
+    // reset. Taken before m_mutex, which guards everything else (routes, faults, log, counters).
+    std::shared_mutex m_storeMutex;
     mutable std::recursive_mutex m_mutex;
 
     friend class Impl;
@@ -158,6 +168,12 @@ bool addRegistrar(void (*registrar)(Server&));
 // Helpers shared by the resource files.
 // The collection `name` of the store as a JSON array (created empty when missing).
 Json& collection(Json& store, const std::string& name);
+// The collection `name` of a store being read; an empty list when it is missing.
+const Json& collection(const Json& store, const std::string& name);
+// {"<key>": [the items that `keep` accepts, or all]}, written straight into the answer's text
+// rather than through a copy of the list.
+Response listAnswer(const std::string& key, const Json& items,
+                    const std::function<bool(const Json&)>& keep = nullptr);
 // The item of `items` whose "id" has the text form `id`, or nullptr.
 Json* findById(Json& items, const std::string& id);
 // Text form of a JSON value the way the app reads it ("" for null).

@@ -144,16 +144,11 @@ void dropMatchData(Json& store, const std::string& eventId)
 
 void registerEventRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/events", [&server](const Request& req) {
-        const Json& events = collection(server.store(), "events");
+    server.readRoute(kClubApi + "/events", [](const Request& req, const Json& store) {
         const auto team = req.queryValue("team_id");
-        Json list = Json::array();
-        for (const auto& event : events) {
-            if (!team || textOf(event.value("team_id", Json())) == *team) {
-                list.push_back(event);
-            }
-        }
-        return Response::json(Json{{"events", list}});
+        return listAnswer("events", collection(store, "events"), [&team](const Json& event) {
+            return !team || textOf(event.value("team_id", Json())) == *team;
+        });
     });
 
     server.route("POST", kClubApi + "/events", [&server](const Request& req) {
@@ -215,8 +210,8 @@ void registerEventRoutes(Server& server)
         return Response::error(404, "not_found", "Unknown event.");
     });
 
-    server.route("GET", kLogoPath + ":name", [&server](const Request& req) {
-        for (const auto& logo : collection(server.store(), "event_logos")) {
+    server.readRoute(kLogoPath + ":name", [](const Request& req, const Json& store) {
+        for (const auto& logo : collection(store, "event_logos")) {
             if (textOf(logo.value("name", Json())) == req.params.at("name")) {
                 return Response::bytes(base64Decode(textOf(logo.value("data", Json()))),
                                        textOf(logo.value("content_type", Json())));

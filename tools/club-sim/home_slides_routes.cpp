@@ -23,8 +23,8 @@ long long displayOrder(const Json& row)
 void registerHomeSlidesRoutes(Server& server)
 {
     // The site answers the rows in display order (rows of equal order as they are kept).
-    server.route("GET", kClubApi + "/home-slides", [&server](const Request& req) {
-        Json rows = collection(server.store(), "home_slides");
+    server.readRoute(kClubApi + "/home-slides", [](const Request& req, const Json& store) {
+        Json rows = collection(store, "home_slides");
         std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
             return displayOrder(a) < displayOrder(b);
         });

@@ -131,8 +131,8 @@ void registerMatchRoutes(Server& server)
         return Response::json(Json{{"success", true}, {"saved", events.size()}});
     });
 
-    server.route("GET", kClubApi + "/match-flags", [&server](const Request&) {
-        return Response::json(Json{{"flags", collection(server.store(), "match_flags")}});
+    server.readRoute(kClubApi + "/match-flags", [](const Request&, const Json& store) {
+        return listAnswer("flags", collection(store, "match_flags"));
     });
 
     server.route("POST", kClubApi + "/match-flags", [&server](const Request& req) {

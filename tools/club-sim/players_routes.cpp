@@ -40,18 +40,11 @@ void apply(Json& player, const Json& body)
 
 void registerPlayerRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/players", [&server](const Request& req) {
-        const Json& players = collection(server.store(), "players");
+    server.readRoute(kClubApi + "/players", [](const Request& req, const Json& store) {
         const auto team = req.queryValue("team_id");
-        Json list = Json::array();
-        for (const auto& player : players) {
-            if (!team || textOf(player.value("team_id", Json())) == *team) {
-                list.push_back(player);
-            }
-        }
-        Json body = Json::object();
-        body["players"] = std::move(list); // a club's whole list: moved, not copied again
-        return Response::json(std::move(body));
+        return listAnswer("players", collection(store, "players"), [&team](const Json& player) {
+            return !team || textOf(player.value("team_id", Json())) == *team;
+        });
     });
 
     server.route("POST", kClubApi + "/players", [&server](const Request& req) {

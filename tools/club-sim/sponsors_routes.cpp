@@ -39,9 +39,9 @@ long long numericId(const std::string& id)
 
 void registerSponsorRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/sponsors", [&server](const Request& req) {
+    server.readRoute(kClubApi + "/sponsors", [](const Request& req, const Json& store) {
         Json list = Json::array();
-        for (const auto& sponsor : collection(server.store(), "sponsors")) {
+        for (const auto& sponsor : collection(store, "sponsors")) {
             list.push_back(publicSponsor(req, sponsor));
         }
         return Response::json(Json{{"sponsors", list}});

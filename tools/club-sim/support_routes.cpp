@@ -8,15 +8,11 @@ namespace {
 void registerSupportRoutes(Server& server)
 {
     // GET /support-messages?status=all|open|answered|closed
-    server.route("GET", kClubApi + "/support-messages", [&server](const Request& req) {
+    server.readRoute(kClubApi + "/support-messages", [](const Request& req, const Json& store) {
         const std::string status = req.queryValue("status").value_or("all");
-        Json list = Json::array();
-        for (const auto& message : collection(server.store(), "support_messages")) {
-            if (status.empty() || status == "all" || textOf(message.value("status", Json())) == status) {
-                list.push_back(message);
-            }
-        }
-        return Response::json(Json{{"messages", list}});
+        return listAnswer("messages", collection(store, "support_messages"), [&status](const Json& message) {
+            return status.empty() || status == "all" || textOf(message.value("status", Json())) == status;
+        });
     });
 
     server.route("POST", kClubApi + "/support-messages/close", [&server](const Request& req) {

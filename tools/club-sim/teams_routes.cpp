@@ -64,8 +64,8 @@ bool eraseById(Json& items, const std::string& id)
 
 void registerTeamRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/custom-teams", [&server](const Request&) {
-        return Response::json(Json{{"teams", collection(server.store(), "custom_teams")}});
+    server.readRoute(kClubApi + "/custom-teams", [](const Request&, const Json& store) {
+        return listAnswer("teams", collection(store, "custom_teams"));
     });
 
     server.route("POST", kClubApi + "/custom-teams", [&server](const Request& req) {
@@ -111,8 +111,8 @@ void registerTeamRoutes(Server& server)
         return Response::json(Json{{"success", true}});
     });
 
-    server.route("GET", kClubApi + "/custom-categories", [&server](const Request&) {
-        return Response::json(Json{{"categories", collection(server.store(), "custom_categories")}});
+    server.readRoute(kClubApi + "/custom-categories", [](const Request&, const Json& store) {
+        return listAnswer("categories", collection(store, "custom_categories"));
     });
 
     server.route("POST", kClubApi + "/custom-categories", [&server](const Request& req) {

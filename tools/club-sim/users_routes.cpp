@@ -37,10 +37,8 @@ Json newUser(long long id, const std::string& uid, const std::string& email, con
 
 void registerUserRoutes(Server& server)
 {
-    server.route("GET", kClubApi + "/users", [&server](const Request&) {
-        Json body = Json::object();
-        body["users"] = collection(server.store(), "users");
-        return Response::json(std::move(body));
+    server.readRoute(kClubApi + "/users", [](const Request&, const Json& store) {
+        return listAnswer("users", collection(store, "users"));
     });
 
     server.route("POST", kClubApi + "/users/presence", [&server](const Request& req) {
