@@ -250,24 +250,31 @@ private Q_SLOTS:
             QCOMPARE(b.id, QStringLiteral("2"));
         }
 
-        // A large list (read with a parser of its own) reads the same and shares the same way.
+        // A large list (read with a parser of its own, in slices side by side) reads the same, in
+        // the same order, and shares the same way; a player without a last name is left out in
+        // every slice.
         QByteArray large = R"({"players": [)";
         for (int i = 0; i < 2000; ++i) {
-            large += (i ? "," : "") + QStringLiteral(R"({"id": %1, "first_name": "Zoé %1", "last_name": "Øster",)"
-                                                     R"( "city": "Valbrune", "address": "%1 rue des Lilas, bâtiment B",)"
-                                                     R"( "email": "joueur%1@exemple.fr", "payment_season": "2026 - 2027"})")
-                                          .arg(i)
-                                          .toUtf8();
+            large += (i ? "," : "") +
+                     QStringLiteral(R"({"id": %1, "first_name": "Zoé %1", "last_name": "%2",)"
+                                    R"( "city": "Valbrune", "address": "%1 rue des Lilas, bâtiment B",)"
+                                    R"( "email": "joueur%1@exemple.fr", "payment_season": "2026 - 2027"})")
+                         .arg(i)
+                         .arg(i % 499 == 7 ? QString() : QStringLiteral("Øster"))
+                         .toUtf8();
         }
         large += "]}";
         QVERIFY(large.size() > 256 * 1024);
         const auto fast = PlayersResponse::fromJsonText(large);
         const auto tree = PlayersResponse::fromJson(Json::parse(large.toStdString()));
-        QCOMPARE(fast.players.size(), 2000);
-        QCOMPARE(tree.players.size(), 2000);
-        QCOMPARE(fast.players[1999].firstName, QStringLiteral("Zoé 1999"));
-        QCOMPARE(fast.players[1999].address, tree.players[1999].address);
-        QCOMPARE(fast.players[0].city.constData(), fast.players[1999].city.constData());
+        QCOMPARE(fast.players.size(), 1996);
+        QCOMPARE(tree.players.size(), 1996);
+        for (qsizetype i = 0; i < fast.players.size(); ++i) {
+            QCOMPARE(fast.players[i].id, tree.players[i].id);
+        }
+        QCOMPARE(fast.players.last().firstName, QStringLiteral("Zoé 1999"));
+        QCOMPARE(fast.players.last().address, tree.players.last().address);
+        QCOMPARE(fast.players[0].city.constData(), fast.players.last().city.constData());
         // The parser of the thread still reads small lists after a large one.
         QCOMPARE(PlayersResponse::fromJsonText(text).players.size(), 3);
     }

@@ -129,15 +129,20 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
 {
     const QDate today = dates::toLocal(now).date();
 
-    // Licence payments of the players.
+    // Licence payments of the players; most of them pay one of a few amounts, each read once.
     double licenceRevenue = 0.0;
     int unpaid = 0;
+    QHash<QString, double> readAmounts;
     for (const auto& player : players) {
         if (!player.hasPayment()) {
             ++unpaid;
             continue;
         }
-        const double amount = detail::parseCurrency(player.paymentAmount());
+        auto known = readAmounts.constFind(player.paymentAmount());
+        if (known == readAmounts.constEnd()) {
+            known = readAmounts.insert(player.paymentAmount(), detail::parseCurrency(player.paymentAmount()));
+        }
+        const double amount = *known;
         if (amount > 0) {
             licenceRevenue += amount;
         }

@@ -76,6 +76,19 @@ std::optional<QString> textForm(simdjson::dom::element value)
     }
 }
 
+std::optional<QString> RepeatedTexts::textForm(simdjson::dom::element value)
+{
+    if (value.type() != simdjson::dom::element_type::STRING) {
+        return json::simd::textForm(value);
+    }
+    const std::string_view text = value.get_string().value_unsafe();
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+        it = m_texts.emplace(text, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).first;
+    }
+    return it->second;
+}
+
 double number(simdjson::dom::element value)
 {
     switch (value.type()) {

@@ -47,6 +47,7 @@ private:
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace json::simd {
@@ -96,6 +97,20 @@ valuesOf(simdjson::dom::element item, const std::array<std::string_view, N>& key
 
 // json::textForm of a value; nothing for null (as json::text gives its fallback there).
 std::optional<QString> textForm(simdjson::dom::element value);
+
+// The values that repeat from record to record in one slice of a list (a team, a city, a season):
+// each distinct string made into a text once and given again to every record that has it, rather
+// than made per record and shared afterwards. Borrows the document's strings: lives no longer
+// than the document.
+class RepeatedTexts {
+public:
+    // textForm(value), the same text again for a string already seen.
+    std::optional<QString> textForm(simdjson::dom::element value);
+
+private:
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
 // json::number of a value.
 double number(simdjson::dom::element value);
 
@@ -148,14 +163,20 @@ auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice read
 template <typename Record, typename ReadSlice>
 QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
 {
-    std::vector<QList<Record>> parts = readSlices(items, readSlice);
-    QList<Record> records = std::move(parts[0]);
-    records.reserve(static_cast<qsizetype>(items.size()));
-    for (size_t slice = 1; slice < parts.size(); ++slice) {
-        for (auto& record : parts[slice]) {
-            records.push_back(std::move(record));
-        }
+    if (items.size() < kSlicedFrom) {
+        return std::move(readSlices(items, readSlice)[0]);
     }
+    // The joined list is made while the slices are read: its pages are new memory, slow to touch
+    // the first time, and joining then only moves the records in.
+    QList<Record> records;
+    std::jthread making([&records, count = static_cast<qsizetype>(items.size())] { records.resize(count); });
+    std::vector<QList<Record>> parts = readSlices(items, readSlice);
+    making.join();
+    Record* next = records.data();
+    for (auto& part : parts) {
+        next = std::move(part.begin(), part.end(), next);
+    }
+    records.resize(next - records.data()); // the items that gave no record
     return records;
 }
 

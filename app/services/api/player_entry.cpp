@@ -129,45 +129,49 @@ constexpr std::array<std::string_view, FieldCount> kKeys{"id",
                                                          "medical_certificate_name"};
 
 // One record of the list; nothing for an item that is not an object or has no first or last name.
-std::optional<PlayerEntry> readPlayer(simdjson::dom::element item)
+// The values that many players have in common come from `repeated`.
+std::optional<PlayerEntry> readPlayer(simdjson::dom::element item, json::simd::RepeatedTexts& repeated)
 {
     const auto values = json::simd::valuesOf(item, kKeys);
     if (!values) {
         return std::nullopt;
     }
-    std::array<std::optional<QString>, FieldCount> fields;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (const auto& value = (*values)[i]) {
-            fields[i] = json::simd::textForm(*value);
-        }
-    }
-    const auto take = [&fields](Field f) { return fields[f] ? std::move(*fields[f]) : QString(); };
+    const auto own = [&values](Field f) {
+        const auto& value = (*values)[f];
+        return value ? json::simd::textForm(*value) : std::nullopt;
+    };
+    const auto common = [&values, &repeated](Field f) {
+        const auto& value = (*values)[f];
+        return value ? repeated.textForm(*value) : std::nullopt;
+    };
     PlayerEntry p;
-    p.firstName = take(FirstName);
-    p.lastName = take(LastName);
+    p.firstName = own(FirstName).value_or(QString());
+    p.lastName = own(LastName).value_or(QString());
     if (p.firstName.isEmpty() || p.lastName.isEmpty()) {
         return std::nullopt;
     }
-    p.id = take(Id);
-    p.teamId = take(TeamId);
-    p.gender = take(Gender);
-    p.category = take(Category);
-    p.birthDate = take(BirthDate);
-    p.imageUrl = take(ImageUrl);
-    p.linkedFirebaseUid = take(LinkedFirebaseUid);
-    p.linkedUserId = take(LinkedUserId);
-    p.address = take(Address);
-    p.postalCode = take(PostalCode);
-    p.city = take(City);
-    p.phone = take(Phone);
-    p.email = take(Email);
-    p.licenseNumber = take(LicenseNumber);
-    p.paymentAmount = take(PaymentAmount);
-    p.paymentMethod = take(PaymentMethod);
-    p.paymentSeason = take(PaymentSeason);
-    p.medicalCertificateUrl = take(MedicalCertificateUrl);
+    p.id = own(Id).value_or(QString());
+    p.teamId = common(TeamId).value_or(QString());
+    p.gender = common(Gender).value_or(QString());
+    p.category = common(Category).value_or(QString());
+    p.birthDate = common(BirthDate).value_or(QString());
+    p.imageUrl = own(ImageUrl).value_or(QString());
+    p.linkedFirebaseUid = own(LinkedFirebaseUid).value_or(QString());
+    p.linkedUserId = own(LinkedUserId).value_or(QString());
+    p.address = own(Address).value_or(QString());
+    p.postalCode = common(PostalCode).value_or(QString());
+    p.city = common(City).value_or(QString());
+    p.phone = own(Phone).value_or(QString());
+    p.email = own(Email).value_or(QString());
+    p.licenseNumber = own(LicenseNumber).value_or(QString());
+    p.paymentAmount = common(PaymentAmount).value_or(QString());
+    p.paymentMethod = common(PaymentMethod).value_or(QString());
+    p.paymentSeason = common(PaymentSeason).value_or(QString());
+    p.medicalCertificateUrl = own(MedicalCertificateUrl).value_or(QString());
+    // The certificate's name stands in for a date that is missing or null.
+    std::optional<QString> certificateDate = common(MedicalCertificateDate);
     p.medicalCertificateDate =
-        fields[MedicalCertificateDate] ? take(MedicalCertificateDate) : take(MedicalCertificateName);
+        certificateDate ? std::move(*certificateDate) : common(MedicalCertificateName).value_or(QString());
     return p;
 }
 
@@ -175,8 +179,9 @@ QList<PlayerEntry> readSlice(const simdjson::dom::element* first, const simdjson
 {
     QList<PlayerEntry> players;
     players.reserve(last - first);
+    json::simd::RepeatedTexts repeated;
     for (; first != last; ++first) {
-        if (auto player = readPlayer(*first)) {
+        if (auto player = readPlayer(*first, repeated)) {
             players.push_back(std::move(*player));
         }
     }
