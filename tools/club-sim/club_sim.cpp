@@ -437,10 +437,13 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         }
     }
 
+    // Waits `ms` (a stop ends the wait within 5 ms), and not a step of 5 ms longer.
     auto sleepFor = [this](int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!stopping && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (auto left = until - std::chrono::steady_clock::now(); !stopping && left.count() > 0;
+             left = until - std::chrono::steady_clock::now()) {
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(5)));
         }
     };
 
