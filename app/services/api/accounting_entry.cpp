@@ -50,7 +50,9 @@ private:
 
 // The entries of the parts newest first, those of one instant in list order; the texts that many
 // entries have in common (dates, category, time of recording) are one shared text each.
-QList<AccountingTransactionEntry> newestFirst(std::vector<DatedTransactions> parts)
+// `out`: a list to fill, made beforehand (a long one beside the reading); grown as needed.
+QList<AccountingTransactionEntry> newestFirst(std::vector<DatedTransactions> parts,
+                                              QList<AccountingTransactionEntry> out = {})
 {
     struct Place {
         qint64 when;
@@ -69,13 +71,13 @@ QList<AccountingTransactionEntry> newestFirst(std::vector<DatedTransactions> par
         }
     }
     std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) { return a.when > b.when; });
-    QList<AccountingTransactionEntry> out;
-    out.reserve(static_cast<qsizetype>(order.size()));
+    out.resize(static_cast<qsizetype>(order.size()));
+    AccountingTransactionEntry* next = out.data();
     json::SharedTexts shared;
     for (const Place& place : order) {
         AccountingTransactionEntry& entry = parts[place.part].entries[place.index];
         shared.share({&entry.dateIso, &entry.category, &entry.createdAtIso});
-        out.push_back(std::move(entry));
+        *next++ = std::move(entry);
     }
     return out;
 }
@@ -142,7 +144,9 @@ constexpr std::array<std::string_view, KeyCount> kKeys{"id",   "date_iso", "desc
                                                        "type", "category", "created_at_iso"};
 
 // The record of one item under the rules of fromMap; nothing for an item that is not an object.
-std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item)
+// The values that many entries have in common come from `repeated`.
+std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item,
+                                                    json::simd::RepeatedTexts& repeated)
 {
     const auto read = json::simd::valuesOf(item, kKeys);
     if (!read) {
@@ -153,14 +157,18 @@ std::optional<AccountingTransactionEntry> readEntry(simdjson::dom::element item)
         const auto& value = values[key];
         return value ? json::simd::textForm(*value).value_or(QString()) : QString();
     };
+    const auto common = [&values, &repeated](Key key) {
+        const auto& value = values[key];
+        return value ? repeated.textForm(*value).value_or(QString()) : QString();
+    };
     AccountingTransactionEntry entry;
     entry.id = text(Id);
-    entry.dateIso = text(DateIso);
+    entry.dateIso = common(DateIso);
     entry.description = text(Description);
     entry.amount = values[Amount] ? json::simd::number(*values[Amount]) : 0.0;
-    entry.type = transactionType(text(Type));
-    entry.category = text(Category);
-    entry.createdAtIso = text(CreatedAtIso);
+    entry.type = transactionType(common(Type));
+    entry.category = common(Category);
+    entry.createdAtIso = common(CreatedAtIso);
     return entry;
 }
 
@@ -168,8 +176,9 @@ DatedTransactions readSlice(const simdjson::dom::element* first, const simdjson:
 {
     DatedTransactions dated;
     dated.reserve(last - first);
+    json::simd::RepeatedTexts repeated;
     for (; first != last; ++first) {
-        if (auto entry = readEntry(*first)) {
+        if (auto entry = readEntry(*first, repeated)) {
             dated.append(std::move(*entry));
         }
     }
@@ -185,7 +194,13 @@ std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::lis
     if (!document.ok()) {
         return std::nullopt;
     }
-    return newestFirst(json::simd::readSlices(document.listUnder("transactions"), transaction_text::readSlice));
+    const std::vector<simdjson::dom::element> items = document.listUnder("transactions");
+    if (items.size() < json::simd::kSlicedFrom) {
+        return newestFirst(json::simd::readSlices(items, transaction_text::readSlice));
+    }
+    auto [parts, out] = json::simd::withListMadeBeside<AccountingTransactionEntry>(
+        items.size(), [&] { return json::simd::readSlices(items, transaction_text::readSlice); });
+    return newestFirst(std::move(parts), std::move(out));
 }
 #else
 std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::listFromJsonText(const QByteArray&)

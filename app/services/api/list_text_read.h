@@ -158,6 +158,19 @@ auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice read
     return parts;
 }
 
+// What `work()` gives, with a list of `count` default records made meanwhile on a helper thread:
+// the list that joins the slices of a long list, whose pages are new memory, slow to touch the
+// first time, is ready when they are, and joining them only moves their records in.
+template <typename Record, typename Work>
+auto withListMadeBeside(size_t count, Work work)
+{
+    QList<Record> records;
+    std::jthread making([&records, count] { records.resize(static_cast<qsizetype>(count)); });
+    auto result = work();
+    making.join();
+    return std::pair(std::move(result), std::move(records));
+}
+
 // The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice), joined in
 // order.
 template <typename Record, typename ReadSlice>
@@ -166,12 +179,8 @@ QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadS
     if (items.size() < kSlicedFrom) {
         return std::move(readSlices(items, readSlice)[0]);
     }
-    // The joined list is made while the slices are read: its pages are new memory, slow to touch
-    // the first time, and joining then only moves the records in.
-    QList<Record> records;
-    std::jthread making([&records, count = static_cast<qsizetype>(items.size())] { records.resize(count); });
-    std::vector<QList<Record>> parts = readSlices(items, readSlice);
-    making.join();
+    auto [parts, records] =
+        withListMadeBeside<Record>(items.size(), [&] { return readSlices(items, readSlice); });
     Record* next = records.data();
     for (auto& part : parts) {
         next = std::move(part.begin(), part.end(), next);
