@@ -186,7 +186,7 @@ QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadS
         next = std::move(part.begin(), part.end(), next);
     }
     records.resize(next - records.data()); // the items that gave no record
-    return records;
+    return std::move(records);             // a name bound to a pair's part is not moved by itself
 }
 
 } // namespace json::simd
