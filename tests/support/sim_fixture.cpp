@@ -5,9 +5,6 @@
 #include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <algorithm>
 
 SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
     : m_server(std::make_unique<clubsim::Server>())
@@ -39,10 +36,5 @@ QString SimFixture::baseUrl() const
 
 bool networkIdle()
 {
-    const auto managers = HttpClient::managers();
-    return std::all_of(managers.cbegin(), managers.cend(), [](const QNetworkAccessManager* manager) {
-        const auto replies = manager->findChildren<QNetworkReply*>();
-        return std::none_of(replies.cbegin(), replies.cend(),
-                            [](const QNetworkReply* r) { return r->isRunning(); });
-    });
+    return HttpClient::requestsInFlight() == 0;
 }

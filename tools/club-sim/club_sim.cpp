@@ -347,6 +347,14 @@ Response listAnswer(const std::string& key, const Json& items, const std::functi
     return Response::text(std::move(body), 200, "application/json; charset=UTF-8");
 }
 
+Response teamListAnswer(const Request& req, const std::string& key, const Json& items)
+{
+    const auto team = req.queryValue("team_id");
+    return listAnswer(key, items, [&team](const Json& item) {
+        return !team || textOf(item.value("team_id", Json())) == *team;
+    });
+}
+
 struct Server::Route {
     std::string method;
     std::string pattern;

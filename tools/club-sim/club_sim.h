@@ -174,6 +174,8 @@ const Json& collection(const Json& store, const std::string& name);
 // rather than through a copy of the list.
 Response listAnswer(const std::string& key, const Json& items,
                     const std::function<bool(const Json&)>& keep = nullptr);
+// listAnswer of the items of the team that the request's "team_id" names; all of them without it.
+Response teamListAnswer(const Request& req, const std::string& key, const Json& items);
 // The item of `items` whose "id" has the text form `id`, or nullptr.
 Json* findById(Json& items, const std::string& id);
 // Text form of a JSON value the way the app reads it ("" for null).

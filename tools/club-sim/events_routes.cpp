@@ -145,10 +145,7 @@ void dropMatchData(Json& store, const std::string& eventId)
 void registerEventRoutes(Server& server)
 {
     server.readRoute(kClubApi + "/events", [](const Request& req, const Json& store) {
-        const auto team = req.queryValue("team_id");
-        return listAnswer("events", collection(store, "events"), [&team](const Json& event) {
-            return !team || textOf(event.value("team_id", Json())) == *team;
-        });
+        return teamListAnswer(req, "events", collection(store, "events"));
     });
 
     server.route("POST", kClubApi + "/events", [&server](const Request& req) {

@@ -41,10 +41,7 @@ void apply(Json& player, const Json& body)
 void registerPlayerRoutes(Server& server)
 {
     server.readRoute(kClubApi + "/players", [](const Request& req, const Json& store) {
-        const auto team = req.queryValue("team_id");
-        return listAnswer("players", collection(store, "players"), [&team](const Json& player) {
-            return !team || textOf(player.value("team_id", Json())) == *team;
-        });
+        return teamListAnswer(req, "players", collection(store, "players"));
     });
 
     server.route("POST", kClubApi + "/players", [&server](const Request& req) {

@@ -75,13 +75,10 @@ QNetworkAccessManager* HttpClient::sharedManager()
     return managerIn(manager);
 }
 
-QList<QNetworkAccessManager*> HttpClient::managers()
+int HttpClient::requestsInFlight()
 {
-    QList<QNetworkAccessManager*> all{sharedManager()};
-    if (QNetworkAccessManager* overflow = overflowManager()) {
-        all.append(overflow);
-    }
-    return all;
+    const QNetworkAccessManager* overflow = overflowManager();
+    return runningReplies(sharedManager()) + (overflow ? runningReplies(overflow) : 0);
 }
 
 namespace {

@@ -64,8 +64,8 @@ public:
 
     // The first manager, which carries every request while it has fewer than six in flight.
     static QNetworkAccessManager* sharedManager();
-    // Every manager made so far (the first one, then the one taking the overflow).
-    static QList<QNetworkAccessManager*> managers();
+    // How many requests are on their way, over every manager.
+    static int requestsInFlight();
 };
 
 // The body of a response as text: UTF-8 for application/json without a charset, the declared
