@@ -1,13 +1,14 @@
 // Users and players: record reading rules and the exact requests of every operation.
 
 #include "services/api/api_service.h"
-#include "services/net/app_error.h"
 #include "services/api/json_read.h"
+#include "services/net/app_error.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using clubsim::Json;
 
@@ -275,6 +276,20 @@ private Q_SLOTS:
         QCOMPARE(fast.players.last().firstName, QStringLiteral("Zoé 1999"));
         QCOMPARE(fast.players.last().address, tree.players.last().address);
         QCOMPARE(fast.players[0].city.constData(), fast.players.last().city.constData());
+        // Read in place when its block has room after the text (as the HTTP client leaves it), and
+        // copied first when the only free room is before it.
+        QByteArray roomAfter = large;
+        roomAfter.reserve(large.size() + 64);
+        QByteArray roomBefore(4096 + large.size(), ' ');
+        std::copy(large.cbegin(), large.cend(), roomBefore.begin() + 4096);
+        roomBefore.remove(0, 4096); // moves the start of the text, not the text
+        QVERIFY(roomAfter.data_ptr().freeSpaceAtEnd() >= 64);
+        QVERIFY(roomBefore.data_ptr().freeSpaceAtEnd() < 64);
+        for (const QByteArray& text : {roomAfter, roomBefore}) {
+            const auto read = PlayersResponse::fromJsonText(text);
+            QCOMPARE(read.players.size(), 1996);
+            QCOMPARE(read.players.last().address, tree.players.last().address);
+        }
         // The parser of the thread still reads small lists after a large one.
         QCOMPARE(PlayersResponse::fromJsonText(text).players.size(), 3);
     }

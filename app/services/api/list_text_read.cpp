@@ -16,6 +16,15 @@ simdjson::dom::parser makeParser()
 
 constexpr qsizetype kSharedParserMaxBytes = 256 * 1024;
 
+// Whether the bytes after `utf8`'s text, up to the reader's padding, belong to its block (what the
+// HTTP client leaves after each body): the text is then read in place. The reader only looks at
+// them through whole-block loads, and nothing it gives depends on their values.
+bool hasRoomAfter(const QByteArray& utf8)
+{
+    QByteArray shared = utf8; // shares the block; data_ptr() of a non-const array does not detach
+    return shared.data_ptr().freeSpaceAtEnd() >= static_cast<qsizetype>(simdjson::SIMDJSON_PADDING);
+}
+
 } // namespace
 
 Document::Document(const QByteArray& utf8)
@@ -25,8 +34,10 @@ Document::Document(const QByteArray& utf8)
         m_ownParser.emplace(makeParser());
     }
     simdjson::dom::parser& parser = m_ownParser ? *m_ownParser : sharedParser;
-    m_ok = parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), true).get(m_root) ==
-           simdjson::SUCCESS;
+    // Without the room, the parser copies the text into a padded buffer of its own.
+    m_ok =
+        parser.parse(utf8.constData(), static_cast<size_t>(utf8.size()), !hasRoomAfter(utf8)).get(m_root) ==
+        simdjson::SUCCESS;
 }
 
 std::vector<simdjson::dom::element> Document::listUnder(std::string_view key) const

@@ -55,8 +55,9 @@ namespace json::simd {
 // One parsed JSON text. Texts up to 256 KB share one parser per thread (so one document at a time
 // per thread); a larger one gets a parser of its own, freed with the document, rather than one that
 // would hold buffers of about twelve bytes per byte of that text for the rest of the session (the
-// price: some milliseconds of fresh pages per large read). Nothing deeper than json::kMaxDepth is
-// read: what this reader takes, the tree reader takes too.
+// price: some milliseconds of fresh pages per large read). A text with 64 free bytes after it in
+// its block (as the HTTP client leaves each body) is read where it lies; another is copied first.
+// Nothing deeper than json::kMaxDepth is read: what this reader takes, the tree reader takes too.
 class Document {
 public:
     explicit Document(const QByteArray& utf8);

@@ -25,6 +25,10 @@ QByteArray HttpResponse::header(const QByteArray& name) const
 
 namespace {
 
+// Room kept free after each body: the JSON readers read past the end of a text in wide blocks, and
+// with this much room after it they read a large list where it lies instead of copying it first.
+constexpr qsizetype kRoomAfterBody = 64;
+
 // The manager in `slot`, made on first use; it lives as long as the application object.
 QNetworkAccessManager* managerIn(QPointer<QNetworkAccessManager>& slot)
 {
@@ -166,6 +170,7 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     HttpResponse response;
     response.status = status.toInt();
     response.body = raw->readAll();
+    response.body.reserve(response.body.size() + kRoomAfterBody); // a large block is remapped, not copied
     response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (response.contentType.isEmpty()) {
         response.contentType = raw->rawHeader("Content-Type");
