@@ -3,9 +3,9 @@
 # the splash, and the resident memory at that moment (goal: a median of 150 ms and 45 MB on a quiet machine).
 #   bench/first_frame.sh [runs]        (default 7 runs; prints each run and the median)
 # Builds a release build into build-bench/ (or $ZELK_BENCH_BUILD_DIR) unless it is there, and
-# runs the program under Xvfb (or on the display already there). The program reports the frame
-# itself when ZELK_STARTUP_PROBE is set (app/main/startup_probe.h); no backend is needed for
-# the splash.
+# runs the program under Xvfb (or on the display already there, kept from resetting between
+# runs). The program reports the frame itself when ZELK_STARTUP_PROBE is set
+# (app/main/startup_probe.h); no backend is needed for the splash.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # A desktop session has a session bus; without one, every start would pay for an autolaunch. The
@@ -70,8 +70,17 @@ print("median: first frame %.1f ms (goal 150), resident %.1f MB (goal 45)"
 PY
 measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work")
 
+# An X server whose last client leaves resets itself (it compiles its keymap again, among other
+# things), and a start that comes meanwhile waits for it: 50 to 60 ms more per run here. A desktop
+# session's server never does that between two launches, so the series keeps a client of its own
+# on a display it is given (xprop watching the root window), and starts its own server without it.
 if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run >/dev/null 2>&1; then
+  if [ -n "${DISPLAY:-}" ] && command -v xprop >/dev/null 2>&1; then
+    xprop -root -spy >/dev/null 2>&1 &
+    holder=$!
+    trap 'kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
+  fi
   "${measure[@]}"
 else
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${measure[@]}"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "${measure[@]}"
 fi
