@@ -122,6 +122,13 @@ private Q_SLOTS:
                  (QStringList{"Materiel=100", "Arbitrage=40", "Remboursement=0"}));
         QVERIFY(detail::isIncomeAccountingTransaction(transaction("expense", " DON ", 1, "")));
         QVERIFY(!detail::isIncomeAccountingTransaction(transaction("expense", "autre", 1, "")));
+        // One category under both types: each transaction keeps its own side.
+        const auto split = buildAdminAccountingOverview({},
+                                                        {transaction("income", "Materiel", 7, "2026-03-02"),
+                                                         transaction("expense", "Materiel", 3, "2026-03-03")},
+                                                        0, kNow);
+        QCOMPARE(labelsOf(split.revenueCategories), QStringList{"Materiel=7"});
+        QCOMPARE(labelsOf(split.expenseCategories), QStringList{"Materiel=3"});
     }
 
     void datesOutsideTheWindowCountOnlyInTheTotals()

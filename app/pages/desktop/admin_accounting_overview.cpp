@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,18 +61,27 @@ const AdminAccountingOverview& AdminAccountingOverview::empty()
 
 namespace detail {
 
-bool isIncomeAccountingTransaction(const AccountingTransactionEntry& transaction)
+namespace {
+bool isIncomeCategory(const QString& category)
 {
-    if (transaction.type == QLatin1String("income")) {
-        return true;
-    }
     static const QStringList incomeCategories = {
         QStringLiteral("licences"),   QStringLiteral("licence"),    QStringLiteral("subventions"),
         QStringLiteral("subvention"), QStringLiteral("sponsoring"), QStringLiteral("boutique"),
         QStringLiteral("buvette"),    QStringLiteral("don"),
     };
-    const QString category = transaction.category.trimmed().toLower();
-    return !category.isEmpty() && incomeCategories.contains(category);
+    const QString folded = category.trimmed().toLower();
+    return !folded.isEmpty() && incomeCategories.contains(folded);
+}
+
+bool isIncomeType(const QString& type)
+{
+    return type == QLatin1String("income");
+}
+} // namespace
+
+bool isIncomeAccountingTransaction(const AccountingTransactionEntry& transaction)
+{
+    return isIncomeType(transaction.type) || isIncomeCategory(transaction.category);
 }
 
 QList<QDateTime> buildRecentMonthStarts(const QDateTime& now)
@@ -148,17 +158,25 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         }
     }
 
-    // Every transaction's date and side, read once: the instant for the month windows and the
-    // order, the month for the current-month figures.
+    // Every transaction's date, category and side, read once: the instant for the month windows
+    // and the order, the month for the current-month figures, the label it is totalled under.
+    struct Category {
+        QString label;        // trimmed; "Autre" when blank
+        bool income = false;  // an income category, whatever the type
+        bool licence = false; // an income under it is a licence payment
+    };
     struct Dated {
         qint64 msecs = 0;
         int month = 0; // year * 12 + month - 1
         bool income = false;
+        const Category* category = nullptr; // owned by readCategories, which outlives it
     };
-    // Many transactions share a date: each distinct text is read, and placed in local time, once.
+    // Many transactions share a date and a category: each distinct text is read once (a date is
+    // placed in local time once).
     const qsizetype count = transactions.size();
     std::vector<Dated> dated(static_cast<size_t>(count));
     QHash<QString, std::pair<qint64, int>> readDates;
+    std::unordered_map<QString, Category> readCategories; // nodes stay where they are
     for (qsizetype i = 0; i < count; ++i) {
         const AccountingTransactionEntry& transaction = transactions.at(i);
         auto known = readDates.constFind(transaction.dateIso);
@@ -168,8 +186,19 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
             known = readDates.insert(transaction.dateIso,
                                      {when.toMSecsSinceEpoch(), day.year() * 12 + day.month() - 1});
         }
+        auto category = readCategories.find(transaction.category);
+        if (category == readCategories.end()) {
+            const QString trimmed = transaction.category.trimmed();
+            const QString label = trimmed.isEmpty() ? detail::kOtherCategoryLabel : trimmed;
+            category = readCategories
+                           .emplace(transaction.category,
+                                    Category{label, detail::isIncomeCategory(transaction.category),
+                                             label.toLower().contains(QLatin1String("licence"))})
+                           .first;
+        }
+        const Category& reading = category->second;
         dated[static_cast<size_t>(i)] = {known->first, known->second,
-                                         detail::isIncomeAccountingTransaction(transaction)};
+                                         detail::isIncomeType(transaction.type) || reading.income, &reading};
     }
     const int currentMonth = today.year() * 12 + today.month() - 1;
 
@@ -186,22 +215,19 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         const auto& transaction = transactions.at(i);
         const Dated& info = dated[static_cast<size_t>(i)];
         const bool thisMonth = info.month == currentMonth;
-        const QString trimmed = transaction.category.trimmed();
-        const QString label = trimmed.isEmpty() ? detail::kOtherCategoryLabel : trimmed;
+        const Category& category = *info.category;
         if (info.income) {
             incomeTotal += transaction.amount;
             if (thisMonth) {
                 monthIncome += transaction.amount;
             }
-            revenue.add(label.toLower().contains(QLatin1String("licence")) ? detail::kLicenceRevenueLabel
-                                                                           : label,
-                        transaction.amount);
+            revenue.add(category.licence ? detail::kLicenceRevenueLabel : category.label, transaction.amount);
         } else {
             expenseTotal += transaction.amount;
             if (thisMonth) {
                 monthExpenses += transaction.amount;
             }
-            expenses.add(label, transaction.amount);
+            expenses.add(category.label, transaction.amount);
         }
     }
 
