@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_search.h"
 
 #include "core/log.h"
+#include "core/text_trim.h"
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
 #include "ui/snack_bar_host.h"
@@ -355,15 +356,7 @@ QString playerDedupKey(const AdminPlayerProfileData& player)
 int playerCompletenessScore(const AdminPlayerProfileData& player)
 {
     // Not blank; the common already-trimmed text is answered without a copy.
-    auto present = [](const QString& text) {
-        if (text.isEmpty()) {
-            return false;
-        }
-        if (!text.front().isSpace() && !text.back().isSpace()) {
-            return true;
-        }
-        return !text.trimmed().isEmpty();
-    };
+    auto present = [](const QString& text) { return !text_trim::trimmedShared(text).isEmpty(); };
     int score = 0;
     score += present(player.birthDate()) ? 3 : 0;
     score += present(player.category()) ? 2 : 0;
@@ -409,15 +402,6 @@ size_t qHash(const DedupKey& key, size_t seed = 0)
     return qHashMulti(seed, static_cast<int>(key.kind), key.a, key.b);
 }
 
-// The trimmed text, shared when there is nothing to trim.
-QString trimmedText(const QString& text)
-{
-    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) {
-        return text;
-    }
-    return text.trimmed();
-}
-
 } // namespace
 
 QList<AdminPlayerProfileData> buildPlayerIndex(const QList<AdminPlayerProfileData>& players)
@@ -439,10 +423,10 @@ QList<AdminPlayerProfileData> buildPlayerIndex(const QList<AdminPlayerProfileDat
         QString first = normalizePlayerToken(player.firstName());
         QString last = normalizePlayerToken(player.lastName());
         DedupKey key;
-        QString userId = trimmedText(player.linkedUserId());
+        QString userId = text_trim::trimmedShared(player.linkedUserId());
         if (!userId.isEmpty() && userId != QLatin1String("0")) {
             key = {DedupKey::Kind::user, std::move(userId), QString()};
-        } else if (QString uid = trimmedText(player.linkedFirebaseUid()); !uid.isEmpty()) {
+        } else if (QString uid = text_trim::trimmedShared(player.linkedFirebaseUid()); !uid.isEmpty()) {
             key = {DedupKey::Kind::firebase, std::move(uid), QString()};
         } else {
             key = {DedupKey::Kind::identity, first, last};

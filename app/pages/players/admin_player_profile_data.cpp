@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/text_case.h"
+#include "core/text_trim.h"
 #include "services/api/player_entry.h"
 #include "ui/theme.h"
 
@@ -35,15 +36,6 @@ qsizetype firstCharLength(const QString& text)
 int yearsBetween(QDate birth, QDate today)
 {
     return today.year() - birth.year();
-}
-
-// The text without its surrounding blanks; a text that has none is shared, not copied.
-QString trimmedText(const QString& text)
-{
-    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) {
-        return text;
-    }
-    return text.trimmed();
 }
 
 std::optional<QDate> isoBirthDate(const QString& text)
@@ -101,26 +93,26 @@ AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry
 {
     AdminPlayerProfileData player;
     player.m_d = std::make_shared<const Fields>(Fields{e.id,
-                                                       trimmedText(e.firstName),
-                                                       trimmedText(e.lastName),
-                                                       trimmedText(e.gender),
-                                                       trimmedText(e.category),
-                                                       trimmedText(e.birthDate),
-                                                       trimmedText(e.imageUrl),
-                                                       trimmedText(e.teamId),
-                                                       trimmedText(e.linkedFirebaseUid),
-                                                       trimmedText(e.linkedUserId),
-                                                       trimmedText(e.address),
-                                                       trimmedText(e.postalCode),
-                                                       trimmedText(e.city),
-                                                       trimmedText(e.phone),
-                                                       trimmedText(e.email),
-                                                       trimmedText(e.licenseNumber),
-                                                       trimmedText(e.paymentAmount),
-                                                       trimmedText(e.paymentMethod),
-                                                       trimmedText(e.paymentSeason),
-                                                       trimmedText(e.medicalCertificateUrl),
-                                                       trimmedText(e.medicalCertificateDate)});
+                                                       text_trim::trimmedShared(e.firstName),
+                                                       text_trim::trimmedShared(e.lastName),
+                                                       text_trim::trimmedShared(e.gender),
+                                                       text_trim::trimmedShared(e.category),
+                                                       text_trim::trimmedShared(e.birthDate),
+                                                       text_trim::trimmedShared(e.imageUrl),
+                                                       text_trim::trimmedShared(e.teamId),
+                                                       text_trim::trimmedShared(e.linkedFirebaseUid),
+                                                       text_trim::trimmedShared(e.linkedUserId),
+                                                       text_trim::trimmedShared(e.address),
+                                                       text_trim::trimmedShared(e.postalCode),
+                                                       text_trim::trimmedShared(e.city),
+                                                       text_trim::trimmedShared(e.phone),
+                                                       text_trim::trimmedShared(e.email),
+                                                       text_trim::trimmedShared(e.licenseNumber),
+                                                       text_trim::trimmedShared(e.paymentAmount),
+                                                       text_trim::trimmedShared(e.paymentMethod),
+                                                       text_trim::trimmedShared(e.paymentSeason),
+                                                       text_trim::trimmedShared(e.medicalCertificateUrl),
+                                                       text_trim::trimmedShared(e.medicalCertificateDate)});
     return player;
 }
 
