@@ -5,7 +5,6 @@
 #include "services/net/response_cache.h"
 #include "services/scorenco_service.h"
 
-
 SimFixture::SimFixture(const clubsim::Json& seed, const QString& apiKey)
     : m_server(std::make_unique<clubsim::Server>())
 {

@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_accounting_overview.h"
 
 #include "core/date_read.h"
+#include "core/value_once.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -8,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -148,11 +148,8 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
             ++unpaid;
             continue;
         }
-        auto known = readAmounts.constFind(player.paymentAmount());
-        if (known == readAmounts.constEnd()) {
-            known = readAmounts.insert(player.paymentAmount(), detail::parseCurrency(player.paymentAmount()));
-        }
-        const double amount = *known;
+        const double amount = valueOnce(readAmounts, player.paymentAmount(),
+                                        [&player] { return detail::parseCurrency(player.paymentAmount()); });
         if (amount > 0) {
             licenceRevenue += amount;
         }
@@ -160,45 +157,40 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
 
     // Every transaction's date, category and side, read once: the instant for the month windows
     // and the order, the month for the current-month figures, the label it is totalled under.
-    struct Category {
-        QString label;        // trimmed; "Autre" when blank
-        bool income = false;  // an income category, whatever the type
-        bool licence = false; // an income under it is a licence payment
-    };
-    struct Dated {
+    struct When {
         qint64 msecs = 0;
         int month = 0; // year * 12 + month - 1
+    };
+    struct Category {
+        QString label;               // trimmed; "Autre" when blank
+        bool incomeCategory = false; // an income whatever the type
+        bool licence = false;        // an income under it is a licence payment
+    };
+    struct Dated {
+        When when;
+        Category category;
         bool income = false;
-        const Category* category = nullptr; // owned by readCategories, which outlives it
     };
     // Many transactions share a date and a category: each distinct text is read once (a date is
     // placed in local time once).
     const qsizetype count = transactions.size();
     std::vector<Dated> dated(static_cast<size_t>(count));
-    QHash<QString, std::pair<qint64, int>> readDates;
-    std::unordered_map<QString, Category> readCategories; // nodes stay where they are
+    QHash<QString, When> readDates;
+    QHash<QString, Category> readCategories;
     for (qsizetype i = 0; i < count; ++i) {
         const AccountingTransactionEntry& transaction = transactions.at(i);
-        auto known = readDates.constFind(transaction.dateIso);
-        if (known == readDates.constEnd()) {
-            const QDateTime when = transaction.date();
-            const QDate day = when.date();
-            known = readDates.insert(transaction.dateIso,
-                                     {when.toMSecsSinceEpoch(), day.year() * 12 + day.month() - 1});
-        }
-        auto category = readCategories.find(transaction.category);
-        if (category == readCategories.end()) {
+        const When when = valueOnce(readDates, transaction.dateIso, [&transaction] {
+            const QDateTime at = transaction.date();
+            return When{at.toMSecsSinceEpoch(), at.date().year() * 12 + at.date().month() - 1};
+        });
+        Category category = valueOnce(readCategories, transaction.category, [&transaction] {
             const QString trimmed = transaction.category.trimmed();
             const QString label = trimmed.isEmpty() ? detail::kOtherCategoryLabel : trimmed;
-            category = readCategories
-                           .emplace(transaction.category,
-                                    Category{label, detail::isIncomeCategory(transaction.category),
-                                             label.toLower().contains(QLatin1String("licence"))})
-                           .first;
-        }
-        const Category& reading = category->second;
-        dated[static_cast<size_t>(i)] = {known->first, known->second,
-                                         detail::isIncomeType(transaction.type) || reading.income, &reading};
+            return Category{label, detail::isIncomeCategory(transaction.category),
+                            label.toLower().contains(QLatin1String("licence"))};
+        });
+        const bool income = detail::isIncomeType(transaction.type) || category.incomeCategory;
+        dated[static_cast<size_t>(i)] = {when, std::move(category), income};
     }
     const int currentMonth = today.year() * 12 + today.month() - 1;
 
@@ -214,8 +206,8 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     for (qsizetype i = 0; i < count; ++i) {
         const auto& transaction = transactions.at(i);
         const Dated& info = dated[static_cast<size_t>(i)];
-        const bool thisMonth = info.month == currentMonth;
-        const Category& category = *info.category;
+        const bool thisMonth = info.when.month == currentMonth;
+        const Category& category = info.category;
         if (info.income) {
             incomeTotal += transaction.amount;
             if (thisMonth) {
@@ -250,7 +242,7 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
         flow.label = detail::accountingMonthAbbreviation(start.date().month());
         for (qsizetype i = 0; i < count; ++i) {
             const Dated& info = dated[static_cast<size_t>(i)];
-            if (info.msecs < from || info.msecs >= until) {
+            if (info.when.msecs < from || info.when.msecs >= until) {
                 continue;
             }
             if (info.income) {
@@ -270,7 +262,7 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     std::vector<qsizetype> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(), [&dated](qsizetype a, qsizetype b) {
-        return dated[static_cast<size_t>(a)].msecs > dated[static_cast<size_t>(b)].msecs;
+        return dated[static_cast<size_t>(a)].when.msecs > dated[static_cast<size_t>(b)].when.msecs;
     });
     overview.transactions.reserve(count);
     for (const qsizetype index : order) {

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/off_thread.h"
+#include "core/value_once.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
@@ -93,11 +94,9 @@ int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
     QHash<QString, bool> issueByDate;
     int count = 0;
     for (const auto& player : players) {
-        auto known = issueByDate.constFind(player.medicalCertificateDate());
-        if (known == issueByDate.constEnd()) {
-            known = issueByDate.insert(player.medicalCertificateDate(), hasCertificateIssue(player, today));
-        }
-        count += *known ? 1 : 0;
+        const bool issue = valueOnce(issueByDate, player.medicalCertificateDate(),
+                                     [&] { return hasCertificateIssue(player, today); });
+        count += issue ? 1 : 0;
     }
     return count;
 }

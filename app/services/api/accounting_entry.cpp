@@ -194,12 +194,8 @@ std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::lis
     if (!document.ok()) {
         return std::nullopt;
     }
-    const std::vector<simdjson::dom::element> items = document.listUnder("transactions");
-    if (items.size() < json::simd::kSlicedFrom) {
-        return newestFirst(json::simd::readSlices(items, transaction_text::readSlice));
-    }
-    auto [parts, out] = json::simd::withListMadeBeside<AccountingTransactionEntry>(
-        items.size(), [&] { return json::simd::readSlices(items, transaction_text::readSlice); });
+    auto [parts, out] = json::simd::readSlicesWithListBeside<AccountingTransactionEntry>(
+        document.listUnder("transactions"), transaction_text::readSlice);
     return newestFirst(std::move(parts), std::move(out));
 }
 #else

@@ -159,17 +159,21 @@ auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice read
     return parts;
 }
 
-// What `work()` gives, with a list of `count` default records made meanwhile on a helper thread:
-// the list that joins the slices of a long list, whose pages are new memory, slow to touch the
-// first time, is ready when they are, and joining them only moves their records in.
-template <typename Record, typename Work>
-auto withListMadeBeside(size_t count, Work work)
+// readSlices(items, readSlice), and for a long list, a list of one default Record per item made
+// meanwhile on a helper thread (empty for a short list, read in one slice). The list that joins
+// the slices of a long list is new memory, slow to touch the first time: made beside, it is ready
+// when they are, and joining them only moves their records in.
+template <typename Record, typename ReadSlice>
+auto readSlicesWithListBeside(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
 {
     QList<Record> records;
-    std::jthread making([&records, count] { records.resize(static_cast<qsizetype>(count)); });
-    auto result = work();
+    if (items.size() < kSlicedFrom) {
+        return std::pair(readSlices(items, readSlice), std::move(records));
+    }
+    std::jthread making([&records, count = items.size()] { records.resize(static_cast<qsizetype>(count)); });
+    auto parts = readSlices(items, readSlice);
     making.join();
-    return std::pair(std::move(result), std::move(records));
+    return std::pair(std::move(parts), std::move(records));
 }
 
 // The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice), joined in
@@ -177,11 +181,10 @@ auto withListMadeBeside(size_t count, Work work)
 template <typename Record, typename ReadSlice>
 QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
 {
-    if (items.size() < kSlicedFrom) {
-        return std::move(readSlices(items, readSlice)[0]);
+    auto [parts, records] = readSlicesWithListBeside<Record>(items, readSlice);
+    if (parts.size() == 1) {
+        return std::move(parts[0]);
     }
-    auto [parts, records] =
-        withListMadeBeside<Record>(items.size(), [&] { return readSlices(items, readSlice); });
     Record* next = records.data();
     for (auto& part : parts) {
         next = std::move(part.begin(), part.end(), next);
