@@ -4,18 +4,19 @@
 // dashboard statistics from the loaded lists must take under 20 ms with or without the TZ variable
 // (run with ZELK_BENCH_NO_TZ=1 to leave it unset).
 
+#include "core/clock.h"
+#include "core/heap_release.h"
 #include "pages/desktop/admin_accounting_overview.h"
-#include "support/bench_main.h"
-#include "support/club_backend.h"
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/api/access_request_entry.h"
 #include "services/api/api_service.h"
+#include "services/api/support_message_entry.h"
 #include "services/net/api_request.h"
 #include "services/net/response_cache.h"
-#include "core/clock.h"
-#include "services/api/support_message_entry.h"
+#include "support/bench_main.h"
+#include "support/club_backend.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,10 +24,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -315,7 +317,13 @@ double millisOf(QCoro::Task<T> task)
 // answers each route after 50 ms, then the figures computed. The goal is one round trip of the
 // backend plus 20 ms. The backend's own round trip is the slowest of those reads made alone and
 // left unread (`backend_ms`: the 50 ms, plus the time the local backend takes to write its largest
-// list and send it); `beyond_ms` is the median load minus it. `round_trip_ms` is one small read.
+// list and send it). `round_trip_ms` is one small read.
+// Each iteration loads twice. The first load starts right after the heap has handed its free pages
+// back to the system, as the program does about a second after each burst of reads: every block
+// the load builds is new memory, as for the first load after sign-in (`load_ms`, and `beyond_ms`,
+// its median minus `backend_ms`). The second one follows at once, on the memory the first one
+// freed, as a refresh soon after (`warm_load_ms`, `warm_beyond_ms`). A second that ends during a
+// load still releases the heap there, as it would in the program.
 void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
 {
     backend();
@@ -325,6 +333,17 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
     std::vector<double> roundTrips;
     std::vector<double> slowestReads;
     std::vector<double> loads;
+    std::vector<double> warmLoads;
+    const auto load = [&api] {
+        ResponseCache::instance().clear();
+        AdminDesktopStats stats;
+        const double millis = millisOf([](ApiService reader, AdminDesktopStats& out) -> QCoro::Task<> {
+            out = co_await loadAdminDesktopStats(reader, QStringLiteral("admin"));
+        }(api, stats));
+        const bool filled =
+            stats.playersCount == kPlayers && !stats.accountingOverview.transactions.isEmpty();
+        return filled ? std::optional<double>(millis) : std::nullopt;
+    };
     for (auto _ : state) {
         ResponseCache::instance().clear();
         roundTrips.push_back(millisOf(ApiService(api).getCustomTeams()));
@@ -334,14 +353,15 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
         }
         slowestReads.push_back(slowest);
         ResponseCache::instance().clear();
-        AdminDesktopStats stats;
-        loads.push_back(millisOf([](ApiService reader, AdminDesktopStats& out) -> QCoro::Task<> {
-            out = co_await loadAdminDesktopStats(reader, QStringLiteral("admin"));
-        }(api, stats)));
-        if (stats.playersCount != kPlayers || stats.accountingOverview.transactions.isEmpty()) {
+        heap_release::releaseFreedMemoryNow();
+        const std::optional<double> fresh = load();
+        const std::optional<double> warm = fresh ? load() : std::nullopt;
+        if (!fresh || !warm) {
             state.SkipWithError("the figures are not filled");
             break;
         }
+        loads.push_back(*fresh);
+        warmLoads.push_back(*warm);
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -353,6 +373,8 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
         state.counters["load_ms"] = median(loads);
         state.counters["max_load_ms"] = *std::max_element(loads.begin(), loads.end());
         state.counters["beyond_ms"] = median(loads) - median(slowestReads);
+        state.counters["warm_load_ms"] = median(warmLoads);
+        state.counters["warm_beyond_ms"] = median(warmLoads) - median(slowestReads);
     }
 }
 
