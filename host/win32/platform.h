@@ -147,7 +147,8 @@ bool placeWindow(void* nativeWindow, const WindowRect& rect);
 void setWindowIcons(void* nativeWindow);
 // The light or dark title bar from the user's theme (AppsUseLightTheme); nothing when unknown.
 void applyWindowTheme(void* nativeWindow);
-// Whether a native message (a MSG on Windows) tells that the theme colours changed.
+// Whether a native message (a MSG on Windows) tells that the theme colours changed: the
+// colorization message, or the setting-change message of the immersive colour set.
 bool isThemeChangeMessage(const void* nativeMessage);
 
 } // namespace hostwin

@@ -1,5 +1,6 @@
 // Every Win32 call of the host program. Qt-free: it is also compiled on its own with mingw-w64
-// (scripts/check-windows) to keep it honest where no Windows build runs.
+// and run under Wine in a small Windows test program (scripts/check-windows, tests/host/win32),
+// to keep it honest where no Windows build runs.
 
 #ifndef UNICODE
 #define UNICODE
@@ -17,6 +18,7 @@
 #include "platform.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <dwmapi.h>
 #include <io.h>
 #include <iostream>
@@ -33,6 +35,8 @@ constexpr int kIconResource = 101;
 constexpr DWORD kDarkModeAttribute = 20;
 constexpr const wchar_t* kThemeKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 constexpr const wchar_t* kThemeValue = L"AppsUseLightTheme";
+// The area named by the setting-change message when the apps' light or dark choice changes.
+constexpr const wchar_t* kColourSetArea = L"ImmersiveColorSet";
 
 const wchar_t* wide(const char16_t* text)
 {
@@ -158,7 +162,16 @@ void applyWindowTheme(void* nativeWindow)
 bool isThemeChangeMessage(const void* nativeMessage)
 {
     const auto* message = static_cast<const MSG*>(nativeMessage);
-    return message != nullptr && message->message == WM_DWMCOLORIZATIONCOLORCHANGED;
+    if (message == nullptr) {
+        return false;
+    }
+    if (message->message == WM_DWMCOLORIZATIONCOLORCHANGED) {
+        return true;
+    }
+    // Switching the apps between light and dark announces itself as a change of the immersive
+    // colour set; the colorization message alone does not always follow it.
+    const auto* area = reinterpret_cast<const wchar_t*>(message->lParam);
+    return message->message == WM_SETTINGCHANGE && area != nullptr && std::wcscmp(area, kColourSetArea) == 0;
 }
 
 void keepLocalTimeZone() {}
