@@ -932,7 +932,10 @@ private Q_SLOTS:
         QCOMPARE(pager->previousButton()->text(), QStringLiteral("Precedent"));
         QCOMPARE(pager->nextButton()->text(), QStringLiteral("Suivant"));
         QVERIFY(pager->entryTexts().isEmpty());
-        QVERIFY(pager->findChildren<QPushButton*>(QStringLiteral("pageButton")).isEmpty());
+        QVERIFY(pager->pageButton(0) == nullptr);
+        for (const QPushButton* number : pager->findChildren<QPushButton*>(QStringLiteral("pageButton"))) {
+            QVERIFY(!number->isVisible()); // a button made before the numbers were turned off goes later
+        }
         QVERIFY(!pager->previousButton()->isEnabled());
         QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
         QCOMPARE(page->page(), 2);
