@@ -46,9 +46,8 @@ AdminDialogDecoration adminDialogDecoration(const QString& placeholder, bool has
     d.fillColor = theme::fieldFill;
     d.outlineColor = hasError ? theme::clubRed : theme::fieldOutline;
     d.outlineWidth = hasError ? 1.4 : 1.0;
-    // Red means a missing value: a focused field that is fine is outlined in navy, so a field
-    // corrected while it keeps the focus no longer looks wrong.
-    d.focusedOutlineColor = hasError ? theme::clubRed : theme::navy;
+    // The focus is red too; a field in error keeps a thicker outline while it has the focus.
+    d.focusedOutlineColor = theme::clubRed;
     d.focusedOutlineWidth = hasError ? 1.6 : 1.2;
     d.cornerRadius = 12;
     return d;

@@ -3,6 +3,7 @@
 #include "ui/card_frame.h"
 #include "ui/labels.h"
 #include "ui/pager.h"
+#include "ui/progress_ring.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -245,6 +246,20 @@ void PagedTableCard::showPlaceholderRows(int count)
         }
         m_body->addWidget(makeLine(bars, false));
     }
+}
+
+void PagedTableCard::showProgress(const QColor& color)
+{
+    clearBody();
+    m_state = BodyState::Progress;
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("tableProgress"));
+    holder->setMinimumHeight(m_rowHeight * 2);
+    auto* centre = new QVBoxLayout(holder);
+    auto* ring = new ProgressRing(holder);
+    ring->setColor(color);
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    m_body->addWidget(holder);
 }
 
 void PagedTableCard::showEmptyText(const QString& text)

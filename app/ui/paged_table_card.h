@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardFrame;
+class QColor;
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
@@ -16,7 +17,7 @@ class Pager;
 // A white table card with a band of column captions, a body of lines, and a footer holding the
 // range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons. The columns share the
 // width in fixed proportions; below a minimum width the whole card scrolls horizontally. The body
-// shows placeholder lines while loading, a sentence when there is nothing, or the lines of the
+// shows placeholder lines (or a progress ring) while loading, a sentence when there is nothing, or the lines of the
 // current page, with a divider between lines.
 //
 //   auto* table = new PagedTableCard({{"Nom", 25}, {"Categorie", 15}, {"Actions", 22, Qt::AlignRight}});
@@ -33,7 +34,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
         int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
     };
-    enum class BodyState { Placeholder, Empty, Rows };
+    enum class BodyState { Placeholder, Progress, Empty, Rows };
 
     explicit PagedTableCard(const QList<Column>& columns, QWidget* parent = nullptr);
 
@@ -44,6 +45,8 @@ public:
 
     // `count` grey placeholder lines.
     void showPlaceholderRows(int count);
+    // A turning progress ring in `color`, centred in place of the lines.
+    void showProgress(const QColor& color);
     // One sentence in place of the lines.
     void showEmptyText(const QString& text);
     // One line per entry, one cell per column in column order; missing cells stay empty.

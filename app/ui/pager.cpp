@@ -62,7 +62,9 @@ void Pager::setPages(int count, int current)
     m_count = count;
     m_current = std::clamp(current, 0, count - 1);
     QList<int> wanted;
-    if (m_windowed) {
+    if (!m_numbersShown) {
+        // The two arrows alone.
+    } else if (m_windowed) {
         wanted = paging::visiblePages(count, m_current + 1);
     } else {
         for (int page = 1; page <= count; ++page) {
@@ -153,6 +155,14 @@ void Pager::setWindowed(bool windowed)
 {
     if (m_windowed != windowed) {
         m_windowed = windowed;
+        setPages(m_count, m_current);
+    }
+}
+
+void Pager::setPageNumbersShown(bool shown)
+{
+    if (m_numbersShown != shown) {
+        m_numbersShown = shown;
         setPages(m_count, m_current);
     }
 }

@@ -41,6 +41,8 @@ public:
     QStringList entryTexts() const;
     // Words in place of the two arrows ("Precedent", "Suivant").
     void setArrowTexts(const QString& previous, const QString& next);
+    // Without page numbers the pager is the two arrows alone (shown by default).
+    void setPageNumbersShown(bool shown);
     // The fill of the current page's button, as an "accent" that the style sheet selects: empty for
     // the dark club red (the default), "clubRed" for the club red.
     void setCurrentPageAccent(const QString& accent);
@@ -63,5 +65,6 @@ private:
     int m_current = 0;
     int m_side = 34;
     bool m_windowed = false;
+    bool m_numbersShown = true;
     QString m_accent;
 };

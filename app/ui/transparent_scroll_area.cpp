@@ -7,10 +7,15 @@
 QScrollArea* makeTransparentScrollArea(QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
+    makeScrollAreaTransparent(scroll);
+    return scroll;
+}
+
+void makeScrollAreaTransparent(QScrollArea* scroll)
+{
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     theme::setStyleProperty(scroll, "variant", QStringLiteral("transparent"));
     scroll->viewport()->setAutoFillBackground(false);
-    return scroll;
 }

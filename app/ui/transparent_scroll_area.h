@@ -10,3 +10,5 @@ class QWidget;
 //   outer->addWidget(scroll);
 //   scroll->setWidget(content);   // content->setAutoFillBackground(false) keeps it see-through
 QScrollArea* makeTransparentScrollArea(QWidget* parent);
+// The same look given to a scroll area made otherwise (a subclass, say).
+void makeScrollAreaTransparent(QScrollArea* scroll);

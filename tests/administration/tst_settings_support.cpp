@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "engine/engine.h"
 #include "pages/administration/admin_settings_desktop_page.h"
+#include "pages/administration/admin_home_support_panel.h"
 #include "pages/administration/admin_support_desktop_page.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_update_dialog.h"
@@ -582,13 +583,13 @@ private Q_SLOTS:
         QVERIFY(detail::parseSupportMessageTime(QStringLiteral("2026-03-15 09:30:00 Z"))->zoned);
         QVERIFY(!detail::parseSupportMessageTime(QStringLiteral("2026-03-15"))->zoned);
         QVERIFY(!detail::parseSupportMessageTime(QStringLiteral("15/03/2026")));
-        QCOMPARE(detail::supportSeenKey(QStringLiteral("uid:x")), QStringLiteral("desktop_support_seen_uid-admin_uid:x"));
+        QCOMPARE(detail::supportSeenKey(QStringLiteral("uid:x")), QStringLiteral("desktop_support_seen_uid-admin_uid%3ax"));
 
         const SupportMessageEntry first = entry(message("1", "u1", "2026-03-15T08:00:00Z"));
         auto summary = detail::buildSupportConversations({first}).first();
         QVERIFY(!summary.isRead);
         QVERIFY(detail::markSupportConversationSeen(summary));
-        QCOMPARE(QSettings().value(QStringLiteral("desktop_support_seen_uid-admin_uid:u1")).toString(),
+        QCOMPARE(QSettings().value(QStringLiteral("desktop_support_seen_uid-admin_uid%3au1")).toString(),
                  QStringLiteral("2026-03-15T08:00:00.000Z"));
         QVERIFY(detail::buildSupportConversations({first}).first().isRead);
         // A newer message makes it unread again; a message without a time can never be read.
@@ -602,6 +603,57 @@ private Q_SLOTS:
         // An unreadable stamp counts as absent.
         QSettings().setValue(detail::supportSeenKey(QStringLiteral("uid:u1")), QStringLiteral("jamais"));
         QVERIFY(!detail::buildSupportConversations({first}).first().isRead);
+    }
+
+    // The support section and the home's panel keep one seen record per member, whatever uids
+    // alike in all but letter case or "/" and "\\"; records of earlier versions are still read.
+    void seenRecordsOfLookAlikeMembers()
+    {
+        AdminFrameFixture signedIn; // "uid-admin" is signed in
+        const QList<SupportMessageEntry> messages = {entry(message("1", "Karine", "2026-03-15T08:00:00Z")),
+                                                     entry(message("2", "karine", "2026-03-15T08:00:00Z")),
+                                                     entry(message("3", "a/b", "2026-03-15T08:00:00Z")),
+                                                     entry(message("4", "a\\b", "2026-03-15T08:00:00Z"))};
+        const auto readKeys = [](const QList<detail::SupportConversationSummary>& list) {
+            QStringList keys;
+            for (const auto& summary : list) {
+                if (summary.isRead) {
+                    keys << summary.key;
+                }
+            }
+            keys.sort();
+            return keys;
+        };
+        // The support section.
+        QVERIFY(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(0)}).first()));
+        QVERIFY(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(2)}).first()));
+        QCOMPARE(readKeys(detail::buildSupportConversations(messages)), (QStringList{"uid:Karine", "uid:a/b"}));
+        // A record of an earlier version, under the uids as they are: read, and moved.
+        const QString oldKey = QStringLiteral("desktop_support_seen_uid-admin_uid:a\\b");
+        QSettings().setValue(oldKey, QStringLiteral("2026-03-15T08:00:00.000Z"));
+        QCOMPARE(readKeys(detail::buildSupportConversations(messages)),
+                 (QStringList{"uid:Karine", "uid:a/b", "uid:a\\b"}));
+        QVERIFY(!QSettings().contains(oldKey));
+        QCOMPARE(readKeys(detail::buildSupportConversations(messages)).size(), 3);
+
+        // The home's panel, apart from the section's records.
+        QHash<QString, int> unread = detail::computeHomeSupportUnread(messages, QString());
+        QCOMPARE(unread, (QHash<QString, int>{{"Karine", 1}, {"karine", 1}, {"a/b", 1}, {"a\\b", 1}}));
+        QVERIFY(detail::markHomeSupportSeen(messages, QStringLiteral("Karine")));
+        QVERIFY(detail::markHomeSupportSeen(messages, QStringLiteral("a/b")));
+        unread = detail::computeHomeSupportUnread(messages, QString());
+        QCOMPARE(unread, (QHash<QString, int>{{"Karine", 0}, {"karine", 1}, {"a/b", 0}, {"a\\b", 1}}));
+        QCOMPARE(detail::homeSupportSeenKey(QStringLiteral("Karine")), QStringLiteral("support_seen_uid-admin_%4barine"));
+        const QString oldHomeKey = QStringLiteral("support_seen_uid-admin_karine");
+        QCOMPARE(detail::homeSupportSeenKey(QStringLiteral("karine")), oldHomeKey); // nothing to encode: one key
+        const QString oldHomeSlash = QStringLiteral("support_seen_uid-admin_a\\b");
+        QSettings().setValue(oldHomeSlash, QStringLiteral("2026-03-15T08:00:00.000Z"));
+        unread = detail::computeHomeSupportUnread(messages, QString());
+        QCOMPARE(unread.value(QStringLiteral("a\\b")), 0);
+        QCOMPARE(unread.value(QStringLiteral("karine")), 1);
+        QVERIFY(!QSettings().contains(oldHomeSlash));
+        QCOMPARE(QSettings().value(detail::homeSupportSeenKey(QStringLiteral("a\\b"))).toString(),
+                 QStringLiteral("2026-03-15T08:00:00.000Z"));
     }
 
     void relativeTimes_data()
@@ -654,7 +706,8 @@ private Q_SLOTS:
             sim()->setFault("GET", kMessages, failing);
         }
         SupportHost host;
-        QVERIFY(host.page->table()->bodyState() == PagedTableCard::BodyState::Placeholder || !host.page->isLoading());
+        // While it loads, a progress ring stands in place of the lines, not grey bars.
+        QVERIFY(!host.page->isLoading() || host.page->table()->bodyState() == PagedTableCard::BodyState::Progress);
         QVERIFY(host.waitLoaded());
         QStringList asked;
         for (const auto& request : sim()->requests("GET", kMessages)) {
@@ -663,7 +716,8 @@ private Q_SLOTS:
         QCOMPARE(asked, statuses);
         QCOMPARE(host.page->conversations().size(), conversations);
         QVERIFY(SnackBarHost::shownTexts().isEmpty());
-        QVERIFY(host.page->table()->bodyState() != PagedTableCard::BodyState::Placeholder);
+        QVERIFY(host.page->table()->bodyState() != PagedTableCard::BodyState::Progress);
+        QVERIFY(host.page->table()->findChild<ProgressRing*>() == nullptr);
         if (conversations == 0) {
             QCOMPARE(host.page->table()->bodyState(), PagedTableCard::BodyState::Empty);
             QVERIFY(host.page->table()->findChild<QWidget*>(QStringLiteral("supportEmptyState")) != nullptr);
@@ -679,6 +733,75 @@ private Q_SLOTS:
         QVERIFY(empty.waitLoaded());
         QCOMPARE(sim()->countRequests("GET", kMessages), size_t(1));
         QVERIFY(empty.page->conversations().isEmpty());
+    }
+
+    // While the conversations load, the table shows a turning ring in the club's red.
+    void loadingShowsAProgressRing()
+    {
+        sim()->setFault("GET", kMessages, clubsim::Fault{.delayMs = 400, .times = 1});
+        SupportHost host;
+        QVERIFY(host.page->isLoading());
+        QCOMPARE(host.page->table()->bodyState(), PagedTableCard::BodyState::Progress);
+        ProgressRing* ring = nullptr;
+        QVERIFY(waitUntil([&] {
+            ring = host.page->table()->findChild<ProgressRing*>();
+            return ring != nullptr && ring->isVisible();
+        }));
+        QVERIFY(host.page->isLoading());
+        QCOMPARE(ring->color(), theme::clubRed);
+        QVERIFY(host.waitLoaded());
+        QCOMPARE(host.page->table()->bodyState(), PagedTableCard::BodyState::Rows);
+        QVERIFY(host.page->table()->findChild<ProgressRing*>() == nullptr);
+    }
+
+    // The home's support panel: a strip of member cards 64 high and a strip of tabs 36 high, which
+    // the wheel moves sideways when they hold more than the panel's width.
+    void homePanelStrips()
+    {
+        AdminFrameFixture signedIn;
+        Json messages = Json::array();
+        for (int i = 0; i < 12; ++i) {
+            messages.push_back(message(std::to_string(i + 1), "uid-" + std::to_string(i),
+                                       "2026-03-15T0" + std::to_string(i % 10) + ":00:00Z", "open",
+                                       "membre numero" + std::to_string(i)));
+        }
+        sim()->withStore([&](Json& store) { store["support_messages"] = messages; });
+        QWidget home;
+        home.resize(1280, 720);
+        auto* panel = new AdminHomeSupportPanel(ApiService(), &home);
+        home.show();
+        panel->place();
+        panel->start();
+        panel->openSupportPanel();
+        QVERIFY(waitUntil([&] { return !panel->isLoadingMessages() && !panel->isCountLoading(); }));
+        QCOMPARE(panel->conversations().size(), 12);
+        QCOMPARE(panel->cardsStrip()->height(), 64);
+        QCOMPARE(panel->conversationCard(QStringLiteral("uid-3"))->size(), QSize(140, 64));
+        QVERIFY(!panel->tabsStrip()->isVisible());
+        panel->openConversationTab(QStringLiteral("uid-3"));
+        panel->openConversationTab(QStringLiteral("uid-5"));
+        QVERIFY(panel->tabsStrip()->isVisible());
+        QCOMPARE(panel->tabsStrip()->height(), 36);
+        QCOMPARE(panel->tabPill(QStringLiteral("uid-3"))->height(), 36);
+        processPendingEvents();
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(&home, QStringLiteral("home_support_panel_1280x720.png")));
+        }
+
+        // Twelve cards do not fit: turning the wheel moves them sideways, and back.
+        QScrollBar* bar = panel->cardsStrip()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const auto turn = [&](int angle) {
+            QWidget* viewport = panel->cardsStrip()->viewport();
+            const QPointF at(40, 30);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        };
+        turn(-120);
+        QVERIFY(bar->value() > 0);
+        turn(240);
+        QCOMPARE(bar->value(), 0);
     }
 
     void tableAndPages()
@@ -929,8 +1052,16 @@ private Q_SLOTS:
             QVERIFY(saveGrab(fixture.grab(), QStringLiteral("settings-season-dialog-1280x720.png")));
             QTest::mouseClick(season->cancelButton(), Qt::LeftButton);
 
+            sim()->setFault("GET", kMessages, clubsim::Fault{.delayMs = 1500, .times = 1});
             QVERIFY(fixture.openSection(Section::support));
             auto* support = fixture.content<AdminSupportDesktopPage>();
+            QVERIFY(waitUntil([support] {
+                const auto* ring = support->table()->findChild<ProgressRing*>();
+                return ring != nullptr && ring->isVisible();
+            }));
+            const QImage still = fixture.grab();
+            QVERIFY(waitUntil([&] { return fixture.grab() != still; })); // the ring has turned a little
+            QVERIFY(saveGrab(fixture.grab(), QStringLiteral("support-section-loading-1280x720.png")));
             QVERIFY(waitUntil([support] { return !support->isLoading(); }));
             QTest::qWait(300);
             QVERIFY(saveGrab(fixture.grab(), QStringLiteral("support-section-1280x720.png")));

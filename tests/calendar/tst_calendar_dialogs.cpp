@@ -16,6 +16,7 @@
 #include "ui/choice_chip.h"
 #include "ui/filter_chip.h"
 #include "ui/overlay_dialog.h"
+#include "ui/theme.h"
 
 #include <QImage>
 #include <QLabel>
@@ -408,6 +409,14 @@ private Q_SLOTS:
         QVERIFY(dialog->dateField()->isVisible());
         QCOMPARE(dialog->dateField()->text(), QStringLiteral("08/03/2025"));
         QCOMPARE(dialog->venueField()->decoration().placeholder, QStringLiteral("Lieu du match"));
+        // A field with the focus is outlined in red.
+        dialog->opponentField()->lineEdit()->setFocus();
+        QTRY_VERIFY(dialog->opponentField()->lineEdit()->hasFocus());
+        QCOMPARE(dialog->opponentField()->currentOutlineColor(), theme::clubRed);
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(&opened->host->window, QStringLiteral("calendar-event-focused-1280x720.png")));
+        }
+        QCOMPARE(dialog->titleField()->currentOutlineColor(), QColor(0xDA, 0xDD, 0xE2));
         dialog->timeField()->setText(QStringLiteral("15:00"));
         dialog->submit();
         QCOMPARE(dialog->errorText(), std::optional<QString>(QStringLiteral("Type, cible, date, heure et lieu sont obligatoires.")));

@@ -19,11 +19,15 @@
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
 #include "ui/pill.h"
+#include "ui/pull_refresh_scroll_area.h"
 #include "ui/snack_bar_host.h"
 #include "ui/coach_palette.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -774,6 +778,113 @@ private Q_SLOTS:
         QCOMPARE(lone.page->calendarMonth(), QDate(2026, 11, 1));
     }
 
+    // Pulled down past its top (wheel, touchpad, drag), the dashboard shows the indicator and
+    // loads again; a shorter pull goes back without a load; F5 loads again.
+    void pullToRefresh()
+    {
+        SimFixture sim;
+        loadCoachWeek(sim);
+        AdminFrameFixture signedIn(QSize(1280, 720), kCoachUid.toStdString(), "coach@fcvo.fr", "Karim Benali");
+        LonePage<AdminCoachDesktopPage> lone;
+        QVERIFY(loaded(lone.page));
+        PullRefreshScrollArea* scroll = lone.page->scrollArea();
+        QWidget* viewport = scroll->viewport();
+        QVERIFY(viewport->isVisible());
+        QSignalSpy loads(lone.page, &AdminCoachDesktopPage::loadFinished);
+        const auto reloaded = [&](int count) {
+            return waitUntil([&] { return loads.size() == count && !lone.page->isLoading() && viewport->isVisible(); });
+        };
+        const auto wheel = [&](QPoint angle, QPoint pixels = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+            const QPointF at(300, 200);
+            QWheelEvent event(at, viewport->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        QScrollBar* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(waitUntil([&] { return scroll->isSettledAtTop(); }));
+
+        // Away from the top, the wheel scrolls; the turn that brings the content back up does not pull.
+        wheel(QPoint(0, -120));
+        QVERIFY(bar->value() > 0);
+        wheel(QPoint(0, 360));
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(scroll->pullDistance(), 0);
+        QVERIFY(waitUntil([&] { return scroll->isSettledAtTop(); }));
+
+        // One notch at the top: the indicator shows, and goes back after a pause without a load.
+        wheel(QPoint(0, 120));
+        QVERIFY(scroll->pullDistance() > 0 && scroll->pullDistance() < PullRefreshScrollArea::kTriggerDistance);
+        QVERIFY(scroll->indicator()->isVisible());
+        if (grabsAsked()) {
+            QVERIFY(saveGrab(&lone.window, QStringLiteral("coach_dashboard_pull_1280x720.png")));
+        }
+        QVERIFY(waitUntil([&] { return scroll->pullDistance() == 0; }));
+        QVERIFY(!scroll->indicator()->isVisible());
+        QCOMPARE(loads.size(), 0);
+        // A second notch reaches the trigger: the dashboard loads again.
+        wheel(QPoint(0, 120));
+        wheel(QPoint(0, 120));
+        QVERIFY(lone.page->isLoading());
+        QVERIFY(reloaded(1));
+        QCOMPARE(scroll->pullDistance(), 0);
+        QVERIFY(!scroll->indicator()->isVisible());
+
+        // A touchpad: nothing loads until the fingers lift, and a short pull goes back.
+        QVERIFY(waitUntil([&] { return scroll->isSettledAtTop(); }));
+        wheel({}, {}, Qt::ScrollBegin);
+        wheel(QPoint(0, 30), QPoint(0, 30), Qt::ScrollUpdate);
+        wheel({}, {}, Qt::ScrollEnd);
+        QCOMPARE(scroll->pullDistance(), 0);
+        wheel({}, {}, Qt::ScrollBegin);
+        wheel(QPoint(0, 60), QPoint(0, 60), Qt::ScrollUpdate);
+        wheel(QPoint(0, 60), QPoint(0, 60), Qt::ScrollUpdate);
+        QCOMPARE(scroll->pullDistance(), 120);
+        QCOMPARE(loads.size(), 1);
+        QVERIFY(!lone.page->isLoading());
+        // The flick that goes on after the fingers left never pulls.
+        wheel({}, {}, Qt::ScrollEnd);
+        QVERIFY(reloaded(2));
+        QVERIFY(waitUntil([&] { return scroll->isSettledAtTop(); }));
+        wheel(QPoint(0, 200), QPoint(0, 200), Qt::ScrollMomentum);
+        QCOMPARE(scroll->pullDistance(), 0);
+
+        // A drag down from the top, started on a card: the card is not opened, the dashboard loads.
+        const auto drag = [&](QWidget* target, int distance) {
+            const QPoint start(target->width() / 2, 10);
+            const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+                QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+                QCoreApplication::sendEvent(target, &event);
+            };
+            send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+            for (int y = 10; y <= distance; y += 10) {
+                send(QEvent::MouseMove, start + QPoint(0, y), Qt::LeftButton);
+            }
+            send(QEvent::MouseButtonRelease, start + QPoint(0, distance), Qt::NoButton);
+        };
+        auto* card = lone.page->findChildren<ClickableBox*>(QStringLiteral("coachEventCard")).first();
+        QSignalSpy clicked(card, &ClickableBox::clicked);
+        drag(card, 60); // half of it pulls: short of the trigger
+        QCOMPARE(scroll->pullDistance(), 0);
+        QCOMPARE(loads.size(), 2);
+        card = lone.page->findChildren<ClickableBox*>(QStringLiteral("coachEventCard")).first();
+        QSignalSpy clickedAgain(card, &ClickableBox::clicked);
+        drag(card, 240);
+        QVERIFY(reloaded(3));
+        QCOMPARE(clicked.size(), 0);
+        QCOMPARE(clickedAgain.size(), 0);
+        // A click is still a click.
+        card = lone.page->findChildren<ClickableBox*>(QStringLiteral("coachEventCard")).first();
+        QSignalSpy clickedNow(card, &ClickableBox::clicked);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(clickedNow.size(), 1);
+
+        // F5.
+        lone.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&lone.window));
+        QTest::keyClick(&lone.window, Qt::Key_F5);
+        QVERIFY(reloaded(4));
+    }
+
     void dashboardWithoutData()
     {
         // A coach of a category without teams and without events: no overview, no card.
@@ -816,10 +927,28 @@ private Q_SLOTS:
         PagedTableCard* table = page->table();
         QCOMPARE(table->rowLines().size(), 10);
         QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 1 a 10 sur %1 joueurs").arg(total));
-        QVERIFY(!table->pager()->previousButton()->isEnabled());
-        QTest::mouseClick(table->pager()->nextButton(), Qt::LeftButton);
+        // Two buttons, "Precedent" and "Suivant", and no page number.
+        Pager* pager = table->pager();
+        QCOMPARE(pager->previousButton()->text(), QStringLiteral("Precedent"));
+        QCOMPARE(pager->nextButton()->text(), QStringLiteral("Suivant"));
+        QVERIFY(pager->entryTexts().isEmpty());
+        QVERIFY(pager->pageButton(0) == nullptr);
+        for (const QPushButton* number : pager->findChildren<QPushButton*>(QStringLiteral("pageButton"))) {
+            QVERIFY(!number->isVisible()); // a button made before the numbers were turned off goes later
+        }
+        QVERIFY(!pager->previousButton()->isEnabled());
+        QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
         QCOMPARE(page->page(), 2);
         QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 11 a 20 sur %1 joueurs").arg(total));
+        QVERIFY(pager->previousButton()->isEnabled());
+        QVERIFY(pager->entryTexts().isEmpty());
+        if (grabsAsked()) {
+            lone.window.resize(1280, 720);
+            auto* scroll = page->findChild<QScrollArea*>();
+            scroll->ensureWidgetVisible(pager, 0, 120);
+            processPendingEvents();
+            QVERIFY(saveGrab(&lone.window, QStringLiteral("coach_roster_pager_1280x720.png")));
+        }
 
         // A line opens its player; the add button asks the frame; the report shows its notice twice.
         QSignalSpy opened(page, &AdminCoachRosterDesktopPage::openPlayerRequested);

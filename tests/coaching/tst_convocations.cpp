@@ -9,6 +9,9 @@
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "support/wait.h"
+#include "services/net/response_cache.h"
+#include "ui/coach_palette.h"
+#include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 
 #include <QElapsedTimer>
@@ -389,6 +392,36 @@ private Q_SLOTS:
     }
 
     // ---- Screen ----
+
+    // While the match loads, the body shows the red progress indicator alone.
+    void loadingShowsTheRedRing()
+    {
+        SimFixture sim(seed());
+        ResponseCache::instance().clear();
+        sim->setFault("GET", clubsim::kClubApi + "/attendance", clubsim::Fault{.delayMs = 800, .times = 1});
+        CoachConvocationsPage page(matchEvent());
+        page.resize(1280, 720);
+        page.show();
+        QVERIFY(page.state().loading());
+        ProgressRing* ring = nullptr;
+        QVERIFY(waitUntil([&] {
+            ring = page.findChild<ProgressRing*>(QStringLiteral("convocationLoading"));
+            return ring != nullptr && ring->isVisible();
+        }));
+        QVERIFY(page.state().loading());
+        QCOMPARE(ring->color(), theme::coachRed);
+        for (const QLabel* label : page.findChildren<QLabel*>()) {
+            QVERIFY2(!label->isVisible() || !label->text().startsWith(QStringLiteral("Chargement")),
+                     qPrintable(label->text()));
+        }
+        if (grabsAsked()) {
+            const QImage still = page.grab().toImage();
+            QVERIFY(waitUntil([&] { return page.grab().toImage() != still; })); // the ring has turned a little
+            QVERIFY(saveGrab(&page, QStringLiteral("convocation_loading_1280x720.png")));
+        }
+        QTRY_VERIFY(!page.state().loading());
+        QTRY_VERIFY(page.findChild<ProgressRing*>(QStringLiteral("convocationLoading")) == nullptr);
+    }
 
     void screenAndPublishDialog()
     {

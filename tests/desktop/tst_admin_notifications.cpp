@@ -1,5 +1,6 @@
 // The header notifications: pending access requests, unread support conversations and the bell.
 
+#include "core/settings_key.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/net/response_cache.h"
@@ -209,6 +210,85 @@ private Q_SLOTS:
         QCOMPARE(detail::countUnreadSupportNotifications(messages, QStringLiteral("other")), 2);
     }
 
+    // The variable parts of preference keys: only lower-case ASCII, no group separator, no "_",
+    // and one text gives one part.
+    void keyParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("kept as it is") << "ab-9.z" << "ab-9.z";
+        QTest::newRow("capitals") << "Ab" << "%41b";
+        QTest::newRow("slash") << "a/b" << "a%2fb";
+        QTest::newRow("backslash") << "a\\b" << "a%5cb";
+        QTest::newRow("underscore") << "a_b" << "a%5fb";
+        QTest::newRow("percent") << "a%41b" << "a%2541b";
+        QTest::newRow("colon, at sign and blank") << "uid:x@y z" << "uid%3ax%40y%20z";
+        QTest::newRow("accent") << "\u00e9" << "%c3%a9";
+        QTest::newRow("empty") << "" << "";
+    }
+    void keyParts()
+    {
+        QFETCH(QString, text);
+        QTEST(settings_key::part(text), "part");
+    }
+
+    // Members (and administrators) whose uids differ only by letter case or by "/" and "\" keep
+    // separate seen stamps: on every store, since no key holds a capital or a group separator.
+    void lookAlikeUidsKeepSeparateStamps()
+    {
+        const QStringList members = {"Karine", "karine", "KARINE", "a/b", "a\\b", "a//b", "a_b"};
+        QList<SupportMessageEntry> messages;
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            messages.append(entry(message(static_cast<int>(i + 1), members.at(i).toStdString(), "2026-03-05 10:00:00",
+                                          "open", members.at(i).toStdString())));
+        }
+        QSet<QString> keys;
+        for (const QString& member : members) {
+            const QString key = detail::supportSeenStampKey(kAdmin, QStringLiteral("uid:") + member);
+            QCOMPARE(key, key.toLower());
+            QVERIFY(!key.contains(u'/') && !key.contains(u'\\'));
+            keys.insert(key);
+        }
+        QCOMPARE(keys.size(), members.size());
+
+        QCOMPARE(detail::countUnreadSupportNotifications(messages, kAdmin), 7);
+        QStringList stillUnread = members;
+        for (const QString& member : members) {
+            markSeen(kAdmin, QStringLiteral("uid:") + member, QStringLiteral("2026-03-05T10:00:00"));
+            stillUnread.removeOne(member);
+            QCOMPARE(subtitles(detail::buildUnreadSupportNotifications(messages, kAdmin)), stillUnread);
+        }
+        // Administrators alike: what one has seen, the other has not.
+        for (const QString& other : {kAdmin.toLower(), QStringLiteral("Admin/Uid1"), QStringLiteral("Admin\\Uid1")}) {
+            QCOMPARE(detail::countUnreadSupportNotifications(messages, other), 7);
+        }
+    }
+
+    // A stamp written under the key of earlier versions (uids and conversation key as they are) is
+    // still read, once: it moves to the present key.
+    void aStampUnderTheOldKeyIsStillRead()
+    {
+        const QString oldKey = QStringLiteral("desktop_support_seen_") + kAdmin + QStringLiteral("_uid:Karine");
+        QSettings().setValue(oldKey, QStringLiteral("2026-03-05T10:00:00"));
+        const QList<SupportMessageEntry> messages = {entry(message(1, "Karine", "2026-03-05 10:00:00", "open", "Karine")),
+                                                     entry(message(2, "Marc", "2026-03-05 10:00:00", "open", "Marc"))};
+        QCOMPARE(subtitles(detail::buildUnreadSupportNotifications(messages, kAdmin)), QStringList{"Marc"});
+        QVERIFY(!QSettings().contains(oldKey));
+        QCOMPARE(QSettings().value(detail::supportSeenStampKey(kAdmin, QStringLiteral("uid:Karine"))).toString(),
+                 QStringLiteral("2026-03-05T10:00:00"));
+        QCOMPARE(detail::countUnreadSupportNotifications(messages, kAdmin), 1);
+
+        // A stamp under the present key wins over an older one left under the old key.
+        markSeen(kAdmin, QStringLiteral("uid:Marc"), QStringLiteral("2026-03-05T10:00:00"));
+        const QString oldMarc = QStringLiteral("desktop_support_seen_") + kAdmin + QStringLiteral("_uid:Marc");
+        QSettings().setValue(oldMarc, QStringLiteral("2020-01-01T00:00:00"));
+        QCOMPARE(detail::countUnreadSupportNotifications(messages, kAdmin), 0);
+        // An old key holding a "%" is not read: it could be the present key of another record.
+        QSettings().setValue(QStringLiteral("desktop_support_seen_") + kAdmin + QStringLiteral("_uid:x%41"),
+                             QStringLiteral("2026-03-05T10:00:00"));
+        QCOMPARE(detail::countUnreadSupportNotifications({entry(message(3, "x%41", "2026-03-05 10:00:00"))}, kAdmin), 1);
+    }
+
     void conversationKeysAndDates()
     {
         QCOMPARE(detail::supportConversationKey(entry(message(9, " u9 ", ""))), QStringLiteral("uid:u9"));
@@ -223,7 +303,7 @@ private Q_SLOTS:
         markSeen(kAdmin, "email:a/b@x.fr", "2026-03-05T10:00:00");
         QCOMPARE(detail::buildUnreadSupportNotifications(slash, kAdmin).size(), 0);
         QCOMPARE(detail::supportSeenStampKey(QStringLiteral(" u7 "), QStringLiteral("uid:x")),
-                 QStringLiteral("desktop_support_seen_u7_uid:x"));
+                 QStringLiteral("desktop_support_seen_u7_uid%3ax"));
 
         // A newest message without a readable date never makes its conversation unread.
         const QList<SupportMessageEntry> undated = {entry(message(1, "u1", "2026-03-05 10:00:00")),

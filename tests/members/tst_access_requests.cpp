@@ -883,11 +883,52 @@ private Q_SLOTS:
         form->submit();
         QVERIFY(noticeShown(QStringLiteral("HTTP 500")));
         QVERIFY(waitUntil([&] { return !host.page->isProcessing("1") && !host.page->isLoading(); }));
-        // The player stays created, nothing is decided, and the list is read again.
+        // The player stays created, nothing is decided, and the list stays as it is.
         QCOMPARE(sim->countRequests("POST", "/wp-json/club/v1/players"), size_t(1));
         QCOMPARE(decisions(sim).size(), size_t(0));
-        QCOMPARE(sim->countRequests("GET", kRequestsPath), size_t(1));
+        QCOMPARE(sim->countRequests("GET", kRequestsPath), size_t(0));
         QCOMPARE(host.section()->rows().size(), 1);
+        QVERIFY(host.row("1")->approveButton()->isEnabled());
+    }
+
+    // A player request linked, then refused by the backend: the request stays on the page shown,
+    // its buttons usable again, and nothing is read again.
+    void aFailedDecisionAfterTheLinkKeepsTheListAsItIs()
+    {
+        Json requests = Json::array();
+        for (int i = 1; i <= 12; ++i) {
+            requests.push_back(requestJson(i, "parent " + std::to_string(i), "", "parent"));
+        }
+        Json player = requestJson(13, "jean dupont", "jean@club.fr", "player");
+        player["firebase_uid"] = "uid-jean";
+        requests.push_back(player);
+        SimFixture sim(Json{{"access_requests", requests},
+                            {"players", Json::array({Json{{"id", "p7"}, {"first_name", "Jean"}, {"last_name", "Dupont"},
+                                                          {"linked_user_id", "0"}}})},
+                            {"users", Json::array()},
+                            {"custom_teams", teamsJson()}});
+        AccessHost host(true);
+        QVERIFY(host.loaded());
+        QTest::mouseClick(host.section()->pagination()->nextButton(), Qt::LeftButton);
+        QCOMPARE(host.section()->pagination()->pageText(), QStringLiteral("Page 2 / 2"));
+        sim->setFault("POST", kRequestsPath + "/:id/decision", {.status = 500, .body = R"({"message":"Panne"})"});
+        sim->clearLog();
+        QTest::mouseClick(host.row("13")->approveButton(), Qt::LeftButton);
+        auto* dialog = visibleDialog<view::RequestPlayerLinkDialog>(host.navigator);
+        QVERIFY(dialog != nullptr);
+        QTest::mouseClick(dialog->linkButton(), Qt::LeftButton);
+        QVERIFY(noticeShown(QStringLiteral("Erreur API (500) : Panne")));
+        QVERIFY(waitUntil([&] { return !host.page->isProcessing("13"); }));
+        QCOMPARE(sim->countRequests("PUT", "/wp-json/club/v1/players/"), size_t(1)); // the link stays
+        QCOMPARE(decisions(sim).size(), size_t(1));
+        QCOMPARE(sim->countRequests("GET", kRequestsPath), size_t(0));
+        QVERIFY(!host.page->isLoading());
+        QCOMPARE(host.page->pageIndex(), 1);
+        QCOMPARE(host.section()->pagination()->pageText(), QStringLiteral("Page 2 / 2"));
+        QVERIFY(host.row("13") != nullptr);
+        QVERIFY(host.row("13")->approveButton()->isEnabled());
+        QVERIFY(host.row("13")->rejectButton()->isEnabled());
+        QVERIFY(!SnackBarHost::shownTexts().contains(QStringLiteral("Demande validee.")));
     }
 
     // Last: the frame signs its own administrator in and out.

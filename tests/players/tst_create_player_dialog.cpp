@@ -461,38 +461,44 @@ private slots:
         QVERIFY(!o.dialog->errorText());
         QVERIFY(!o.dialog->field(Field::Category)->hasError());
         QVERIFY(o.dialog->focusTarget(Field::Category)->hasFocus());
-        QVERIFY(o.dialog->field(Field::Category)->currentOutlineColor() != theme::clubRed);
+        // Corrected, it keeps the red of the focus, no longer the thicker outline of an error.
+        QCOMPARE(o.dialog->field(Field::Category)->currentOutlineColor(), theme::clubRed);
+        QCOMPARE(o.dialog->field(Field::Category)->currentOutlineWidth(), 1.2);
         QCOMPARE(place(o.dialog->submitButton()), submit);
         QCOMPARE(place(o.dialog->addAnotherButton()), another);
         o.grab(QStringLiteral("create-player-1280x720-corrected.png"));
     }
 
-    // Letters typed in "Telephone" are refused with the phone's message, never dropped silently.
-    void phoneLettersAreRefusedVisibly()
+    // The phone's typing rule only rewrites the text; its message comes with the send, like the
+    // other checks, never while typing.
+    void phoneMessageComesWithTheSend()
     {
         Opened o(AdminCreatePlayerDialog::forCreate({team("t1", "U13")}), kWideWindow);
         const QString phoneMessage = QStringLiteral("Le numero de telephone doit contenir exactement 10 chiffres.");
+        o.type(Field::LastName, QStringLiteral("dupont"));
+        o.type(Field::FirstName, QStringLiteral("marie"));
+        o.type(Field::BirthDate, QStringLiteral("14072010"));
+        o.choose(Field::Gender, QStringLiteral("Feminin"));
+        o.choose(Field::Category, QStringLiteral("U13"));
         o.type(Field::Phone, QStringLiteral("06 12 "));
-        QVERIFY(!o.dialog->errorText());
         o.type(Field::Phone, QStringLiteral("ab"));
         QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12"));
-        QCOMPARE(o.dialog->errorText().value_or(QString()), phoneMessage);
-        QVERIFY(o.dialog->errorLabel()->isVisible());
-        QVERIFY(o.dialog->field(Field::Phone)->hasError());
-        // Digits again: the message goes, the number goes on.
-        o.type(Field::Phone, QStringLiteral("345678"));
-        QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12 34 56 78"));
         QVERIFY(!o.dialog->errorText());
+        QVERIFY(!o.dialog->errorLabel()->isVisible());
         QVERIFY(!o.dialog->field(Field::Phone)->hasError());
-        // A pasted number with letters: the same.
+        // A pasted number with letters: the letters go, nothing is said.
         o.clear(Field::Phone);
         o.edit(Field::Phone)->insert(QStringLiteral("06 12 ab 34 56")); // what a paste does
         QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12 34 56"));
-        QCOMPARE(o.dialog->errorText().value_or(QString()), phoneMessage);
-        // Another field's change takes the message away, as for every message of the form.
-        o.type(Field::City, QStringLiteral("x"));
         QVERIFY(!o.dialog->errorText());
-        QVERIFY(!o.dialog->field(Field::Phone)->hasError());
+        // The send says it.
+        QTest::mouseClick(o.dialog->submitButton(), Qt::LeftButton);
+        QCOMPARE(o.dialog->errorText().value_or(QString()), phoneMessage);
+        QVERIFY(o.dialog->errorLabel()->isVisible());
+        // Typing takes the message away, as for every message of the form; ten digits are sent.
+        o.type(Field::Phone, QStringLiteral("78"));
+        QCOMPARE(o.edit(Field::Phone)->text(), QStringLiteral("06 12 34 56 78"));
+        QVERIFY(!o.dialog->errorText());
     }
 
     void editFillsTheForm()

@@ -6,6 +6,7 @@
 #include "support/grab.h"
 #include "support/wait.h"
 #include "ui/overlay_dialog.h"
+#include "ui/theme.h"
 
 #include <QCalendarWidget>
 #include <QCoroTask>
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(normal.placeholder, QStringLiteral("Montant"));
         QCOMPARE(normal.outlineColor, QColor(0xDA, 0xDD, 0xE2));
         QCOMPARE(normal.outlineWidth, 1.0);
-        QCOMPARE(normal.focusedOutlineColor, QColor(0x24, 0x2A, 0x40)); // navy: red means an error
+        QCOMPARE(normal.focusedOutlineColor, QColor(0xAA, 0x17, 0x2C));
         QCOMPARE(normal.focusedOutlineWidth, 1.2);
         const auto error = detail::adminDialogDecoration(QStringLiteral("Nom"), true);
         QCOMPARE(error.outlineColor, QColor(0xAA, 0x17, 0x2C));
@@ -248,6 +249,15 @@ private slots:
         auto* dialog = visibleDialog<AdminLicenseDialog>(host.window);
         QVERIFY(dialog);
         QCOMPARE(dialog->licenseField()->text(), initial);
+        // The field with the focus is outlined in red.
+        QCOMPARE(dialog->licenseField()->currentOutlineColor(), QColor(0xDA, 0xDD, 0xE2));
+        dialog->licenseField()->lineEdit()->setFocus();
+        QTRY_VERIFY(dialog->licenseField()->lineEdit()->hasFocus());
+        QCOMPARE(dialog->licenseField()->currentOutlineColor(), theme::clubRed);
+        QCOMPARE(dialog->licenseField()->currentOutlineWidth(), 1.2);
+        if (grabsAsked() && initial == QStringLiteral("L-2025-01")) {
+            QVERIFY(saveGrab(&host.window, QStringLiteral("licence-dialog-focused-1280x720.png")));
+        }
         if (!typed.isEmpty()) {
             typeInto(dialog->licenseField()->lineEdit(), typed);
         }

@@ -621,6 +621,15 @@ private slots:
         QCOMPARE(form->categoryField()->shownValue(), std::optional<QString>(QStringLiteral("Senior")));
         QCOMPARE(form->sourceLabel()->text(), QStringLiteral("Equipe creee"));
         QVERIFY(!form->scorencoField()->isVisible());
+        // The field with the focus is outlined in red; the list too.
+        form->nameField()->lineEdit()->setFocus();
+        QTRY_VERIFY(form->nameField()->lineEdit()->hasFocus());
+        QCOMPARE(form->nameField()->currentOutlineColor(), theme::clubRed);
+        saveGrab(screen.window, QStringLiteral("teams-create-team-focused-1280x720.png"));
+        form->categoryField()->comboBox()->setFocus();
+        QTRY_VERIFY(form->categoryField()->comboBox()->hasFocus());
+        QCOMPARE(form->categoryField()->currentOutlineColor(), theme::clubRed);
+        QCOMPARE(form->nameField()->currentOutlineColor(), QColor(0xDA, 0xDD, 0xE2));
 
         // A blank name and a missing identifier are refused silently.
         typeInto(form->nameField()->lineEdit(), QStringLiteral("   "));

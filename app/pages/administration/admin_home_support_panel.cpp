@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/log.h"
+#include "core/settings_key.h"
 #include "core/text_case.h"
 #include "pages/administration/admin_support_conversations.h"
 #include "services/auth_service.h"
@@ -12,6 +13,7 @@
 #include "ui/icons.h"
 #include "ui/labels.h"
 #include "ui/progress_ring.h"
+#include "ui/sideways_strip.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
@@ -152,15 +154,22 @@ QList<HomeSupportConversation> buildHomeSupportConversations(const QList<Support
 
 QString homeSupportSeenKey(const QString& memberUid)
 {
-    return QStringLiteral("support_seen_") + homeSupportSignedInUid() + QLatin1Char('_') + memberUid;
+    return QStringLiteral("support_seen_") + settings_key::part(homeSupportSignedInUid()) + QLatin1Char('_') +
+           settings_key::part(memberUid);
+}
+
+QString readHomeSupportSeen(QSettings& settings, const QString& memberUid)
+{
+    const QString oldKey = QStringLiteral("support_seen_") + homeSupportSignedInUid() + QLatin1Char('_') + memberUid;
+    return settings_key::readMovingOldKey(settings, homeSupportSeenKey(memberUid), oldKey).toString();
 }
 
 QHash<QString, int> computeHomeSupportUnread(const QList<SupportMessageEntry>& messages, const QString& activeMember)
 {
     QHash<QString, int> unread;
-    const QSettings settings;
+    QSettings settings;
     for (const auto& [uid, group] : homeSupportGroupByMember(messages)) {
-        const auto stored = parseSupportMessageTime(settings.value(homeSupportSeenKey(uid)).toString());
+        const auto stored = parseSupportMessageTime(readHomeSupportSeen(settings, uid));
         int count = 0;
         for (const SupportMessageEntry& message : group) {
             const auto time = homeSupportMessageTime(message);
@@ -227,21 +236,6 @@ QLabel* homeSupportMakeBadge(QWidget* parent)
                                         " font-size: 11px; font-weight: 700; padding: 0 5px; }")
                              .arg(theme::error.name(), theme::onError.name()));
     return badge;
-}
-
-QScrollArea* homeSupportHorizontalStrip(QWidget* content, int height, QWidget* parent)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(height);
-    theme::setStyleProperty(scroll, "variant", QStringLiteral("transparent"));
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    return scroll;
 }
 
 // A rounded box clicked as a whole.
@@ -367,10 +361,11 @@ AdminHomeSupportPanel::AdminHomeSupportPanel(ApiService api, QWidget* home)
     convColumn->setSpacing(6);
     m_cardsStrip = new QWidget;
     new QHBoxLayout(m_cardsStrip);
-    convColumn->addWidget(homeSupportHorizontalStrip(m_cardsStrip, 70, conversations));
+    m_cardsScroll = new SidewaysStrip(m_cardsStrip, 64, conversations);
+    convColumn->addWidget(m_cardsScroll);
     m_tabsStrip = new QWidget;
     new QHBoxLayout(m_tabsStrip);
-    m_tabsScroll = homeSupportHorizontalStrip(m_tabsStrip, 40, conversations);
+    m_tabsScroll = new SidewaysStrip(m_tabsStrip, 36, conversations);
     convColumn->addWidget(m_tabsScroll);
     convColumn->addWidget(labels::divider(theme::cardBorder, conversations));
     m_messageArea = new QStackedWidget(conversations);
@@ -811,7 +806,7 @@ void AdminHomeSupportPanel::rebuild()
     // Member cards.
     auto* cardsRow = static_cast<QHBoxLayout*>(m_cardsStrip->layout());
     labels::clearLayout(cardsRow);
-    cardsRow->setContentsMargins(0, 2, 0, 2);
+    cardsRow->setContentsMargins(0, 0, 0, 0);
     cardsRow->setSpacing(8);
     m_cards.clear();
     for (const auto& conversation : list) {
@@ -847,7 +842,7 @@ void AdminHomeSupportPanel::rebuild()
     // Tabs of the open conversations still listed.
     auto* tabsRow = static_cast<QHBoxLayout*>(m_tabsStrip->layout());
     labels::clearLayout(tabsRow);
-    tabsRow->setContentsMargins(0, 2, 0, 2);
+    tabsRow->setContentsMargins(0, 0, 0, 0);
     tabsRow->setSpacing(6);
     m_tabs.clear();
     m_tabCloses.clear();
@@ -859,8 +854,8 @@ void AdminHomeSupportPanel::rebuild()
         const bool active = uid == m_activeMember;
         auto* pill = new homeSupportPressBox(m_tabsStrip);
         pill->setObjectName(QStringLiteral("homeSupportTab"));
-        pill->setFixedHeight(32);
-        pill->radius = 16;
+        pill->setFixedHeight(36);
+        pill->radius = 18;
         pill->fill = active ? theme::clubRed : theme::fieldFill;
         pill->outline = QColor();
         pill->setCursor(Qt::PointingHandCursor);

@@ -15,6 +15,7 @@
 class ProgressRing;
 class QLabel;
 class QMenu;
+class QSettings;
 class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
@@ -47,8 +48,12 @@ QList<SupportMessageEntry> openHomeSupportMessages(const QList<SupportMessageEnt
 // One conversation per member uid (blank uids left out), newest conversation first, those whose
 // newest message has no readable time last.
 QList<HomeSupportConversation> buildHomeSupportConversations(const QList<SupportMessageEntry>& messages);
-// "support_seen_" + the signed-in uid (trimmed; empty when nobody is signed in) + "_" + the member.
+// "support_seen_" + the signed-in uid (trimmed; empty when nobody is signed in) + "_" + the member,
+// both encoded as preference key parts (core/settings_key.h).
 QString homeSupportSeenKey(const QString& memberUid);
+// The member's seen record as stored; a record kept under the key of earlier versions (the two
+// uids written as they are) is moved to the key above when first read.
+QString readHomeSupportSeen(QSettings& settings, const QString& memberUid);
 // Per member, the messages with a readable time later than the member's seen record (all of them
 // when there is none); the active member counts 0.
 QHash<QString, int> computeHomeSupportUnread(const QList<SupportMessageEntry>& messages, const QString& activeMember);
@@ -94,6 +99,9 @@ public:
     QWidget* conversationCard(const QString& memberUid) const;
     QWidget* tabPill(const QString& memberUid) const;
     QToolButton* tabCloseButton(const QString& memberUid) const;
+    // The two strips that scroll sideways: the member cards and the tabs.
+    QScrollArea* cardsStrip() const { return m_cardsScroll; }
+    QScrollArea* tabsStrip() const { return m_tabsScroll; }
     // The texts of the bubbles of the active conversation, in order.
     QStringList bubbleTexts() const;
     QPlainTextEdit* replyField() const { return m_reply; }
@@ -161,6 +169,7 @@ private:
     QLabel* m_emptyLabel = nullptr;
     QWidget* m_cardsStrip = nullptr;
     QWidget* m_tabsStrip = nullptr;
+    QScrollArea* m_cardsScroll = nullptr;
     QScrollArea* m_tabsScroll = nullptr;
     QStackedWidget* m_messageArea = nullptr;
     QLabel* m_noActiveLabel = nullptr;

@@ -110,15 +110,25 @@ SupportConversationSummary SupportConversationSummary::fromMessages(const QList<
     return summary;
 }
 
-QString supportSeenKey(const QString& conversationKey)
+namespace {
+
+// The uid of the administrator signed in now, trimmed; empty when nobody is.
+QString signedInUid()
 {
     const std::optional<AuthUser>& user = FirebaseAuth::instance().currentUser();
-    return supportSeenStampKey(user ? user->uid.trimmed() : QString(), conversationKey);
+    return user ? user->uid.trimmed() : QString();
 }
 
-std::optional<QDateTime> readSupportSeenAt(const QSettings& settings, const QString& conversationKey)
+} // namespace
+
+QString supportSeenKey(const QString& conversationKey)
 {
-    const QString stored = settings.value(supportSeenKey(conversationKey)).toString();
+    return supportSeenStampKey(signedInUid(), conversationKey);
+}
+
+std::optional<QDateTime> readSupportSeenAt(QSettings& settings, const QString& conversationKey)
+{
+    const QString stored = readSupportSeenStamp(settings, signedInUid(), conversationKey);
     if (stored.trimmed().isEmpty()) {
         return std::nullopt;
     }
@@ -140,7 +150,7 @@ QList<SupportConversationSummary> buildSupportConversations(const QList<SupportM
         found->append(message);
     }
 
-    const QSettings settings;
+    QSettings settings;
     if (settings.status() != QSettings::NoError) {
         throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre lues."));
     }

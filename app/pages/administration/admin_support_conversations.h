@@ -57,8 +57,9 @@ struct SupportConversationSummary {
 
 // The preference key of a conversation's seen time for the administrator signed in now.
 QString supportSeenKey(const QString& conversationKey);
-// The seen time stored for a conversation; nothing when none, empty or unreadable.
-std::optional<QDateTime> readSupportSeenAt(const QSettings& settings, const QString& conversationKey);
+// The seen time stored for a conversation; nothing when none, empty or unreadable. A time kept
+// under the key of earlier versions is moved to the present key.
+std::optional<QDateTime> readSupportSeenAt(QSettings& settings, const QString& conversationKey);
 
 // The conversations of `messages`, newest first (those without any readable time last), each with
 // its read state for the administrator signed in now. Throws SettingsError when the preferences

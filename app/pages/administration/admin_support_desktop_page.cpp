@@ -511,7 +511,7 @@ void AdminSupportDesktopPage::rebuild()
     }
     if (m_loading) {
         qDeleteAll(rows);
-        m_table->showPlaceholderRows(detail::kSupportPageSize);
+        m_table->showProgress(theme::clubRed);
     } else if (total == 0) {
         m_table->showEmptyState(makeSupportEmptyState());
     } else {

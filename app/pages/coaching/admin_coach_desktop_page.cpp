@@ -19,6 +19,7 @@
 #include "ui/network_image.h"
 #include "ui/pill.h"
 #include "ui/progress_ring.h"
+#include "ui/pull_refresh_scroll_area.h"
 #include "ui/ratio_bar.h"
 #include "ui/snack_bar_host.h"
 #include "ui/transparent_scroll_area.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -712,10 +714,21 @@ AdminCoachDesktopPage::AdminCoachDesktopPage(QWidget* parent)
     errorColumn->addStretch(1);
     m_stack->addWidget(m_errorView);
 
-    m_scroll = makeTransparentScrollArea(this);
+    // Pulled down past its top (wheel, touchpad or drag), the dashboard loads again; F5 does the same.
+    m_scroll = new PullRefreshScrollArea(this);
+    makeScrollAreaTransparent(m_scroll);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->installEventFilter(this);
     m_stack->addWidget(m_scroll);
+    connect(m_scroll, &PullRefreshScrollArea::refreshRequested, this, &AdminCoachDesktopPage::reload);
+    auto* refreshKey = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(refreshKey, &QShortcut::activated, this, [this] {
+        if (m_stack->currentWidget() == m_scroll) {
+            m_scroll->refresh();
+        } else {
+            reload();
+        }
+    });
 
     // The quick actions live as long as the page; each build of the dashboard takes them in.
     auto* quickEvents = quickActionTile(QStringLiteral("add"), theme::coachMatch, theme::coachBlueTint,

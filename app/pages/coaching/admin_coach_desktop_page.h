@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-class QScrollArea;
+class PullRefreshScrollArea;
 class QStackedWidget;
 class QLabel;
 class QBoxLayout;
@@ -18,8 +18,9 @@ class QVBoxLayout;
 
 // The coach space of the desktop frame: the season figures of the coach's main team, quick
 // actions, the efficiency panel, a month calendar with markers, this week's events and one
-// convocation card per team. It loads when created and again after the convocation page closes or
-// "Recharger" is pressed; a reload keeps the figures of the last successful load until it ends.
+// convocation card per team. It loads when created and again after the convocation page closes,
+// when "Recharger" or F5 is pressed and when the dashboard is pulled down past its top; a reload
+// keeps the figures of the last successful load until it ends.
 // Signals, emitted without waiting for anything: openEventsRequested (the events shortcuts) and
 // openRosterRequested ("Voir effectif").
 class AdminCoachDesktopPage : public QWidget {
@@ -43,6 +44,9 @@ public:
     // The month calendar's buttons.
     void showPreviousMonth();
     void showNextMonth();
+
+    // The dashboard's scroll area, which reloads when pulled down past its top.
+    PullRefreshScrollArea* scrollArea() const { return m_scroll; }
 
     // The quick actions "Creer entrainement", "Voir effectif" and "Gerer convocations".
     QWidget* eventsButton() const { return m_quickEvents; }
@@ -90,7 +94,7 @@ private:
     QWidget* m_loadingView = nullptr;
     QWidget* m_errorView = nullptr;
     QLabel* m_errorText = nullptr;
-    QScrollArea* m_scroll = nullptr;
+    PullRefreshScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QBoxLayout* m_middle = nullptr;
     QWidget* m_efficiency = nullptr;

@@ -208,6 +208,8 @@ void AdminCoachRosterDesktopPage::buildContent()
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
     m_table->setMinimumTableWidth(1000); // narrower, the table scrolls sideways rather than cut its texts
     m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
+    m_table->pager()->setPageNumbersShown(false);
+    m_table->pager()->setSpacing(10);
     connect(m_table, &PagedTableCard::pageRequested, this, [this](int index) { goToPage(index + 1); });
     column->addWidget(m_table);
 

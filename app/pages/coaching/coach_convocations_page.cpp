@@ -15,6 +15,8 @@
 #include "ui/leave_guard.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
+#include "ui/progress_ring.h"
+#include "ui/sideways_strip.h"
 #include "ui/snack_bar_host.h"
 #include "ui/transparent_scroll_area.h"
 
@@ -438,8 +440,9 @@ QWidget* CoachConvocationsPage::buildBody()
         return holder;
     };
     if (s.loading()) {
-        QLabel* spinner = labels::text(QStringLiteral("Chargement..."), 15, QFont::DemiBold, theme::coachRed);
+        auto* spinner = new ProgressRing;
         spinner->setObjectName(QStringLiteral("convocationLoading"));
+        spinner->setColor(theme::coachRed);
         return centred(spinner);
     }
     if (s.error()) {
@@ -499,14 +502,8 @@ QWidget* CoachConvocationsPage::buildBody()
             chips->addWidget(c);
         }
         chips->addStretch(1);
-        auto* scroller = new QScrollArea;
+        auto* scroller = new SidewaysStrip(strip, 40);
         scroller->setObjectName(QStringLiteral("convocationCategories"));
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setFixedHeight(40);
-        scroller->setWidgetResizable(true);
-        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setWidget(strip);
         column->addWidget(scroller);
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/date_read.h"
 #include "core/log.h"
+#include "core/settings_key.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
@@ -101,8 +102,16 @@ QString supportConversationKey(const SupportMessageEntry& message)
 
 QString supportSeenStampKey(const QString& signedInUid, const QString& conversationKey)
 {
-    return QStringLiteral("desktop_support_seen_") + signedInUid.trimmed() + QLatin1Char('_') +
-           conversationKey;
+    return QStringLiteral("desktop_support_seen_") + settings_key::part(signedInUid.trimmed()) + QLatin1Char('_') +
+           settings_key::part(conversationKey);
+}
+
+QString readSupportSeenStamp(QSettings& settings, const QString& signedInUid, const QString& conversationKey)
+{
+    const QString oldKey =
+        QStringLiteral("desktop_support_seen_") + signedInUid.trimmed() + QLatin1Char('_') + conversationKey;
+    return settings_key::readMovingOldKey(settings, supportSeenStampKey(signedInUid, conversationKey), oldKey)
+        .toString();
 }
 
 std::optional<QDateTime> tryParseNotificationDate(const QString& text)
@@ -222,7 +231,7 @@ QList<const SupportMessageEntry*> unreadNewestMessages(const QList<SupportMessag
         if (!newest.read) {
             continue; // a message without a readable date never makes its conversation unread
         }
-        const QString stamp = settings.value(supportSeenStampKey(signedInUid, key)).toString();
+        const QString stamp = readSupportSeenStamp(settings, signedInUid, key);
         const auto seen = tryParseIsoDateTime(stamp.trimmed());
         if (!seen || *newest.read > *seen) {
             out.append(newest.message);

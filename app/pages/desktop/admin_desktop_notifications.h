@@ -14,6 +14,7 @@
 #include <optional>
 
 class QMenu;
+class QSettings;
 
 // One entry of the bell's menu: a new access request or a support conversation with a message the
 // signed-in administrator has not seen.
@@ -35,9 +36,13 @@ inline constexpr int kMaxHeaderNotifications = 6;
 // "message:<id>".
 QString supportConversationKey(const SupportMessageEntry& message);
 // The preference that holds the newest message an administrator has seen in a conversation:
-// "desktop_support_seen_" + trimmed uid + "_" + conversation key. The support screen writes the
-// same key when an administrator opens a conversation.
+// "desktop_support_seen_" + the trimmed uid + "_" + the conversation key, both parts encoded as
+// preference key parts (core/settings_key.h). The support screen writes the same key when an
+// administrator opens a conversation.
 QString supportSeenStampKey(const QString& signedInUid, const QString& conversationKey);
+// The seen stamp of a conversation as stored; a stamp kept under the key of earlier versions (the
+// uid and the conversation key written as they are) is moved to the key above when first read.
+QString readSupportSeenStamp(QSettings& settings, const QString& signedInUid, const QString& conversationKey);
 
 // ISO 8601 (a blank or "T" between date and time); nothing for a blank or unreadable text.
 std::optional<QDateTime> tryParseNotificationDate(const QString& text);

@@ -198,7 +198,7 @@ QCoro::Task<> AccessRequestsPage::rejectRequest(access_api::AccessRequestEntry r
         co_return;
     }
     ProcessingScope processing(QPointer<AccessRequestsPage>(this), request.id);
-    co_await setDecision(request.id, kRejectedDecision, false);
+    co_await setDecision(request.id, kRejectedDecision);
 }
 
 QCoro::Task<> AccessRequestsPage::handleApproveRequest(access_api::AccessRequestEntry request)
@@ -216,10 +216,10 @@ QCoro::Task<> AccessRequestsPage::handleApproveRequest(access_api::AccessRequest
             co_return;
         }
     }
-    co_await self->setDecision(request.id, kApprovedDecision, playerRequest);
+    co_await self->setDecision(request.id, kApprovedDecision);
 }
 
-QCoro::Task<> AccessRequestsPage::setDecision(QString requestId, QString decision, bool reloadOnFailure)
+QCoro::Task<> AccessRequestsPage::setDecision(QString requestId, QString decision)
 {
     QPointer<AccessRequestsPage> self(this);
     std::exception_ptr failure;
@@ -233,11 +233,8 @@ QCoro::Task<> AccessRequestsPage::setDecision(QString requestId, QString decisio
     }
     if (failure) {
         logFailure(lcApi(), "Sending an access decision", failure);
+        // The request stays in the list as it is, its buttons usable again: nothing is read again.
         showAccessNotice(access_api::errorMessage(failure));
-        if (reloadOnFailure) {
-            // The player was linked or created already: show the requests as the backend holds them.
-            self->reload();
-        }
         co_return;
     }
     self->reload();
@@ -356,11 +353,10 @@ QCoro::Task<bool> AccessRequestsPage::createPlayerFromRequest(access_api::Access
         co_await self->linkRequestToPlayer(*created, request, account);
         co_return true;
     } catch (...) {
-        // The player exists now: the request stays pending and the list shows what the backend holds.
+        // The player exists now; the request stays pending in the list as it is.
         logFailure(lcApi(), "Linking a created player", std::current_exception());
         if (self) {
             showAccessNotice(access_api::errorMessage(std::current_exception()));
-            self->reload();
         }
         co_return false;
     }

@@ -73,9 +73,9 @@ private:
     void startLoad();
     QCoro::Task<> load(int generation);
 
-    // Sends the decision; on success reloads and tells "Demande validee." / "Demande refusee.".
-    // `reloadOnFailure`: a failure reloads too (writes already made for the approval).
-    QCoro::Task<> setDecision(QString requestId, QString decision, bool reloadOnFailure);
+    // Sends the decision; on success reloads and tells "Demande validee." / "Demande refusee.". A
+    // failure is told and leaves the list as it is (no reload).
+    QCoro::Task<> setDecision(QString requestId, QString decision);
     // The player step of an approval: true when the request may now be approved.
     QCoro::Task<bool> openPlayerLinkDialog(access_api::AccessRequestEntry request);
     QCoro::Task<bool> createPlayerFromRequest(access_api::AccessRequestEntry request, QList<CustomTeamEntry> teams,

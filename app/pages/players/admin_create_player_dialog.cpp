@@ -117,13 +117,6 @@ QString resolveTeamIdFromCategory(const std::optional<QString>& selectedCategory
     return {};
 }
 
-bool hasRefusedPhoneCharacters(const QString& text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) {
-        return !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !c.isSpace();
-    });
-}
-
 bool isValidEmail(const QString& text)
 {
     const QString email = text.trimmed();
@@ -251,10 +244,6 @@ void AdminCreatePlayerDialog::buildFields()
                 m_medicalCertificateDate = readDate(value);
             }
             handleFieldChanged();
-            if (f == Field::Phone && m_phoneInputRefused) {
-                m_errorText = kPhoneMessage;
-                refresh();
-            }
         });
         return widget;
     };
@@ -286,11 +275,7 @@ void AdminCreatePlayerDialog::buildFields()
          &AdminCreatePlayerDialog::m_selectedCategory);
 
     text(Field::Email, QStringLiteral("Email"), {});
-    // Letters are not dropped silently: the phone's message says why they do not appear.
-    text(Field::Phone, QStringLiteral("Telephone"), [this](const detail::TextEditValue& typed) {
-        m_phoneInputRefused = detail::hasRefusedPhoneCharacters(typed.text);
-        return detail::formatPhoneInput(typed);
-    });
+    text(Field::Phone, QStringLiteral("Telephone"), &detail::formatPhoneInput);
     text(Field::Address, QStringLiteral("Adresse"), &detail::formatUppercaseInput);
     text(Field::PostalCode, QStringLiteral("Code postal"), &detail::filterDigitsOnly);
     text(Field::City, QStringLiteral("Ville"), &detail::formatUppercaseInput);
@@ -510,7 +495,6 @@ void AdminCreatePlayerDialog::refresh()
     field(Field::BirthDate)->setHasError(m_submitted && !m_birthDate);
     field(Field::Gender)->setHasError(m_submitted && trimmedOrEmpty(m_selectedGender).isEmpty());
     field(Field::Category)->setHasError(m_submitted && trimmedOrEmpty(m_selectedCategory).isEmpty());
-    field(Field::Phone)->setHasError(m_phoneInputRefused && m_errorText == kPhoneMessage);
     m_errorLabel->setText(m_errorText.value_or(QString()));
     m_errorLabel->setVisible(m_errorText.has_value());
 }

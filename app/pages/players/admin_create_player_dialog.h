@@ -53,8 +53,6 @@ bool isStandaloneCategory(const QString& category);
 QString resolveTeamIdFromCategory(const std::optional<QString>& category,
                                   const QList<CustomTeamEntry>& teams);
 bool isValidEmail(const QString& text);
-// Whether typed phone text holds anything the phone field refuses (other than digits and blanks).
-bool hasRefusedPhoneCharacters(const QString& text);
 
 // The typing rules of the form's fields.
 TextEditValue formatPhoneInput(const TextEditValue& newValue);
@@ -191,6 +189,4 @@ private:
     std::optional<QDate> m_medicalCertificateDate;
     std::optional<QString> m_errorText;
     bool m_submitted = false;
-    // The last change of "Telephone" held characters that were refused.
-    bool m_phoneInputRefused = false;
 };
