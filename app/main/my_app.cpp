@@ -50,9 +50,11 @@ MyApp::MyApp(QWidget* parent)
     // The palette at once; the style sheet once the splash is on screen: nothing on the splash
     // uses it, and parsing it is the longest step before the first frame.
     setPalette(theme::palette());
+    // It goes on the window that shows this root (the host's, once embedded): the dialogs and
+    // sheets open over the whole window, beside this root, and take their look from it too.
     Engine::afterFirstFrame([self = QPointer<MyApp>(this)]() {
         if (self) {
-            theme::apply(self);
+            theme::apply(self->window());
         }
     });
     setAutoFillBackground(true);

@@ -5,6 +5,7 @@
 #include "core/detached_task.h"
 #include "core/log.h"
 #include "services/live_match_model.h"
+#include "services/net/app_error.h"
 
 #include <QCoroSignal>
 #include <QCryptographicHash>
@@ -18,20 +19,11 @@
 
 Json LocalLiveState::toJson() const
 {
-    Json pushList = Json::array();
-    for (const LivePushNotice& notice : pushes) {
-        Json item = Json::object();
-        item["title"] = json::str(notice.title);
-        item["body"] = json::str(notice.body);
-        item["data"] = notice.data;
-        pushList.push_back(item);
-    }
     Json object = Json::object();
     object["version"] = 1;
     object["saved_at"] = json::str(detail::localIsoDateTime(savedAt));
     object["backend_pending"] = backendPending;
     object["stats_pending"] = statsPending;
-    object["pushes"] = pushList;
     object["entry"] = entry.toJson();
     return object;
 }
@@ -47,18 +39,6 @@ std::optional<LocalLiveState> LocalLiveState::fromJson(const Json& object)
     state.savedAt = dates::readDateTime(json::text(object, {"saved_at"}), dates::kStrictIso).value_or(QDateTime());
     state.backendPending = json::flag(object, "backend_pending");
     state.statsPending = json::flag(object, "stats_pending");
-    if (const Json* list = json::find(object, "pushes"); list != nullptr && list->is_array()) {
-        for (const Json& item : *list) {
-            if (!item.is_object()) {
-                continue;
-            }
-            LivePushNotice notice{json::text(item, {"title"}), json::text(item, {"body"}), Json::object()};
-            if (const Json* data = json::find(item, "data"); data != nullptr && data->is_object()) {
-                notice.data = *data;
-            }
-            state.pushes.append(notice);
-        }
-    }
     return state;
 }
 
@@ -169,16 +149,28 @@ void LiveMatchSync::record(HomeLiveResultEntry entry, bool toBackend, bool postS
     start();
 }
 
-void LiveMatchSync::queuePush(LivePushNotice notice)
+namespace {
+
+// One notice, one request. The notice itself stays out of the log: it is what the members read.
+QCoro::Task<> sendLiveNotice(ApiService api, LivePushNotice notice)
 {
-    m_state.pushes.append(std::move(notice));
-    persistLocally();
-    start();
+    try {
+        co_await api.sendPushNotification(notice.body, QStringLiteral("all"), notice.title, notice.data);
+    } catch (...) {
+        logFailure(lcApi(), "live match: sending a push notice", std::current_exception());
+    }
+}
+
+} // namespace
+
+void LiveMatchSync::sendNotice(LivePushNotice notice)
+{
+    detachTask(sendLiveNotice(m_api, std::move(notice)));
 }
 
 bool LiveMatchSync::hasPendingWork() const
 {
-    return m_state.backendPending || m_state.statsPending || !m_state.pushes.isEmpty();
+    return m_state.backendPending || m_state.statsPending;
 }
 
 QCoro::Task<> LiveMatchSync::flush()
@@ -282,25 +274,6 @@ QCoro::Task<> LiveMatchSync::run()
                 qCWarning(lcApi) << "live match: saving the match stats failed:" << failureKind(std::current_exception());
                 failedThisPass = true;
                 report(Failure::matchStats);
-            }
-        }
-        while (!m_state.pushes.isEmpty()) {
-            const LivePushNotice notice = m_state.pushes.first();
-            try {
-                co_await api.sendPushNotification(notice.body, QStringLiteral("all"), notice.title, notice.data);
-                if (!self) {
-                    co_return;
-                }
-                m_state.pushes.removeFirst();
-                m_reported.removeAll(Failure::push);
-            } catch (const std::exception&) {
-                if (!self) {
-                    co_return;
-                }
-                qCWarning(lcApi) << "live match: a push notice failed:" << failureKind(std::current_exception());
-                failedThisPass = true;
-                report(Failure::push);
-                break;
             }
         }
         persistLocally();

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <optional>
 
-// A push notice of the live report, waiting to be sent.
+// A push notice of the live report (sent to every account).
 class LivePushNotice {
 public:
     QString title;
@@ -20,16 +20,17 @@ public:
     bool operator==(const LivePushNotice&) const = default;
 };
 
-// What this machine keeps of one live report: the whole live state as last changed and the work
+// What this machine keeps of one live report: the whole live state as last changed and the saves
 // that the backend has not acknowledged yet. Written after every change, so closing the
-// application loses nothing.
+// application loses nothing. Push notices are never kept: one that could not be sent at its event
+// would reach the members late, so it is dropped (a file written by an older version may still
+// list some; they are not read).
 class LocalLiveState {
 public:
     HomeLiveResultEntry entry; // its clock snapshot is the time the state was taken
     QDateTime savedAt;
     bool backendPending = false; // the backend does not hold `entry` yet
     bool statsPending = false;   // the match stats of `entry` are still to be posted
-    QList<LivePushNotice> pushes;
 
     Json toJson() const;
     static std::optional<LocalLiveState> fromJson(const Json& object);
@@ -48,15 +49,19 @@ std::optional<LocalLiveState> read(const QString& teamId, const QString& matchId
 bool write(const LocalLiveState& state);
 } // namespace live_local_store
 
-// Sends a live report to the backend, one request at a time: the live state row, then the match
-// stats of a finished match, then the push notices in the order they were asked. A change made
-// while a request runs is sent by the next one; a request that fails keeps its work pending,
-// reports the failure and is tried again after retryDelayMs(). Every change is written to this
-// machine first (live_local_store).
+// Sends a live report to the backend. The saves go one request at a time: the live state row, then
+// the match stats of a finished match. A change made while a save runs is sent by the next one; a
+// save that fails keeps its work pending, reports the failure and is tried again after
+// retryDelayMs(). Every change is written to this machine first (live_local_store). A report
+// whose team identifier is empty has no row to save and keeps nothing.
+//
+// Push notices go apart from the saves: each is sent at once, when it is asked for, whatever the
+// saves are doing and whatever the team identifier. A notice that fails is logged (without its
+// title or body), never shown, never sent again and never kept.
 class LiveMatchSync : public QObject {
     Q_OBJECT
 public:
-    enum class Failure { liveState, matchStats, push, localFile };
+    enum class Failure { liveState, matchStats, localFile };
     Q_ENUM(Failure)
 
     explicit LiveMatchSync(ApiService api = ApiService(), QObject* parent = nullptr);
@@ -69,16 +74,18 @@ public:
     // The report as it is now. `toBackend`: the live state row must be written (not before
     // kick-off); `postStats`: the match stats follow it (finished match).
     void record(HomeLiveResultEntry entry, bool toBackend, bool postStats);
-    void queuePush(LivePushNotice notice);
+    // Sends `notice` now, beside any save under way. Nothing waits for it; it goes on to its end
+    // even when the owner goes away.
+    void sendNotice(LivePushNotice notice);
 
     const LocalLiveState& state() const { return m_state; }
     bool hasPendingWork() const;
     bool isRunning() const { return m_running; }
-    // Ends when the requests under way and the pending work they allow are done (failed work stays
-    // pending).
+    // Ends when the saves under way and the pending saves they allow are done (failed saves stay
+    // pending). Notices are not waited for.
     QCoro::Task<> flush();
-    // The owner is going away: the work under way ends, no retry follows, then the object deletes
-    // itself. Pending work stays in the local file for the next opening.
+    // The owner is going away: the save under way ends, no retry follows, then the object deletes
+    // itself. Pending saves stay in the local file for the next opening.
     void release();
 
 Q_SIGNALS:

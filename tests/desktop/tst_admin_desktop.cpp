@@ -1,6 +1,7 @@
 // The administration desktop frame against the local club backend: sections and their screens, the
 // sidebar and the top bar for each kind of session, the roster filters, the branding, the update
-// prompt, the periodic refresh, the full-page switch and the sign-out.
+// prompt, the periodic refresh, the full-page switch, the administration home opened from the
+// sidebar with every full page behind it, and the sign-out.
 
 #include "engine/engine.h"
 #include "main/my_app.h"
@@ -16,14 +17,21 @@
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
 #include "pages/desktop/admin_update_dialog.h"
+#include "pages/administration/admin_home_page.h"
+#include "pages/administration/admin_home_support_panel.h"
+#include "pages/calendar/events_page.h"
+#include "pages/matchday/match_lives_page.h"
 #include "pages/matchday/push_sender_page.h"
+#include "pages/matchday/result_switch_settings_page.h"
 #include "pages/matchday/slide_home_page.h"
 #include "pages/matchday/sponsors_page.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/members/users_page.h"
 #include "pages/players/admin_player_profile_content.h"
 #include "pages/players/admin_players_roster_content.h"
+#include "pages/players/players_page.h"
 #include "pages/teams/admin_teams_content.h"
+#include "pages/teams/teams_admin_page.h"
 #include "services/app_update_service.h"
 #include "services/club_branding_service.h"
 #include "services/net/response_cache.h"
@@ -40,8 +48,10 @@
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -256,6 +266,70 @@ class AdminDesktopTest : public QObject {
 
     size_t reads(const std::string& path) { return sim()->countRequests("GET", kClubApi + path); }
 
+    template <typename Page>
+    Page* shownPage()
+    {
+        Page* page = nullptr;
+        (void)waitUntil([&] { return (page = qobject_cast<Page*>(m_navigator->currentPage())) != nullptr; });
+        return page;
+    }
+
+    // Clicks `control` and waits for the page of type Page on top of the navigator.
+    template <typename Page>
+    Page* openWith(QWidget* control)
+    {
+        if (control == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(control, Qt::LeftButton);
+        return shownPage<Page>();
+    }
+
+    // The back control of the page shown: the arrow (or button) "Retour" of its bar.
+    QAbstractButton* backControl(QWidget* page)
+    {
+        for (auto* button : page->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && (button->toolTip() == QLatin1String("Retour") || button->text() == QLatin1String("Retour"))) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // Leaves the page shown through its back control, back to `below`.
+    void goBack(QWidget* below)
+    {
+        QWidget* page = m_navigator->currentPage();
+        QAbstractButton* back = backControl(page);
+        QVERIFY2(back != nullptr, qPrintable(page->metaObject()->className()));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY2(waitUntil([&] { return m_navigator->currentPage() == below; }),
+                 qPrintable(page->metaObject()->className()));
+    }
+
+    // Where the window sends a key now: its focus widget, which must lie in `page`.
+    QWidget* keyTarget(QWidget* page)
+    {
+        QWidget* focused = m_navigator->window()->focusWidget();
+        if (focused == nullptr || (focused != page && !page->isAncestorOf(focused))) {
+            qWarning() << "the keyboard focus is not in" << page->metaObject()->className() << focused;
+            return m_navigator.get();
+        }
+        return focused;
+    }
+
+    // The frame's page on the navigator (the frame itself here).
+    QWidget* framePage() { return m_frame; }
+
+    AdminHomePage* openHomeFromSidebar()
+    {
+        detail::SidebarNavItem* entry = sidebar()->homeItem();
+        if (entry == nullptr || !entry->isVisible()) {
+            return nullptr;
+        }
+        return openWith<AdminHomePage>(entry);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -344,6 +418,11 @@ private Q_SLOTS:
                  QStringList({"Tableau de bord", "Effectif", "Equipes", "Utilisateurs", "Demande",
                               "Calendrier", "Comptabilite", "Support", "Parametres"}));
         QCOMPARE(sidebar()->separateEntries(sidebar()->inputs()).size(), 1);
+        // Below the sections, last: the way to the administration home.
+        detail::SidebarNavItem* home = sidebar()->homeItem();
+        QVERIFY(home->isVisible() && !home->isSelected());
+        QCOMPARE(home->label(), QStringLiteral("Home Admin"));
+        QVERIFY(home->geometry().top() > sidebar()->item(Section::settings)->geometry().bottom());
         QVERIFY(sidebar()->item(Section::dashboard)->isSelected());
         QCOMPARE(sidebar()->clubNameText(), QStringLiteral("FC Valbrune Orsimont"));
         QCOMPARE(sidebar()->seasonText(), QStringLiteral("SAISON 2026 - 2027"));
@@ -407,6 +486,10 @@ private Q_SLOTS:
         QCOMPARE(labels(sidebar()->items()),
                  QStringList({"Effectif", "Espace coach", "Equipes", "Calendrier"}));
         QVERIFY(!topBar()->bellButton()->isVisible());
+        // The administration home leads to accounts, access requests and support: not offered.
+        QVERIFY(!sidebar()->homeItem()->isVisible());
+        awaitTask(frame().openAdminHome());
+        QCOMPARE(m_navigator->depth(), 1);
 
         // No control reaches the administrator sections.
         for (Section section :
@@ -1095,6 +1178,131 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return callbackCalls == 1; }));
         QCOMPARE(received, QStringList({"U13", "Seniors A"}));
         QCOMPARE(frame().slideOrder(), QStringList({"U13", "Seniors A"}));
+    }
+
+    // "Home Admin" opens the administration home over the frame; from it every full page opens as
+    // the home's tiles and the pages' own links lead, down to the live match page and the result
+    // display settings; the back arrow and Escape return to the frame as it was left.
+    void homeAdminLeadsToEveryFullPage()
+    {
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+        // A team linked to the match-data service with a match today, for the trainings page.
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        sim()->withStore([&today](Json& store) {
+            store["custom_teams"].push_back(Json{{"id", 3}, {"name", "Seniors A"}, {"category", "Seniors"},
+                                                {"is_scorenco", true}, {"scorenco_team_id", "T1"}});
+            store["events"].push_back(Json{{"id", 7}, {"team_id", "T1"}, {"type", "match"},
+                                           {"training_date", today.toStdString()}, {"match_opponent", "FC Rival"},
+                                           {"match_location", "Stade de Valbrune"}, {"match_time", "23:30"}});
+        });
+        ResponseCache::instance().clear();
+
+        // The frame is left on the players section, its pending payments filter on.
+        frame().playerOperations()->openPendingPaymentsRoster();
+        auto* roster = content<AdminPlayersRosterContent>();
+        QVERIFY(roster != nullptr && frame().showPendingPayments());
+        QCOMPARE(roster->title(), QStringLiteral("Paiements a verifier"));
+
+        AdminHomePage* home = openHomeFromSidebar();
+        QVERIFY(home != nullptr);
+        QCOMPARE(m_navigator->depth(), 2);
+        QVERIFY(home->backButton()->isVisible());
+        QCOMPARE(home->findChild<QLabel*>(QStringLiteral("adminHomeTitle"))->text(), QStringLiteral("Home Admin"));
+        QCOMPARE(home->slideOrder(), QStringList{QStringLiteral("Seniors A")});
+        QVERIFY(waitUntil([home] { return home->loadsRunning() == 0; }));
+        QCOMPARE(home->statValue(QStringLiteral("Joueurs")), QStringLiteral("4"));
+        // Over the header the bar is transparent; with the tiles scrolled under it, it is navy, so
+        // that its white arrow stays in sight.
+        QVERIFY(!home->topBar()->autoFillBackground());
+        QScrollBar* homeBar = home->scrollArea()->verticalScrollBar();
+        homeBar->setValue(homeBar->maximum());
+        QVERIFY(homeBar->value() >= 200);
+        QCOMPARE(home->topBar()->grab().toImage().pixelColor(300, 4).rgb(), theme::navy.rgb());
+        homeBar->setValue(0);
+
+        // Each shortcut pushes its page over the home; its back control returns to the home.
+        QVERIFY(openWith<UsersPage>(home->tile(QStringLiteral("Utilisateurs"))) != nullptr);
+        QVERIFY(!shownPage<UsersPage>()->embedded());
+        goBack(home);
+        QVERIFY(openWith<PlayersPage>(home->tile(QStringLiteral("Joueurs"))) != nullptr);
+        goBack(home);
+        QVERIFY(openWith<AccessRequestsPage>(home->tile(QStringLiteral("Demandes"))) != nullptr);
+        QVERIFY(!shownPage<AccessRequestsPage>()->embedded());
+        goBack(home);
+        QVERIFY(openWith<PushSenderPage>(home->tile(QStringLiteral("Push"))) != nullptr);
+        goBack(home);
+        QVERIFY(openWith<TeamsAdminPage>(home->tile(QStringLiteral("Equipes"))) != nullptr);
+        goBack(home);
+        QVERIFY(openWith<SponsorsPage>(home->tile(QStringLiteral("Sponsors"))) != nullptr);
+        goBack(home);
+
+        // Trainings and matches, and from today's match the live match page.
+        auto* events = openWith<EventsPage>(home->tile(QStringLiteral("Calendrier")));
+        QVERIFY(events != nullptr);
+        EventsDayRow* match = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (EventsDayRow* row : events->dayRows()) {
+                if (row->event().type == QLatin1String("match") && row->isTappable()) {
+                    match = row;
+                }
+            }
+            return !events->isLoading() && match != nullptr;
+        }));
+        auto* live = openWith<MatchLivesPage>(match);
+        QVERIFY(live != nullptr);
+        QCOMPARE(live->launchData()->teamId, QStringLiteral("T1"));
+        QVERIFY(waitUntil([live] { return !live->isLoadingMatch() && !live->isLoadingReporterAccess(); }));
+        goBack(events);
+        goBack(home);
+
+        // The slides editor, and from its bar the result display settings.
+        auto* slides = openWith<SlideHomePage>(home->tile(QStringLiteral("Slides home")));
+        QVERIFY(slides != nullptr);
+        QCOMPARE(slides->slideOrder(), QStringList{QStringLiteral("Seniors A")});
+        QAbstractButton* settings = nullptr;
+        for (auto* button : slides->findChildren<QAbstractButton*>()) {
+            if (button->toolTip() == QLatin1String("Parametres de bascule")) {
+                settings = button;
+            }
+        }
+        QVERIFY(openWith<ResultSwitchSettingsPage>(settings) != nullptr);
+        goBack(slides);
+        // The order the editor gives back becomes the home's and the frame's.
+        m_navigator->pop(QStringList{QStringLiteral("U13"), QStringLiteral("Seniors A")});
+        QVERIFY(waitUntil([this] { return frame().slideOrder().size() == 2; }));
+        QCOMPARE(home->slideOrder(), (QStringList{QStringLiteral("U13"), QStringLiteral("Seniors A")}));
+        QCOMPARE(m_navigator->currentPage(), home);
+
+        // The back arrow: the frame as it was, on the same roster with its filter.
+        goBack(framePage());
+        QCOMPARE(m_navigator->depth(), 1);
+        QCOMPARE(frame().section(), Section::players);
+        QVERIFY(frame().showPendingPayments());
+        QCOMPARE(content<AdminPlayersRosterContent>(), roster);
+        QCOMPARE(roster->title(), QStringLiteral("Paiements a verifier"));
+
+        // Escape, from the dashboard scrolled down: the same place again. With the support panel
+        // open, Escape closes the panel first.
+        clickItem(Section::dashboard);
+        auto* dashboard = m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+        QVERIFY(dashboard != nullptr);
+        QScrollBar* bar = dashboard->verticalScrollBar();
+        QVERIFY(waitUntil([bar] { return bar->maximum() > 0; }));
+        bar->setValue(bar->maximum());
+        const int scrolled = bar->value();
+        home = openHomeFromSidebar();
+        QVERIFY(home != nullptr);
+        home->supportPanel()->openSupportPanel();
+        QVERIFY(home->supportPanel()->isOpen());
+        QTest::keyClick(keyTarget(home), Qt::Key_Escape);
+        QVERIFY(!home->supportPanel()->isOpen());
+        QCOMPARE(m_navigator->currentPage(), home);
+        QTest::keyClick(keyTarget(home), Qt::Key_Escape);
+        QVERIFY(waitUntil([this] { return m_navigator->currentPage() == m_frame; }));
+        QCOMPARE(frame().section(), Section::dashboard);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll")), dashboard);
     }
 
     void signOutFromTheProfileMenu_data()

@@ -15,7 +15,6 @@
 #include "pages/players/admin_player_status_dialogs.h"
 #include "services/auth_service.h"
 #include "ui/overlay_dialog.h"
-#include "ui/placeholder_screen.h"
 #include "ui/theme.h"
 
 #include <QDir>
@@ -82,15 +81,6 @@ private slots:
         root.showUp();
         save(&root, "login");
         QCOMPARE(leftEdge(root.findChild<QPushButton*>(QStringLiteral("loginSubmit"))), theme::clubRed);
-    }
-    void placeholder()
-    {
-        AppRoot root;
-        root.layout->addWidget(new PlaceholderScreen(QStringLiteral("teamsPage"), QStringLiteral("Equipes"),
-                                                     PlaceholderScreen::Form::Page));
-        root.showUp();
-        save(&root, "placeholder");
-        QCOMPARE(leftEdge(root.findChild<QPushButton*>(QStringLiteral("placeholderBack"))), theme::navy);
     }
     void splash()
     {

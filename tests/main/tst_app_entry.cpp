@@ -380,9 +380,11 @@ void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
         bool eventFilter(QObject* target, QEvent* event) override
         {
             if (event->type() == QEvent::Paint && seen->isEmpty() && qobject_cast<SplashEntryPage*>(target)) {
-                const auto* app = static_cast<QWidget*>(target)->window()->findChild<MyApp*>();
-                seen->append(app != nullptr && app->styleSheet().isEmpty() ? QStringLiteral("no sheet")
-                                                                           : QStringLiteral("sheet"));
+                const QWidget* window = static_cast<QWidget*>(target)->window();
+                const auto* app = window->findChild<MyApp*>();
+                seen->append(app != nullptr && app->styleSheet().isEmpty() && window->styleSheet().isEmpty()
+                                 ? QStringLiteral("no sheet")
+                                 : QStringLiteral("sheet"));
                 seen->append(LocalNotifications::instance().isInitialized() ? QStringLiteral("notifications")
                                                                             : QStringLiteral("no notifications"));
             }
@@ -403,15 +405,18 @@ void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
     QCOMPARE(seenAtFrame, (QStringList{QStringLiteral("no sheet"), QStringLiteral("no notifications")}));
     QVERIFY(waitUntil([&] { return hostWorkRan && LocalNotifications::instance().isInitialized(); }));
     MyApp* app = module.app();
-    QCOMPARE(app->styleSheet(), theme::styleSheet());
-    QVERIFY(!app->styleSheet().isEmpty());
+    // On the window that shows the module, so that the dialogs and sheets opened over the whole
+    // window (beside the module's root) have it too.
+    QCOMPARE(app->window(), &module.window);
+    QCOMPARE(module.window.styleSheet(), theme::styleSheet());
+    QVERIFY(!module.window.styleSheet().isEmpty());
 
     // The same splash with and without the style sheet (the turning ring set aside).
     auto* splash = qobject_cast<SplashEntryPage*>(app->navigator()->currentPage());
     QVERIFY(splash);
     splash->findChild<QWidget*>(QStringLiteral("splashProgress"))->hide();
     const QImage styled = splash->grab().toImage();
-    app->setStyleSheet(QString());
+    module.window.setStyleSheet(QString());
     const QImage plain = splash->grab().toImage();
     QVERIFY(!plain.isNull());
     QVERIFY(styled == plain);

@@ -1,6 +1,7 @@
 // The live match page: the rules of the report (titles, minutes, names, match objects), and the
 // page itself against the local club backend: a whole match with its notices and stats, closing and
-// reopening mid-match, failures that are retried, the read-only mode and the finish flow.
+// reopening mid-match, saves that are retried, notices that are sent once at their event, the
+// read-only mode and the finish flow.
 
 #include "core/clock.h"
 #include "pages/matchday/match_lives_page.h"
@@ -57,6 +58,24 @@ LiveMatchLaunchData launch(bool clubHome, const std::string& matchId = "m-1")
     data.clubIsHome = clubHome;
     data.raw = matchRaw(clubHome, matchId);
     return data;
+}
+
+// The report of the launch record's match (club at home, 0 - 0) in the first half, as saved at
+// `snapshot` with `elapsed` seconds on the clock.
+HomeLiveResultEntry firstHalfReport(int elapsed, bool clockRunning, const QDateTime& snapshot)
+{
+    HomeLiveResultEntry entry;
+    entry.teamLabel = QStringLiteral("Seniors A");
+    entry.teamId = QStringLiteral("t-100");
+    entry.matchId = QStringLiteral("m-1");
+    entry.clubName = QStringLiteral("ZELK");
+    entry.opponentName = QStringLiteral("FC Rival");
+    entry.clubIsHome = true;
+    entry.elapsedSeconds = elapsed;
+    entry.clockRunning = clockRunning;
+    entry.clockSnapshotIso = ::detail::localIsoDateTime(snapshot);
+    entry.raw = buildLiveRaw(true, 0, 0, matchRaw(true, "m-1"), MatchStatus::firstHalf);
+    return entry;
 }
 
 Json user(int id, const std::string& uid, const std::string& role)
@@ -547,17 +566,7 @@ private Q_SLOTS:
     void halfTimeAndTheRunningClock()
     {
         // A report saved at 1200 s with the clock running, 90 s ago.
-        HomeLiveResultEntry saved;
-        saved.teamLabel = QStringLiteral("Seniors A");
-        saved.teamId = QStringLiteral("t-100");
-        saved.matchId = QStringLiteral("m-1");
-        saved.clubName = QStringLiteral("ZELK");
-        saved.opponentName = QStringLiteral("FC Rival");
-        saved.clubIsHome = true;
-        saved.elapsedSeconds = 1200;
-        saved.clockRunning = true;
-        saved.clockSnapshotIso = ::detail::localIsoDateTime(g_now.addSecs(-90));
-        saved.raw = buildLiveRaw(true, 0, 0, matchRaw(true, "m-1"), MatchStatus::firstHalf);
+        const HomeLiveResultEntry saved = firstHalfReport(1200, true, g_now.addSecs(-90));
         sim()->withStore([&saved](Json& store) {
             store["home_slides"].push_back(json::parse(json::dump(saved.toHomeSlideEntry().toJson())));
         });
@@ -628,9 +637,8 @@ private Q_SLOTS:
         QCOMPARE(savedRow(sim())->clubScore, 1);
     }
 
-    void failedNoticesAndStatsAreRetried()
+    void failedStatsAreRetried()
     {
-        sim()->setFault("POST", kApi + "/push-send", clubsim::Fault{.status = 500, .times = 2});
         sim()->setFault("POST", kApi + "/match-stats", clubsim::Fault{.status = 500, .times = 1});
         MatchLivesPage* page = open(launch(true));
         status(page, QStringLiteral("Debut du match"));
@@ -639,14 +647,97 @@ private Q_SLOTS:
         confirmScore(1, 0);
         QVERIFY(waitUntil([page] { return page->status() == MatchStatus::finished; }));
         QVERIFY(waitUntil([page] { return !page->sync()->isRunning() && !page->sync()->hasPendingWork(); }));
-        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Notification live non envoyee, nouvel essai en cours.")));
-        QVERIFY(SnackBarHost::shownTexts().contains(QStringLiteral("Sync live home impossible.")));
-        // Every notice arrived, in order, and the stats were saved after their failure.
-        const QString ball = QStringLiteral("\u26BD ");
-        QCOMPARE(pushTitles(sim()).mid(2), (QStringList{QStringLiteral("\U0001F7E2 Coup d\u2019envoi"),
-                                                        ball + "Avantage ZELK", QStringLiteral("\U0001F3C1 Fin du match")}));
+        QCOMPARE(SnackBarHost::shownTexts(), QStringList{QStringLiteral("Sync live home impossible.")});
         QCOMPARE(sim()->countRequests("POST", kApi + "/match-stats"), size_t(2));
         sim()->withStore([](Json& store) { QCOMPARE(store["match_stats"].size(), size_t(1)); });
+    }
+
+    // A notice leaves at its event, whatever the save is doing: kick-off and a goal reach the
+    // backend while the first save of the live row still waits for its answer.
+    void noticesDoNotWaitForASlowSave()
+    {
+        sim()->setFault("POST", kApi + "/home-slides", clubsim::Fault{.delayMs = 4000, .times = 1});
+        MatchLivesPage* page = open(launch(true));
+        status(page, QStringLiteral("Debut du match"));
+        opponentGoal(page, QStringLiteral("3"));
+        QVERIFY(waitUntil([this] { return pushTitles(sim()).size() == 2; }));
+        QVERIFY(!savedRow(sim()).has_value());
+        QVERIFY(page->sync()->isRunning());
+        QCOMPARE(pushTitles(sim()), (QStringList{QStringLiteral("\U0001F7E2 Coup d\u2019envoi"),
+                                                 QStringLiteral("\u26BD Avantage FC Rival")}));
+        // The save ends afterwards and sends the latest state (the goal) by its follow-up.
+        QVERIFY(waitUntil([page] { return !page->sync()->isRunning() && !page->sync()->hasPendingWork(); }));
+        QCOMPARE(savedRow(sim())->opponentScore, 1);
+        QCOMPARE(pushTitles(sim()).size(), 2);
+    }
+
+    // A refused notice is asked for once: nothing is shown, nothing retried, nothing kept on this
+    // machine, and reopening the page sends nothing.
+    void aRefusedNoticeIsNotSentAgain()
+    {
+        sim()->setFault("POST", kApi + "/push-send", clubsim::Fault{.status = 500});
+        MatchLivesPage* page = open(launch(true));
+        status(page, QStringLiteral("Debut du match"));
+        clubGoal(page, QStringLiteral("7"), QStringLiteral("Vert BLEU"), QStringLiteral("Aucun passeur"));
+        QVERIFY(waitUntil([this] { return networkIdle() && savedRow(sim()).has_value() && savedRow(sim())->clubScore == 1; }));
+        QCOMPARE(sim()->countRequests("POST", kApi + "/push-send"), size_t(2));
+        // Well past the retry delay of the saves.
+        QVERIFY(holdsFor([this] { return sim()->countRequests("POST", kApi + "/push-send") == 2; },
+                         LiveMatchSync::retryDelayMs() * 4));
+        QVERIFY(SnackBarHost::shownTexts().isEmpty());
+        QFile local(live_local_store::filePath(QStringLiteral("t-100"), QStringLiteral("m-1")));
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        const QByteArray kept = local.readAll();
+        QVERIFY(!kept.contains("pushes") && !kept.contains("live_goal") && !kept.contains("Avantage"));
+        local.close();
+        closePage();
+
+        sim()->clearFaults();
+        page = open(launch(true));
+        QCOMPARE(page->clubScore(), 1);
+        QVERIFY(holdsFor([this] { return sim()->countRequests("POST", kApi + "/push-send") == 2; },
+                         LiveMatchSync::retryDelayMs() * 4));
+    }
+
+    // A report kept by an older version listed its notices still to send: they stay unsent.
+    void reopeningSendsNoKeptNotice()
+    {
+        const HomeLiveResultEntry entry = firstHalfReport(600, false, g_now);
+        Json old = LocalLiveState{entry, g_now, false, false}.toJson();
+        old["pushes"] = Json::array({Json{{"title", "\U0001F7E2 Coup d\u2019envoi"},
+                                          {"body", "ZELK 0 - 0 FC Rival \u2022 0'"},
+                                          {"data", Json{{"notification_type", "live_status"}}}}});
+        QVERIFY(QDir().mkpath(live_local_store::directory()));
+        QFile file(live_local_store::filePath(entry.teamId, entry.matchId));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json::dump(old));
+        file.close();
+
+        MatchLivesPage* page = open(launch(true));
+        QCOMPARE(page->status(), MatchStatus::firstHalf);
+        QVERIFY(holdsFor([this] { return sim()->countRequests("POST", kApi + "/push-send") == 0; },
+                         LiveMatchSync::retryDelayMs() * 4));
+    }
+
+    // Without a team identifier there is no live row to save, but the members still hear of the
+    // match.
+    void noTeamIdentifierStillSendsNotices()
+    {
+        LiveMatchLaunchData data = launch(true);
+        data.teamId.clear();
+        MatchLivesPage* page = open(data);
+        status(page, QStringLiteral("Debut du match"));
+        clubGoal(page, QStringLiteral("9"), QStringLiteral("Vert BLEU"), QStringLiteral("Aucun passeur"));
+        page->setMatchStatus(MatchStatus::halftime);
+        QVERIFY(waitUntil([this] { return pushTitles(sim()).size() == 3 && networkIdle(); }));
+        QCOMPARE(pushTitles(sim()), (QStringList{QStringLiteral("\U0001F7E2 Coup d\u2019envoi"),
+                                                 QStringLiteral("\u26BD Avantage ZELK"),
+                                                 QStringLiteral("\u23F8\uFE0F Mi-temps")}));
+        QCOMPARE(bodies(sim(), "POST", "/push-send").at(1)["data"],
+                 (Json{{"notification_type", "live_goal"}, {"match_id", "m-1"}, {"team_id", ""}}));
+        QCOMPARE(sim()->countRequests("POST", kApi + "/home-slides"), size_t(0));
+        QVERIFY(QDir(m_localDir.path()).isEmpty());
+        QVERIFY(SnackBarHost::shownTexts().isEmpty());
     }
 
     void readOnlyUsersSeeNoControls_data()

@@ -19,16 +19,20 @@
 #include "ui/navigator.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace detail {
 
@@ -114,6 +118,11 @@ namespace {
 constexpr int kHomeHeaderHeight = 320;
 constexpr int kHomePictureHeight = 290;
 constexpr int kHomeBarHeight = 56;
+// The bar is transparent over the header's dark picture; as the list scrolls the white tiles under
+// it, it takes the navy ground (over these many pixels of scrolling), so its white arrow and title
+// stay readable.
+constexpr int kHomeBarFadeStart = 100;
+constexpr int kHomeBarFadeLength = 100;
 
 // The header's ground: the club picture under a dark-to-red-to-white gradient.
 class homeHomeHeader : public QWidget {
@@ -198,6 +207,8 @@ AdminHomePage::AdminHomePage(QStringList slideOrder, SlideOrderCallback onSlideO
 {
     setObjectName(QStringLiteral("adminHomePage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Takes the keyboard focus when shown (until the user picks a field), so Escape reaches it.
+    setFocusPolicy(Qt::ClickFocus);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -250,16 +261,15 @@ AdminHomePage::AdminHomePage(QStringList slideOrder, SlideOrderCallback onSlideO
     barRow->setSpacing(8);
     m_back = makeRoundIconButton(QStringLiteral("arrow_back"), QStringLiteral("Retour"), theme::onPrimary, m_bar, 40, 24,
                                  theme::withAlpha(theme::onPrimary, 40));
-    connect(m_back, &QToolButton::clicked, this, [this] {
-        if (Navigator* navigator = Navigator::of(this); navigator != nullptr && navigator->currentPage() == this) {
-            navigator->pop();
-        }
-    });
+    connect(m_back, &QToolButton::clicked, this, &AdminHomePage::goBack);
     m_back->hide();
     barRow->addWidget(m_back);
     auto* title = labels::text(QStringLiteral("Home Admin"), 21, QFont::Bold, theme::onPrimary, m_bar);
     title->setObjectName(QStringLiteral("adminHomeTitle"));
     barRow->addWidget(title, 1);
+
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AdminHomePage::updateBarGround);
+    updateBarGround(0);
 
     // Six loads, in this order: pending requests, support count and messages, then the figures.
     m_support = new AdminHomeSupportPanel(m_api, this);
@@ -372,6 +382,41 @@ void AdminHomePage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     const Navigator* navigator = Navigator::of(this);
     m_back->setVisible(navigator != nullptr && navigator->canPop() && navigator->currentPage() == this);
+    if (QWidget* focused = QApplication::focusWidget(); focused == nullptr || !isAncestorOf(focused)) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void AdminHomePage::updateBarGround(int scrolled)
+{
+    const qreal opacity = std::clamp((scrolled - kHomeBarFadeStart) / qreal(kHomeBarFadeLength), 0.0, 1.0);
+    QPalette palette = m_bar->palette();
+    palette.setColor(QPalette::Window, theme::withAlpha(theme::navy, qRound(opacity * 255)));
+    m_bar->setPalette(palette);
+    m_bar->setAutoFillBackground(opacity > 0);
+}
+
+void AdminHomePage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_support->isOpen()) {
+        m_support->closeSupportPanel();
+        setFocus(Qt::OtherFocusReason); // a second Escape closes the home
+    } else {
+        goBack();
+    }
+    event->accept();
+}
+
+void AdminHomePage::goBack()
+{
+    Navigator* navigator = Navigator::of(this);
+    if (navigator != nullptr && navigator->canPop() && navigator->currentPage() == this) {
+        navigator->pop();
+    }
 }
 
 void AdminHomePage::paintEvent(QPaintEvent*)

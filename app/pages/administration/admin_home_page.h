@@ -50,7 +50,9 @@ private:
 
 // The single-column administration home: a header with the club logo and three figures (accounts,
 // players, teams), eight shortcuts to the full-screen administration pages, each pushed on top of
-// the home, and the floating support button with its panel.
+// the home, and the floating support button with its panel. Opened over another page (the desktop
+// frame), it shows a back arrow; the arrow and Escape close it (Escape closes the support panel
+// first when it is open).
 class AdminHomePage : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +74,8 @@ public:
     QString statValue(const QString& label) const;
     AdminHomeSupportPanel* supportPanel() const { return m_support; }
     QToolButton* backButton() const { return m_back; }
+    QWidget* topBar() const { return m_bar; }
+    QScrollArea* scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:
     // A figure or the pending count arrived.
@@ -81,8 +85,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Closes the home when it is the page shown and a page lies beneath it.
+    void goBack();
+    // The ground of the top bar for the list scrolled by `scrolled` pixels.
+    void updateBarGround(int scrolled);
     // Reads one figure with `count`; 0 when the read fails.
     QCoro::Task<> loadFigure(int AdminHomePage::*figure, std::function<QCoro::Task<int>(ApiService)> count,
                              const char* what);

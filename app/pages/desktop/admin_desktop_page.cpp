@@ -9,6 +9,7 @@
 #include "core/text_case.h"
 #include "pages/members/access_requests_page.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
+#include "pages/administration/admin_home_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
 #include "pages/coaching/admin_coach_desktop_page.h"
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
@@ -273,6 +274,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
 
     m_sidebar = new detail::DesktopAdminSidebar(detail::DesktopAdminSidebar::Inputs());
     connect(m_sidebar, &detail::DesktopAdminSidebar::sectionSelected, this, &AdminDesktopPage::tapSection);
+    connect(m_sidebar, &detail::DesktopAdminSidebar::homeRequested, this, [this] { detachTask(openAdminHome()); });
     row->addWidget(m_sidebar);
 
     auto* column = new QVBoxLayout;
@@ -618,6 +620,36 @@ QCoro::Task<> AdminDesktopPage::openCurrentSection()
 QCoro::Task<> AdminDesktopPage::openSlides()
 {
     co_await editAndKeepSlideOrder(this, &m_slideOrder, &m_onSlideOrderChanged);
+}
+
+QCoro::Task<> AdminDesktopPage::openAdminHome()
+{
+    QPointer<Navigator> navigator = Navigator::of(this);
+    if (!adminAccess() || !navigator) {
+        co_return;
+    }
+    QWidget* shown = navigator->currentPage();
+    if (shown == nullptr || (shown != this && !shown->isAncestorOf(this))) {
+        co_return;
+    }
+    const QPointer<AdminDesktopPage> self(this);
+    auto* home = new AdminHomePage(m_slideOrder,
+                                   [self](QStringList order) { return keepSlideOrder(self, std::move(order)); });
+    co_await navigator->pushForResult(home);
+}
+
+QCoro::Task<> AdminDesktopPage::keepSlideOrder(QPointer<AdminDesktopPage> frame, QStringList order)
+{
+    if (!frame) {
+        co_return;
+    }
+    frame->m_slideOrder = order;
+    if (!frame->m_onSlideOrderChanged) {
+        co_return;
+    }
+    // A copy: the owner's callback runs to its end even when the frame goes meanwhile.
+    const SlideOrderCallback callback = frame->m_onSlideOrderChanged;
+    co_await callback(std::move(order));
 }
 
 // ---- branding and update prompt ----

@@ -129,6 +129,11 @@ public:
     QCoro::Task<> handleSectionTap(AdminDesktopSection section);
     // Opens the full page of the current section, when it has one; completes when it closes.
     QCoro::Task<> openCurrentSection();
+    // Opens the administration home as a full page over the frame ("Home Admin" of the sidebar);
+    // completes when it closes. The frame stays as it is underneath (section, filters, scroll),
+    // and a slide order that the home's slides editor gives back becomes the frame's. Nothing
+    // happens for a session without the administrator role, or while another page covers the frame.
+    QCoro::Task<> openAdminHome();
     // Fresh statistics, then the indexes, teams, branding and notifications are read again.
     void refreshStats();
     // Saves the club branding; the failure passes to the caller and nothing of the frame changes.
@@ -203,6 +208,9 @@ private:
     // Changes the section without waiting (the sidebar, the bell, the dashboard, the coach dashboard).
     void tapSection(AdminDesktopSection section);
     QCoro::Task<> openSlides();
+    // Keeps the slide order that the slides editor of the home gave back in `frame`, while it
+    // lives, and hands it to the frame's owner.
+    static QCoro::Task<> keepSlideOrder(QPointer<AdminDesktopPage> frame, QStringList order);
     void openUserSearchResult(const QString& query);
     QCoro::Task<> signOut();
     QString signedInUid() const;

@@ -16,6 +16,8 @@ namespace detail {
 namespace {
 
 constexpr int kItemHeight = 46;
+// How low an entry may become when the window is too short for every entry at its full height.
+constexpr int kMinimumItemHeight = 36;
 
 QColor idleBackground()
 {
@@ -66,7 +68,8 @@ SidebarNavItem::SidebarNavItem(const SidebarNavData& data, bool selected, QWidge
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setText(data.label);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Full height when the room allows; lower, down to kMinimumItemHeight, in a short window.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     m_animation->setDuration(200);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_background = value.value<QColor>();
@@ -92,6 +95,11 @@ void SidebarNavItem::setData(const SidebarNavData& data, bool selected)
 QSize SidebarNavItem::sizeHint() const
 {
     return QSize(200, kItemHeight);
+}
+
+QSize SidebarNavItem::minimumSizeHint() const
+{
+    return QSize(120, kMinimumItemHeight);
 }
 
 void SidebarNavItem::enterEvent(QEnterEvent* event)
@@ -238,6 +246,14 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     m_separate = new QVBoxLayout;
     m_separate->setSpacing(6);
     column->addLayout(m_separate);
+    // Below the sections: the way to the administration home, which opens over the frame.
+    m_homeItem = new SidebarNavItem(SidebarNavData{QStringLiteral("Home Admin"), QStringLiteral("home"),
+                                                   AdminDesktopSection::dashboard, QString()},
+                                    false, this);
+    m_homeItem->setObjectName(QStringLiteral("sidebarItem_home"));
+    connect(m_homeItem, &QAbstractButton::clicked, this, &DesktopAdminSidebar::homeRequested);
+    column->addSpacing(6);
+    column->addWidget(m_homeItem);
     column->addSpacing(18);
 
     m_season = new QLabel(this);
@@ -257,6 +273,9 @@ void DesktopAdminSidebar::setInputs(const Inputs& inputs)
     m_season->setText((QStringLiteral("SAISON ") + inputs.season).toUpper());
     updateLogo();
     rebuildItems();
+    // The home's shortcuts and support panel lead to administrator pages (accounts, access requests,
+    // support): a coach-only session is not offered it.
+    m_homeItem->setVisible(inputs.adminAccess);
 }
 
 void DesktopAdminSidebar::rebuildItems()

@@ -41,6 +41,7 @@ public:
     QColor backgroundColor() const { return m_background; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,8 +56,10 @@ private:
     QVariantAnimation* m_animation;
 };
 
-// The dark panel at the left of the desktop: the club's logo, name and season, and one entry per
-// section the session may open. A click on an entry emits sectionSelected.
+// The dark panel at the left of the desktop: the club's logo, name and season, one entry per
+// section the session may open and, below the sections, "Home Admin", which opens the
+// administration home as a full page (offered to administrator sessions only). A click on a
+// section's entry emits sectionSelected, on "Home Admin" homeRequested.
 class DesktopAdminSidebar : public QWidget {
     Q_OBJECT
 public:
@@ -83,9 +86,11 @@ public:
     static QList<SidebarNavData> listEntries(const Inputs& inputs);
     static QList<SidebarNavData> separateEntries(const Inputs& inputs);
 
-    // The entries shown now: the list, then the separate ones.
+    // The entries of the sections shown now: the list, then the separate ones.
     QList<SidebarNavItem*> items() const;
     SidebarNavItem* item(AdminDesktopSection section) const;
+    // The "Home Admin" entry; hidden when the session may not open the administration home.
+    SidebarNavItem* homeItem() const { return m_homeItem; }
     QString clubNameText() const;
     QString seasonText() const;
     // Whether the logo shown is the club's own (from the branding) rather than the application's.
@@ -93,6 +98,7 @@ public:
 
 Q_SIGNALS:
     void sectionSelected(AdminDesktopSection section);
+    void homeRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,6 +115,7 @@ private:
     QVBoxLayout* m_separate;
     QList<SidebarNavItem*> m_listItems;
     QList<SidebarNavItem*> m_separateItems;
+    SidebarNavItem* m_homeItem = nullptr;
     QByteArray m_shownLogoBytes;
     bool m_logoShown = false;
     bool m_brandingLogo = false;

@@ -34,7 +34,6 @@ namespace {
 const QString kClubFallback = QStringLiteral("ZELK");
 const QString kOpponentFallback = QStringLiteral("Adversaire");
 const QString kSyncFailed = QStringLiteral("Sync live home impossible.");
-const QString kPushFailed = QStringLiteral("Notification live non envoyee, nouvel essai en cours.");
 const QString kLocalFailed = QStringLiteral("Sauvegarde locale du live impossible.");
 
 // Names offered until the convocation of the match arrives.
@@ -530,7 +529,7 @@ QCoro::Task<> MatchLivesPage::restoreSavedLiveState(live_match::LiveMatchContext
         co_return;
     }
     // The report kept on this machine wins unless the backend holds a later one (another
-    // machine's); pending notices and stats of this machine are kept either way.
+    // machine's); pending match stats of this machine are kept either way.
     std::optional<LocalLiveState> adopted;
     if (local) {
         const auto remoteTime = remote ? dates::readDateTime(remote->clockSnapshotIso, dates::kStrictIso)
@@ -545,7 +544,7 @@ QCoro::Task<> MatchLivesPage::restoreSavedLiveState(live_match::LiveMatchContext
             adopted = merged;
         }
     } else if (remote) {
-        adopted = LocalLiveState{*remote, Clock::now(), false, false, {}};
+        adopted = LocalLiveState{*remote, Clock::now(), false, false};
     }
     m_restored = true;
     if (!adopted) {
@@ -644,7 +643,6 @@ void MatchLivesPage::showSyncFailure(int failure)
     switch (static_cast<LiveMatchSync::Failure>(failure)) {
     case LiveMatchSync::Failure::liveState:
     case LiveMatchSync::Failure::matchStats: SnackBarHost::show(live_view::kSyncFailed); break;
-    case LiveMatchSync::Failure::push: SnackBarHost::show(live_view::kPushFailed); break;
     case LiveMatchSync::Failure::localFile: SnackBarHost::show(live_view::kLocalFailed); break;
     }
 }
@@ -717,10 +715,10 @@ void MatchLivesPage::sendMatchStatusNotification(live_match::MatchStatus status)
     if (!m_match || status == live_match::MatchStatus::preMatch) {
         return;
     }
-    m_sync->queuePush({live_match::statusNoticeTitle(status),
-                       live_match::statusNoticeBody(m_match->clubName, m_clubScore, m_opponentScore, m_match->opponentName,
-                                        m_elapsedSeconds),
-                       live_match::statusNoticeData(m_match->matchId, m_match->teamId, status)});
+    m_sync->sendNotice({live_match::statusNoticeTitle(status),
+                        live_match::statusNoticeBody(m_match->clubName, m_clubScore, m_opponentScore, m_match->opponentName,
+                                                     m_elapsedSeconds),
+                        live_match::statusNoticeData(m_match->matchId, m_match->teamId, status)});
 }
 
 void MatchLivesPage::sendGoalNotification(int minute, bool clubScored)
@@ -729,9 +727,9 @@ void MatchLivesPage::sendGoalNotification(int minute, bool clubScored)
         return;
     }
     const QString team = clubScored ? m_match->clubName : m_match->opponentName;
-    m_sync->queuePush({live_match::goalNoticeTitle(clubScored, team, m_clubScore, m_opponentScore),
-                       live_match::goalNoticeBody(minute, m_match->clubName, m_clubScore, m_opponentScore, m_match->opponentName),
-                       live_match::goalNoticeData(m_match->matchId, m_match->teamId)});
+    m_sync->sendNotice({live_match::goalNoticeTitle(clubScored, team, m_clubScore, m_opponentScore),
+                        live_match::goalNoticeBody(minute, m_match->clubName, m_clubScore, m_opponentScore, m_match->opponentName),
+                        live_match::goalNoticeData(m_match->matchId, m_match->teamId)});
 }
 
 // ---- Reporter actions ----

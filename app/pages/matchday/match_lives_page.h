@@ -25,8 +25,9 @@ class HeaderCard;
 
 // The live report of one match: score, clock, status, the timeline of goals, cards, shots and
 // fouls, and for a reporter the status controls and the two action panels. Every change is kept on
-// this machine at once and sent to the backend (live state row, push notices, match stats at the
-// end) by a LiveMatchSync, which retries what fails.
+// this machine at once and saved to the backend (live state row, match stats at the end) by a
+// LiveMatchSync, which retries a failed save; the push notices go through it too, each once, at
+// its event.
 class MatchLivesPage : public QWidget {
     Q_OBJECT
 public:

@@ -107,8 +107,8 @@ private:
 class PlayersPage : public FullScreenPage {
     Q_OBJECT
 public:
-    // The team identifier given to every player created here, unless the environment sets one
-    // (ZELK_PLAYERS_DEFAULT_TEAM_ID).
+    // The team identifier given to every player created here, unless the settings file sets one
+    // (PLAYERS_DEFAULT_TEAM_ID).
     static constexpr const char* kDefaultTeamId = "1";
 
     explicit PlayersPage(QWidget* parent = nullptr);
