@@ -1,7 +1,7 @@
 // Identifiers in request paths, against the local club backend's request log: every operation
 // that puts an identifier in its path sends it as one segment that the backend decodes to the
-// identifier, or refuses it before any request when the URL layer would turn it into a dot segment
-// (". " or "%2E" would otherwise reach the backend as "/users//password" or climb a level).
+// identifier, or refuses it before any request when the URL layer would change it (". " would
+// otherwise reach the backend as "/users//password", and a dot sent as "%2E" is decoded back).
 
 #include "services/api/access_requests_client.h"
 #include "services/api/api_service.h"
@@ -91,11 +91,12 @@ const QStringList kTravelling{
     QStringLiteral("..."),   QStringLiteral(".ab"),    QStringLiteral(" ."),      QStringLiteral(".. ."),
     QStringLiteral("a."),    QStringLiteral("\u3002"), QStringLiteral("\uff0e"),  QStringLiteral("17"),
     QStringLiteral("uid-5"), QStringLiteral(" 5 "),   QStringLiteral(" ")};
-// Identifiers that the URL layer would turn into a dot segment (whatever their encoding) or, with
-// this Qt, into an empty one.
-const QStringList kRefused{QStringLiteral("."),  QStringLiteral(".."), QStringLiteral(". "),
-                           QStringLiteral(".x"), QStringLiteral(".\u00a0"), QStringLiteral(".?"),
-                           QStringLiteral(".#"), QStringLiteral(".\u3000")};
+// Dot segments, whatever their encoding: no encoding keeps them, so they are refused.
+const QStringList kRefused{QStringLiteral("."), QStringLiteral("..")};
+// A dot and one more character, which the path normaliser of the URL layer empties between two
+// segments (with this Qt): refused, or sent as they are, never changed.
+const QStringList kFragile{QStringLiteral(". "), QStringLiteral(".x"), QStringLiteral(".\u00a0"),
+                           QStringLiteral(".?"), QStringLiteral(".#"), QStringLiteral(".\u3000")};
 
 // The identifier in `rawPath` at the place of "{id}" in `pattern`, decoded; nothing when the path
 // does not have the pattern's shape.
@@ -147,11 +148,10 @@ private Q_SLOTS:
         SimFixture sim;
         sim->setFault("*", "/*", clubsim::Fault{.status = 200, .body = "{}"});
         QStringList failures;
-        for (const QString& id : kTravelling + kRefused) {
+        for (const QString& id : kTravelling + kFragile + kRefused) {
             sim->clearLog();
             ScorencoService::clearCache();
             const QString sent = op.trims ? id.trimmed() : id;
-            const bool refused = kRefused.contains(id) || kRefused.contains(sent);
             std::exception_ptr error;
             try {
                 awaitTask(op.run(id));
@@ -166,22 +166,20 @@ private Q_SLOTS:
                 }
                 continue;
             }
-            if (refused) {
-                bool invalid = false;
-                try {
-                    if (error) {
-                        std::rethrow_exception(error);
-                    }
-                } catch (const InvalidIdentifierError&) {
-                    invalid = true;
-                } catch (...) {
+            bool invalid = false;
+            try {
+                if (error) {
+                    std::rethrow_exception(error);
                 }
-                if (!invalid || !requests.empty()) {
-                    failures << label + QStringLiteral("not refused; received: ") +
-                                    (requests.empty() ? QStringLiteral("nothing")
-                                                      : QString::fromStdString(requests.front().method + " " +
-                                                                               requests.front().target));
-                }
+            } catch (const InvalidIdentifierError&) {
+                invalid = true;
+            } catch (...) {
+            }
+            if (invalid && requests.empty() && (kFragile.contains(sent) || kRefused.contains(sent))) {
+                continue; // refused before sending
+            }
+            if (kRefused.contains(sent)) {
+                failures << label + QStringLiteral("not refused before sending");
                 continue;
             }
             if (requests.size() != 1) {
@@ -192,7 +190,8 @@ private Q_SLOTS:
             const auto received = identifierIn(request.rawPath, op.path);
             if (request.method != op.method || !received || *received != sent.toStdString() ||
                 !request.rawQuery.empty()) {
-                failures << label + QString::fromStdString(request.method + " " + request.target);
+                failures << label + QStringLiteral("received as ") +
+                                QString::fromStdString(request.method + " " + request.target);
             }
         }
         if (!failures.isEmpty()) {
