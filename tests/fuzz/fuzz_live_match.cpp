@@ -81,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString teamId = parsed ? parsed->entry.teamId : QStringLiteral("t");
     const QString matchId = parsed ? parsed->entry.matchId : QStringLiteral("m");
     {
+        // A new file each time: rewriting one in place makes some file systems write it out.
         QFile file(live_local_store::filePath(teamId, matchId));
+        file.remove();
         check(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
     const std::optional<LocalLiveState> kept = live_local_store::read(teamId, matchId);
