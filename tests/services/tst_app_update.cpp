@@ -204,6 +204,7 @@ private Q_SLOTS:
         sim->setFault("GET", "/updates/manifest.json", clubsim::Fault{.delayMs = 1500});
         QVERIFY(isA<TimeoutError>(failureOf(service.checkForUpdate(manifestUrl(sim)))));
         sim->clearFaults();
+        AppUpdateService::timeoutMs() = 10000;
 
         // A manifest far larger than any real one is refused before it is all read; a large one
         // (long notes) is still read.
