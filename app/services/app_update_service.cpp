@@ -174,6 +174,7 @@ QCoro::Task<std::optional<AppUpdateInfo>> AppUpdateService::checkForUpdate(QStri
     HttpRequest request;
     request.url = url;
     request.timeoutMs = timeoutMs();
+    request.maxBodyBytes = kMaxManifestBytes;
     // No key travels with this request: from https a redirect may go to another https host, never
     // to plain http; a loopback test server over http keeps its redirects on its own origin.
     request.sameOriginRedirectsOnly = url.scheme().toLower() != QLatin1String("https");

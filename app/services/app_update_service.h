@@ -34,7 +34,7 @@ public:
     // The newer version published at `manifestUrl`, or nothing (empty address, no installed version,
     // a status other than 200, an empty body, a body that is not an object, no version or installer,
     // a version that is not newer). An unreachable manifest, a time-out, a body that is not JSON or
-    // an address that is not http or https fails.
+    // larger than kMaxManifestBytes, or an address that is not http or https fails.
     QCoro::Task<std::optional<AppUpdateInfo>> checkForUpdate(QString manifestUrl);
 
     // The installed application's version: the project version without its build suffix
@@ -44,6 +44,9 @@ public:
     static void setInstalledVersionProvider(std::function<QString()> provider);
 
     static int& timeoutMs(); // 10 seconds
+    // A manifest is a few hundred bytes; a larger answer than this fails the check before it is
+    // all held in memory.
+    static constexpr qint64 kMaxManifestBytes = 1024 * 1024;
 
 private:
     HttpClient m_client;

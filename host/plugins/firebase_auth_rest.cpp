@@ -1,5 +1,6 @@
 #include "firebase_auth_rest.h"
 
+#include "core/json_text.h"
 #include "core/settings_text.h"
 
 #include <QFile>
@@ -205,10 +206,10 @@ FirebaseAuthError FirebaseAuthRest::errorFor(const FirebaseAuthHttp::Result& res
     if (!result.transportOk) {
         return makeError("network-request-failed");
     }
-    const Json body = Json::parse(result.body, nullptr, false);
+    const std::optional<Json> body = json_text::parse(result.body).value;
     std::string serverMessage;
-    if (body.is_object() && body.contains("error") && body["error"].is_object()) {
-        serverMessage = textOf(body["error"], "message");
+    if (body && body->is_object() && body->contains("error") && (*body)["error"].is_object()) {
+        serverMessage = textOf((*body)["error"], "message");
     }
     // "WEAK_PASSWORD : Password should be at least 6 characters": the code is the first word.
     const auto end = serverMessage.find_first_of(" :");
@@ -248,23 +249,21 @@ void FirebaseAuthRest::call(const std::string& url, const std::string& contentTy
         return;
     }
     m_http.post(url, contentType, body, m_config.requestTimeoutMs,
-                [done = std::move(done)](FirebaseAuthHttp::Result r) {
-                    if (!r.transportOk || r.status != 200) {
-                        done(FirebaseOutcome<Json>{errorFor(r), {}});
-                        return;
-                    }
-                    Json parsed = Json::parse(r.body, nullptr, false);
-                    if (!parsed.is_object()) {
-                        done(FirebaseOutcome<Json>{makeError("internal-error"), {}});
-                        return;
-                    }
-                    done(FirebaseOutcome<Json>{std::nullopt, std::move(parsed)});
-                });
+                [done = std::move(done)](FirebaseAuthHttp::Result r) { done(readAnswer(r)); });
 }
 
-namespace {
-
-} // namespace
+FirebaseOutcome<FirebaseAuthRest::Json> FirebaseAuthRest::readAnswer(const FirebaseAuthHttp::Result& result)
+{
+    if (!result.transportOk || result.status != 200) {
+        return {errorFor(result), {}};
+    }
+    // Nested beyond the shared bound, not JSON or not an object: no answer this client can use.
+    std::optional<Json> parsed = json_text::parse(result.body).value;
+    if (!parsed || !parsed->is_object()) {
+        return {makeError("internal-error"), {}};
+    }
+    return {std::nullopt, std::move(*parsed)};
+}
 
 std::int64_t FirebaseAuthRest::expiryFrom(const std::string& seconds, std::int64_t nowMs)
 {
@@ -285,8 +284,20 @@ std::int64_t FirebaseAuthRest::expiryFrom(const std::string& seconds, std::int64
 
 namespace {
 
-FirebaseOutcome<FirebaseSignInResult> signInResultFrom(const FirebaseOutcome<Json>& outcome,
-                                                       std::int64_t nowMs, bool needTokens)
+// Where an answer keeps the account and its tokens: the Identity Toolkit and the secure-token
+// endpoints name them differently, and only the first one sends the profile.
+struct TokenKeys {
+    const char* uid;
+    const char* idToken;
+    const char* refreshToken;
+    const char* expiresIn;
+    bool withProfile;
+};
+constexpr TokenKeys kIdentityToolkitKeys{"localId", "idToken", "refreshToken", "expiresIn", true};
+constexpr TokenKeys kSecureTokenKeys{"user_id", "id_token", "refresh_token", "expires_in", false};
+
+FirebaseOutcome<FirebaseSignInResult> tokensFrom(const FirebaseOutcome<Json>& outcome, const TokenKeys& keys,
+                                                 std::int64_t nowMs, bool needTokens)
 {
     FirebaseOutcome<FirebaseSignInResult> out;
     if (!outcome.ok()) {
@@ -294,12 +305,14 @@ FirebaseOutcome<FirebaseSignInResult> signInResultFrom(const FirebaseOutcome<Jso
         return out;
     }
     const Json& body = outcome.value;
-    out.value.account.uid = textOf(body, "localId");
-    out.value.account.email = optionalText(body, "email");
-    out.value.account.displayName = optionalText(body, "displayName");
-    out.value.tokens.idToken = textOf(body, "idToken");
-    out.value.tokens.refreshToken = textOf(body, "refreshToken");
-    out.value.tokens.expiresAtMs = FirebaseAuthRest::expiryFrom(textOf(body, "expiresIn"), nowMs);
+    out.value.account.uid = textOf(body, keys.uid);
+    if (keys.withProfile) {
+        out.value.account.email = optionalText(body, "email");
+        out.value.account.displayName = optionalText(body, "displayName");
+    }
+    out.value.tokens.idToken = textOf(body, keys.idToken);
+    out.value.tokens.refreshToken = textOf(body, keys.refreshToken);
+    out.value.tokens.expiresAtMs = FirebaseAuthRest::expiryFrom(textOf(body, keys.expiresIn), nowMs);
     if (out.value.account.uid.empty() ||
         (needTokens && (out.value.tokens.idToken.empty() || out.value.tokens.refreshToken.empty()))) {
         out.error = FirebaseAuthRest::makeError("internal-error");
@@ -309,13 +322,48 @@ FirebaseOutcome<FirebaseSignInResult> signInResultFrom(const FirebaseOutcome<Jso
 
 } // namespace
 
+FirebaseOutcome<FirebaseSignInResult> FirebaseAuthRest::readSignIn(const FirebaseOutcome<Json>& outcome,
+                                                                   std::int64_t nowMs, bool needTokens)
+{
+    return tokensFrom(outcome, kIdentityToolkitKeys, nowMs, needTokens);
+}
+
+FirebaseOutcome<FirebaseAccount> FirebaseAuthRest::readLookup(const FirebaseOutcome<Json>& outcome)
+{
+    FirebaseOutcome<FirebaseAccount> out;
+    if (!outcome.ok()) {
+        out.error = outcome.error;
+        return out;
+    }
+    // Looked at where it lies: the answer's values are never copied.
+    const auto users = outcome.value.find("users");
+    if (users == outcome.value.end() || !users->is_array() || users->empty() || !users->front().is_object()) {
+        out.error = makeError("user-not-found");
+        return out;
+    }
+    const Json& user = users->front();
+    out.value.uid = textOf(user, "localId");
+    out.value.email = optionalText(user, "email");
+    out.value.displayName = optionalText(user, "displayName");
+    if (out.value.uid.empty()) {
+        out.error = makeError("internal-error");
+    }
+    return out;
+}
+
+FirebaseOutcome<FirebaseSignInResult> FirebaseAuthRest::readRefresh(const FirebaseOutcome<Json>& outcome,
+                                                                    std::int64_t nowMs)
+{
+    return tokensFrom(outcome, kSecureTokenKeys, nowMs, true);
+}
+
 void FirebaseAuthRest::signInWithPassword(const std::string& email, const std::string& password,
                                           Done<FirebaseSignInResult> done)
 {
     const Json body = {{"email", email}, {"password", password}, {"returnSecureToken", true}};
     call(identityToolkitUrl("signInWithPassword"), "application/json", body.dump(),
          [this, done = std::move(done)](FirebaseOutcome<Json> outcome) {
-             done(signInResultFrom(outcome, m_nowMs(), true));
+             done(readSignIn(outcome, m_nowMs(), true));
          });
 }
 
@@ -325,7 +373,7 @@ void FirebaseAuthRest::signUp(const std::string& email, const std::string& passw
     const Json body = {{"email", email}, {"password", password}, {"returnSecureToken", true}};
     call(identityToolkitUrl("signUp"), "application/json", body.dump(),
          [this, done = std::move(done)](FirebaseOutcome<Json> outcome) {
-             done(signInResultFrom(outcome, m_nowMs(), true));
+             done(readSignIn(outcome, m_nowMs(), true));
          });
 }
 
@@ -341,7 +389,7 @@ void FirebaseAuthRest::updateDisplayName(const std::string& idToken, const std::
     body["returnSecureToken"] = true;
     call(identityToolkitUrl("update"), "application/json", body.dump(),
          [this, done = std::move(done)](FirebaseOutcome<Json> outcome) {
-             done(signInResultFrom(outcome, m_nowMs(), false));
+             done(readSignIn(outcome, m_nowMs(), false));
          });
 }
 
@@ -349,49 +397,12 @@ void FirebaseAuthRest::lookup(const std::string& idToken, Done<FirebaseAccount> 
 {
     const Json body = {{"idToken", idToken}};
     call(identityToolkitUrl("lookup"), "application/json", body.dump(),
-         [done = std::move(done)](FirebaseOutcome<Json> outcome) {
-             FirebaseOutcome<FirebaseAccount> out;
-             if (!outcome.ok()) {
-                 out.error = outcome.error;
-                 done(out);
-                 return;
-             }
-             const Json& users = outcome.value.contains("users") ? outcome.value["users"] : Json();
-             if (!users.is_array() || users.empty() || !users[0].is_object()) {
-                 out.error = makeError("user-not-found");
-                 done(out);
-                 return;
-             }
-             out.value.uid = textOf(users[0], "localId");
-             out.value.email = optionalText(users[0], "email");
-             out.value.displayName = optionalText(users[0], "displayName");
-             if (out.value.uid.empty()) {
-                 out.error = makeError("internal-error");
-             }
-             done(out);
-         });
+         [done = std::move(done)](FirebaseOutcome<Json> outcome) { done(readLookup(outcome)); });
 }
 
 void FirebaseAuthRest::refresh(const std::string& refreshToken, Done<FirebaseSignInResult> done)
 {
     const std::string body = "grant_type=refresh_token&refresh_token=" + percentEncode(refreshToken);
     call(secureTokenUrl(), "application/x-www-form-urlencoded", body,
-         [this, done = std::move(done)](FirebaseOutcome<Json> outcome) {
-             FirebaseOutcome<FirebaseSignInResult> out;
-             if (!outcome.ok()) {
-                 out.error = outcome.error;
-                 done(out);
-                 return;
-             }
-             const Json& body = outcome.value;
-             out.value.account.uid = textOf(body, "user_id");
-             out.value.tokens.idToken = textOf(body, "id_token");
-             out.value.tokens.refreshToken = textOf(body, "refresh_token");
-             out.value.tokens.expiresAtMs = FirebaseAuthRest::expiryFrom(textOf(body, "expires_in"), m_nowMs());
-             if (out.value.account.uid.empty() || out.value.tokens.idToken.empty() ||
-                 out.value.tokens.refreshToken.empty()) {
-                 out.error = makeError("internal-error");
-             }
-             done(out);
-         });
+         [this, done = std::move(done)](FirebaseOutcome<Json> outcome) { done(readRefresh(outcome, m_nowMs())); });
 }

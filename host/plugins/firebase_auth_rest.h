@@ -86,6 +86,16 @@ public:
 
     // The client error for one error answer (or a failed exchange) of the service.
     static FirebaseAuthError errorFor(const FirebaseAuthHttp::Result& result);
+    // The readers of the service's answers. An exchange reads as its JSON object, or as the
+    // client error: the answer's own for a failed status, "internal-error" for a 200 whose body is
+    // no JSON object or nests deeper than the module's readers allow.
+    static FirebaseOutcome<Json> readAnswer(const FirebaseAuthHttp::Result& result);
+    // A sign-in, sign-up or profile update; `needTokens`: both tokens must be there.
+    static FirebaseOutcome<FirebaseSignInResult> readSignIn(const FirebaseOutcome<Json>& outcome,
+                                                            std::int64_t nowMs, bool needTokens);
+    static FirebaseOutcome<FirebaseAccount> readLookup(const FirebaseOutcome<Json>& outcome);
+    static FirebaseOutcome<FirebaseSignInResult> readRefresh(const FirebaseOutcome<Json>& outcome,
+                                                             std::int64_t nowMs);
     static FirebaseAuthError makeError(const std::string& code);
     // Whether `code` means that the stored session is over (expired, revoked, disabled, deleted).
     static bool endsSession(const std::string& code);

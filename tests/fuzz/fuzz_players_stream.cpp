@@ -18,18 +18,29 @@ std::optional<PlayersResponse> read(const std::function<PlayersResponse()>& read
     }
 }
 
+// Every field of the record, so that the two readers agree on all of them.
+constexpr QString PlayerEntry::*kFields[] = {
+    &PlayerEntry::id,           &PlayerEntry::teamId,         &PlayerEntry::firstName,
+    &PlayerEntry::lastName,     &PlayerEntry::gender,         &PlayerEntry::category,
+    &PlayerEntry::birthDate,    &PlayerEntry::imageUrl,       &PlayerEntry::linkedFirebaseUid,
+    &PlayerEntry::linkedUserId, &PlayerEntry::address,        &PlayerEntry::postalCode,
+    &PlayerEntry::city,         &PlayerEntry::phone,          &PlayerEntry::email,
+    &PlayerEntry::licenseNumber, &PlayerEntry::paymentAmount, &PlayerEntry::paymentMethod,
+    &PlayerEntry::paymentSeason, &PlayerEntry::medicalCertificateUrl, &PlayerEntry::medicalCertificateDate,
+};
+static_assert(sizeof(kFields) / sizeof(kFields[0]) == 21);
+static_assert(sizeof(PlayerEntry) == 21 * sizeof(QString), "a field was added: compare it too");
+
 bool samePlayers(const PlayersResponse& a, const PlayersResponse& b)
 {
     if (a.players.size() != b.players.size()) {
         return false;
     }
     for (qsizetype i = 0; i < a.players.size(); ++i) {
-        const PlayerEntry& x = a.players[i];
-        const PlayerEntry& y = b.players[i];
-        if (x.id != y.id || x.teamId != y.teamId || x.firstName != y.firstName || x.lastName != y.lastName ||
-            x.city != y.city || x.paymentAmount != y.paymentAmount ||
-            x.medicalCertificateDate != y.medicalCertificateDate || x.email != y.email) {
-            return false;
+        for (const auto field : kFields) {
+            if (a.players[i].*field != b.players[i].*field) {
+                return false;
+            }
         }
     }
     return true;

@@ -335,6 +335,62 @@ private Q_SLOTS:
         QVERIFY(m_driver->call("currentUser").result.is_null());
     }
 
+    // An answer nested far deeper than any real one (100,000 levels: 200 KB, well under the body
+    // cap) is an internal error whichever call it answers, even when it carries every value the
+    // call needs; reading it never runs out of stack.
+    void deepAnswersAreInternalErrors_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("before"); // the answer around its deep value
+        QTest::addColumn<QString>("after");
+        const QString signIn = QStringLiteral(R"({"localId":"u1","idToken":"t1","refreshToken":"r1","x":)");
+        QTest::newRow("account lookup") << "lookup" << 200 << QStringLiteral(R"({"users":)") << "}";
+        QTest::newRow("account lookup, inside the user")
+            << "lookup" << 200 << QStringLiteral(R"({"users":[{"localId":"u1","providerUserInfo":)") << "}]}";
+        QTest::newRow("sign-in") << "signInWithPassword" << 200 << signIn << "}";
+        QTest::newRow("profile update") << "update" << 200 << signIn << "}";
+        QTest::newRow("token refresh")
+            << "token" << 200 << QStringLiteral(R"({"user_id":"u1","id_token":"t1","refresh_token":"r1","x":)")
+            << "}";
+        QTest::newRow("error answer")
+            << "signInWithPassword" << 400 << QStringLiteral(R"({"error":{"message":"INVALID_PASSWORD","x":)")
+            << "}}";
+    }
+    void deepAnswersAreInternalErrors()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, status);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        constexpr int kLevels = 100000;
+        const std::string deep = before.toStdString() + std::string(kLevels, '[') + std::string(kLevels, ']') +
+                                 after.toStdString();
+        QVERIFY(deep.size() < FirebaseAuthHttp::kMaxResponseBytes);
+        auto backend = AuthBackend::clubSim();
+        const std::string path = call == QLatin1String("token")
+                                     ? "/securetoken.googleapis.com/v1/token"
+                                     : "/identitytoolkit.googleapis.com/v1/accounts:" + call.toStdString();
+        backend->sim()->setFault("POST", path, clubsim::Fault{.status = status, .body = deep});
+
+        FirebaseAuthHttp http;
+        FirebaseAuthRest rest(http, backend->config(QStringLiteral("unused")), [] { return std::int64_t(0); });
+        std::optional<std::string> code;
+        const auto keep = [&code](const auto& outcome) { code = outcome.ok() ? "ok" : outcome.error->code; };
+        if (call == QLatin1String("lookup")) {
+            rest.lookup("t1", keep);
+        } else if (call == QLatin1String("update")) {
+            rest.updateDisplayName("t1", "Lea", keep);
+        } else if (call == QLatin1String("token")) {
+            rest.refresh("r1", keep);
+        } else {
+            rest.signInWithPassword("a@example.org", kPassword, keep);
+        }
+        QVERIFY(waitUntil([&code] { return code.has_value(); }, 10000));
+        QCOMPARE(*code, std::string("internal-error"));
+        QCOMPARE(backend->sim()->countRequests("POST", path), size_t(1));
+    }
+
     void httpTransport()
     {
         auto backend = AuthBackend::clubSim();

@@ -422,17 +422,20 @@ private Q_SLOTS:
     void settingsFallBackToTheHiddenRow_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("delayMs");
-        QTest::newRow("404") << 404 << "" << 0;
-        QTest::newRow("500") << 500 << "{\"message\":\"boom\"}" << 0;
-        QTest::newRow("200 not JSON") << 200 << "<html>" << 0;
-        QTest::newRow("time-out") << 200 << "{\"settings\":{\"opening_balance\":1}}" << 1500;
+        QTest::newRow("404") << 404 << QByteArray() << 0;
+        QTest::newRow("500") << 500 << QByteArray("{\"message\":\"boom\"}") << 0;
+        QTest::newRow("200 not JSON") << 200 << QByteArray("<html>") << 0;
+        // An answer that cannot be read confirms nothing: the hidden row takes the value too.
+        QTest::newRow("200 cut short") << 200 << QByteArray("{\"settings\":{\"opening_balance\":1") << 0;
+        QTest::newRow("200 not UTF-8") << 200 << QByteArray("{\"settings\":{\"updated_at\":\"\xff\"}}") << 0;
+        QTest::newRow("time-out") << 200 << QByteArray("{\"settings\":{\"opening_balance\":1}}") << 1500;
     }
     void settingsFallBackToTheHiddenRow()
     {
         QFETCH(int, status);
-        QFETCH(QString, body);
+        QFETCH(QByteArray, body);
         QFETCH(int, delayMs);
         detail::accountingTimeoutMs() = 300;
         SimFixture sim(seedWithRow());

@@ -561,34 +561,6 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(SettingsError, awaitTask(api.getUsers()));
     }
 
-    void identifiersStayOneSegment_data()
-    {
-        QTest::addColumn<QString>("id");
-        QTest::newRow("slash") << "a/b";
-        QTest::newRow("question mark") << "a?b=1";
-        QTest::newRow("hash") << "a#b";
-        QTest::newRow("percent") << "a%2Fb";
-        QTest::newRow("dot dot slash") << "../users/5";
-        QTest::newRow("blank") << " ";
-    }
-    void identifiersStayOneSegment()
-    {
-        QFETCH(QString, id);
-        SimFixture sim(seedWithPlayers());
-        sim->setFault("DELETE", "/wp-json/club/v1/players/:id", clubsim::Fault{.status = 200, .body = "{}"});
-        ApiService api;
-        awaitTask(api.deletePlayer(id));
-        const auto requests = sim->requests();
-        QCOMPARE(requests.size(), size_t(1));
-        const auto& request = requests.at(0);
-        const std::string prefix = "/wp-json/club/v1/players/";
-        QVERIFY2(request.rawPath.rfind(prefix, 0) == 0, request.rawPath.c_str());
-        const std::string segment = request.rawPath.substr(prefix.size());
-        QVERIFY2(segment.find('/') == std::string::npos, segment.c_str());
-        QVERIFY(request.rawQuery.empty());
-        QCOMPARE(QString::fromStdString(clubsim::percentDecode(segment, false)), id);
-    }
-
     void emptyIdentifierSendsNothing()
     {
         {

@@ -417,24 +417,25 @@ private Q_SLOTS:
         QCOMPARE(sim->requests().size(), size_t(0));
     }
 
-    void uploadDeadlineCoversTheHeadersOnly()
+    void uploadDeadlineCoversTheHeadersThenEachPause()
     {
         SimFixture sim(seed());
         QTemporaryDir dir;
         const QString path = writeFile(dir, QStringLiteral("l.png"), "png");
         QVERIFY(!path.isEmpty());
         api::timeouts().requestMs = 100;
-        api::timeouts().uploadMs = 250;
+        api::timeouts().uploadMs = 500;
         ApiService api;
-        // A slow body after prompt headers is not cut by the upload deadline.
-        sim->setFault(
-            "POST", kEvents,
-            clubsim::Fault{.body = "{\"success\":true,\"padding\":\"" + std::string(200, 'x') + "\"}",
-                           .stallMs = 400,
-                           .times = 1});
+        const std::string body = "{\"success\":true,\"padding\":\"" + std::string(200, 'x') + "\"}";
+        // Headers in time and a body that keeps coming: the upload takes longer than its
+        // deadline and is not cut.
+        sim->setFault("POST", kEvents, clubsim::Fault{.body = body, .delayMs = 300, .stallMs = 350, .times = 1});
         awaitTask(api.createEvent(sampleFields(), path));
         // Headers that come too late fail the upload.
-        sim->setFault("POST", kEvents, clubsim::Fault{.delayMs = 600, .times = 1});
+        sim->setFault("POST", kEvents, clubsim::Fault{.delayMs = 1000, .times = 1});
+        QVERIFY_THROWS_EXCEPTION(TimeoutError, awaitTask(api.createEvent(sampleFields(), path)));
+        // So does a body that stops coming for longer than the deadline.
+        sim->setFault("POST", kEvents, clubsim::Fault{.body = body, .stallMs = 3000, .times = 1});
         QVERIFY_THROWS_EXCEPTION(TimeoutError, awaitTask(api.createEvent(sampleFields(), path)));
     }
 };

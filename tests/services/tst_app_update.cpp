@@ -204,6 +204,19 @@ private Q_SLOTS:
         sim->setFault("GET", "/updates/manifest.json", clubsim::Fault{.delayMs = 1500});
         QVERIFY(isA<TimeoutError>(failureOf(service.checkForUpdate(manifestUrl(sim)))));
         sim->clearFaults();
+        AppUpdateService::timeoutMs() = 10000;
+
+        // A manifest far larger than any real one is refused before it is all read; a large one
+        // (long notes) is still read.
+        const auto padded = [](size_t bytes) {
+            const std::string head = R"({"version":"9","installerUrl":"https://dl.example.org/z.exe","notes":")";
+            return head + std::string(bytes - head.size() - 2, 'x') + "\"}";
+        };
+        sim->setFault("GET", "/updates/manifest.json", clubsim::Fault{.status = 200, .body = padded(8 << 20)});
+        QVERIFY(isA<NetworkError>(failureOf(service.checkForUpdate(manifestUrl(sim)))));
+        sim->setFault("GET", "/updates/manifest.json", clubsim::Fault{.status = 200, .body = padded(64 << 10)});
+        QVERIFY(awaitTask(service.checkForUpdate(manifestUrl(sim))).has_value());
+        sim->clearFaults();
 
         // Unreachable: a port nobody listens on any more.
         clubsim::Server gone;

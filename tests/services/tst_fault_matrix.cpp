@@ -1,6 +1,7 @@
 // Every operation of the services against every kind of broken or hostile answer the local
-// backend can give: each ends with its result or one of the service failures (never another
-// exception, never a crash), and a failed read leaves nothing in the caches.
+// backend can give: each ends with its result or the service failure that fits the answer (an
+// error status is an HTTP error, a stall a time-out, a body that cannot be read a format error;
+// never another exception, never a crash), and a failed read leaves nothing in the caches.
 
 #include "core/clock.h"
 #include "services/api/api_service.h"
@@ -14,6 +15,7 @@
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -35,19 +37,45 @@ struct NamedOperation {
     Operation run;
 };
 
+// How an operation ended.
+enum class Outcome { result, httpError, timeout, formatError, networkError, otherFailure };
+
+const char* outcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::result: return "a result";
+    case Outcome::httpError: return "an HTTP error";
+    case Outcome::timeout: return "a time-out";
+    case Outcome::formatError: return "a format error";
+    case Outcome::networkError: return "a network error";
+    case Outcome::otherFailure: break;
+    }
+    return "another failure";
+}
+
+// Where the redirects of the answers point: other origins, which must never be reached.
+struct Elsewhere {
+    std::string http;  // a club backend of its own
+    std::string https; // a listener that records every connection
+};
+
 struct AnswerKind {
     const char* name;
-    std::function<clubsim::Fault(const std::string& elsewhere)> fault;
+    std::function<clubsim::Fault(const Elsewhere& elsewhere)> fault;
+    // The outcomes that fit this answer.
+    QList<Outcome> fits;
     // A large answer costs a lot to serve: it goes to the readers of each kind of reader only
-    // (the tree, the streaming players reader, the match data, the manifest), with deadlines long
-    // enough to read it.
+    // (the tree, the streaming players reader, the match data, the manifest).
     bool readersOnly = false;
+    // A long stall goes to the uploads only, whose deadline ends with the answer's headers.
+    bool uploadsOnly = false;
 };
 
 // The deadlines of every service, in milliseconds.
 void setDeadlines(int ms)
 {
     api::timeouts() = api::Timeouts{ms, ms, ms};
+    detail::accountingTimeoutMs() = ms;
     ScorencoService::timing().requestTimeoutMs = ms;
     AppUpdateService::timeoutMs() = ms;
     ClubBrandingService::logoLimits().timeoutMs = ms;
@@ -59,23 +87,52 @@ bool readsLargeAnswers(const char* operation)
     return name == "getUsers" || name == "getPlayers" || name == "scorenco ranking" || name == "checkForUpdate";
 }
 
+bool isUpload(const char* operation)
+{
+    const QByteArray name(operation);
+    return name.endsWith(" logo") || name.endsWith(" image") || name == "createSponsor";
+}
+
+// The outcomes that fit `kind` for `operation`: the kind's own, and those of the operations that
+// turn a failure into a result as they are meant to.
+QList<Outcome> fittingOutcomes(const char* operation, const AnswerKind& kind)
+{
+    QList<Outcome> fits = kind.fits;
+    const QByteArray name(operation);
+    if (name == "club branding load") {
+        fits = {Outcome::result}; // the branding kept on this machine answers for the backend
+    } else if (name == "checkForUpdate" && !fits.contains(Outcome::result) &&
+               (fits.contains(Outcome::httpError) || QByteArray(kind.name).contains("redirect"))) {
+        fits.append(Outcome::result); // a status other than 200 is "no update"
+    } else if (name == "checkForUpdate" && kind.readersOnly) {
+        fits.append(Outcome::networkError); // a manifest far beyond any real one is refused
+    }
+    return fits;
+}
+
+Outcome outcomeOf(const std::exception_ptr& error)
+{
+    if (!error) {
+        return Outcome::result;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException&) {
+        return Outcome::httpError;
+    } catch (const TimeoutError&) {
+        return Outcome::timeout;
+    } catch (const FormatError&) {
+        return Outcome::formatError;
+    } catch (const NetworkError&) {
+        return Outcome::networkError;
+    } catch (...) {
+        return Outcome::otherFailure;
+    }
+}
+
 std::string deepDocument()
 {
     return R"({"players":)" + std::string(20000, '[');
-}
-
-std::string outOfRangeDocument()
-{
-    // Every list key the readers look for, each holding a record full of numbers beyond a double.
-    const std::string record =
-        R"({"id":1e400,"first_name":"A","last_name":"B","name":-1e999,"amount":1e400,"count":)" +
-        std::string(400, '9') + R"(,"team_id":1e400,"match_id":1e400,"created_at":1e400})";
-    std::string body = "{";
-    for (const char* key : {"users", "players", "events", "teams", "categories", "players", "stats", "flags",
-                            "messages", "requests", "slides", "sponsors", "transactions", "matches", "ranking"}) {
-        body += std::string("\"") + key + "\":[" + record + "],";
-    }
-    return body + R"("branding":{"club_name":1e400},"version":1e400,"installerUrl":1e400})";
 }
 
 std::string wrongTypesDocument()
@@ -85,34 +142,82 @@ std::string wrongTypesDocument()
            R"("settings":[],"version":["9"],"installerUrl":{},"notes":7,"board":"x","details":1})";
 }
 
+// Every list key the readers look for, each holding `record`, and the other values they read.
+std::string documentOfRecords(const std::string& record, const std::string& number)
+{
+    std::string body = "{";
+    for (const char* key : {"users", "players", "events", "teams", "categories", "players", "stats", "flags",
+                            "messages", "requests", "slides", "sponsors", "transactions", "matches", "ranking"}) {
+        body += std::string("\"") + key + "\":[" + record + "],";
+    }
+    return body + R"("branding":{"club_name":)" + number + R"(},"settings":{"opening_balance":)" + number +
+           R"(},"version":)" + number + R"(,"installerUrl":)" + number + R"(,"sent":)" + number + "}";
+}
+
+std::string outOfRangeDocument()
+{
+    // Numbers beyond a double.
+    const std::string record =
+        R"({"id":1e400,"first_name":"A","last_name":"B","name":-1e999,"amount":1e400,"count":)" +
+        std::string(400, '9') + R"(,"team_id":1e400,"match_id":1e400,"created_at":1e400})";
+    return documentOfRecords(record, "1e400");
+}
+
+std::string hugeFiniteDocument()
+{
+    // Numbers a double holds, beyond every integer type and at the edges of the range.
+    const std::string record =
+        R"({"id":1.7976931348623157e308,"first_name":"A","last_name":"B","name":-1.7976931348623157e308,)"
+        R"("amount":1.7976931348623157e308,"count":18446744073709551616,"score":-9223372036854775809,)"
+        R"("team_id":9007199254740993,"match_id":4.9e-324,"created_at":-1e308,"display_order":1e300,)"
+        R"("is_main":1e308,"sent":1e19,"failed":-1e19,"club_score":1e308,"elapsed_seconds":-1e308,)"
+        R"("opening_balance":1.7976931348623157e308,"minute":1e308,"rank":1e308,"points":-1e308})";
+    return documentOfRecords(record, "1.7976931348623157e308");
+}
+
 QList<AnswerKind> answerKinds()
 {
     const auto status = [](int code, std::string body, std::string type) {
-        return [=](const std::string&) {
+        return [=](const Elsewhere&) {
             return clubsim::Fault{.status = code, .body = body, .contentType = type};
         };
     };
     const std::string json = "application/json; charset=UTF-8";
+    const QList<Outcome> http{Outcome::httpError};
+    const QList<Outcome> unreadable{Outcome::result, Outcome::formatError}; // read leniently, or refused
+    const QList<Outcome> timeout{Outcome::timeout};
+    const QList<Outcome> network{Outcome::networkError};
     return {
-        {"500 empty", status(500, "", json)},
-        {"500 html", status(500, "<html><body><h1>Erreur</h1></body></html>", "text/html")},
-        {"401 html", status(401, "<html>login</html>", "text/html")},
-        {"200 html", status(200, "<!DOCTYPE html><html>maintenance</html>", "text/html; charset=UTF-8")},
-        {"truncated JSON", status(200, R"({"players":[{"first_name":"A","last_na)", json)},
-        {"wrong types", status(200, wrongTypesDocument(), json)},
-        {"list", status(200, R"([1,{"id":2},"x"])", json)},
-        {"out-of-range numbers", status(200, outOfRangeDocument(), json)},
-        {"invalid UTF-8", status(200, "{\"players\":[{\"first_name\":\"\xff\xfe\",\"last_name\":\"\xc3\"}]}", json)},
-        {"deep nesting", status(200, deepDocument(), json)},
+        {"500 empty", status(500, "", json), http},
+        {"500 html", status(500, "<html><body><h1>Erreur</h1></body></html>", "text/html"), http},
+        {"401 html", status(401, "<html>login</html>", "text/html"), http},
+        {"200 html", status(200, "<!DOCTYPE html><html>maintenance</html>", "text/html; charset=UTF-8"), unreadable},
+        {"truncated JSON", status(200, R"({"players":[{"first_name":"A","last_na)", json), unreadable},
+        {"wrong types", status(200, wrongTypesDocument(), json), unreadable},
+        {"list", status(200, R"([1,{"id":2},"x"])", json), unreadable},
+        {"out-of-range numbers", status(200, outOfRangeDocument(), json), unreadable},
+        {"huge finite numbers", status(200, hugeFiniteDocument(), json), {Outcome::result}},
+        {"invalid UTF-8", status(200, "{\"players\":[{\"first_name\":\"\xff\xfe\",\"last_name\":\"\xc3\"}]}", json),
+         unreadable},
+        {"deep nesting", status(200, deepDocument(), json), unreadable},
         {"5 MB",
          status(200, R"({"players":[{"first_name":")" + std::string(5 << 20, 'x') + R"(","last_name":"B"}]})", json),
+         unreadable, true},
+        {"delay before the headers", [](const Elsewhere&) { return clubsim::Fault{.delayMs = 150}; }, timeout},
+        {"stall", [](const Elsewhere&) { return clubsim::Fault{.stallMs = 150}; }, timeout},
+        {"upload answer stalls", [](const Elsewhere&) { return clubsim::Fault{.stallMs = 3000}; }, timeout, false,
          true},
-        {"stall", [](const std::string&) { return clubsim::Fault{.stallMs = 150}; }},
-        {"dropped connection", [](const std::string&) { return clubsim::Fault{.dropConnection = true}; }},
+        {"dropped connection", [](const Elsewhere&) { return clubsim::Fault{.dropConnection = true}; }, network},
         {"cross-origin redirect",
-         [](const std::string& elsewhere) {
-             return clubsim::Fault{.status = 302, .body = "", .headers = {{"Location", elsewhere}}};
-         }},
+         [](const Elsewhere& elsewhere) {
+             return clubsim::Fault{.status = 302, .body = "", .headers = {{"Location", elsewhere.http}}};
+         },
+         network},
+        {"https redirect",
+         [](const Elsewhere& elsewhere) {
+             return clubsim::Fault{.status = 301, .body = "", .headers = {{"Location", elsewhere.https}}};
+         },
+         network},
     };
 }
 
@@ -260,6 +365,7 @@ private Q_SLOTS:
         ScorencoService::timing() = ScorencoService::Timing{};
         AppUpdateService::timeoutMs() = 10000;
         ClubBrandingService::logoLimits() = ClubBrandingService::LogoLimits{};
+        detail::accountingTimeoutMs() = 10000;
     }
 
     void everyOperationAgainstEveryAnswer()
@@ -267,47 +373,57 @@ private Q_SLOTS:
         SimFixture sim;
         clubsim::Server elsewhere; // another origin, which must never be reached
         elsewhere.start(0, "127.0.0.2");
-        const std::string elsewhereUrl = "http://127.0.0.2:" + std::to_string(elsewhere.port()) + "/landing";
-        // Short deadlines: a stalled answer fails in a fraction of a second (a slow machine that
-        // misses one on another answer still ends with a time-out, a service failure).
+        QTcpServer secureElsewhere; // another origin over https: any connection to it counts
+        QVERIFY(secureElsewhere.listen(QHostAddress(QStringLiteral("127.0.0.2"))));
+        int secureConnections = 0;
+        connect(&secureElsewhere, &QTcpServer::newConnection, this, [&secureConnections] { ++secureConnections; });
+        const Elsewhere redirects{"http://127.0.0.2:" + std::to_string(elsewhere.port()) + "/landing",
+                                  "https://127.0.0.2:" + std::to_string(secureElsewhere.serverPort()) + "/landing"};
+        // Short deadlines for the answers that come late, so that they fail in a fraction of a
+        // second; deadlines that no answer on time misses, however slow the machine, for the others.
         constexpr int kDeadlineMs = 40;
+        constexpr int kAmpleDeadlineMs = 10000;
 
         QStringList failures;
         const auto kinds = answerKinds();
         const auto ops = operations(sim);
         for (const AnswerKind& kind : kinds) {
             sim->clearFaults();
-            sim->setFault("*", "/*", kind.fault(elsewhereUrl));
-            setDeadlines(kind.readersOnly ? 10000 : kDeadlineMs);
+            sim->setFault("*", "/*", kind.fault(redirects));
+            setDeadlines(kind.fits == QList<Outcome>{Outcome::timeout} ? kDeadlineMs : kAmpleDeadlineMs);
             for (const NamedOperation& op : ops) {
-                if (kind.readersOnly && !readsLargeAnswers(op.name)) {
+                if ((kind.readersOnly && !readsLargeAnswers(op.name)) || (kind.uploadsOnly && !isUpload(op.name))) {
                     continue;
                 }
                 ++m_tried;
                 ResponseCache::instance().clear();
                 ScorencoService::clearCache();
                 const QString label = QStringLiteral("%1 / %2").arg(QLatin1String(op.name), QLatin1String(kind.name));
-                bool typed = true;
-                bool failed = false;
+                std::exception_ptr error;
                 try {
                     awaitTask(op.run(), 20000);
-                } catch (const AppError&) {
-                    failed = true;
-                } catch (const std::exception& e) {
-                    typed = false;
-                    failures << label + QStringLiteral(": untyped failure ") + QString::fromUtf8(e.what());
+                } catch (...) {
+                    error = std::current_exception();
                 }
-                const bool poisoned = failed && (ResponseCache::instance().entryCount() > 0 ||
-                                                 ScorencoService::cache().entryCount() > 0);
+                const Outcome outcome = outcomeOf(error);
+                const bool fits = fittingOutcomes(op.name, kind).contains(outcome);
+                if (!fits) {
+                    failures << label + QStringLiteral(": ended with %1 (%2)")
+                                            .arg(QLatin1String(outcomeName(outcome)),
+                                                 error ? failureSummary(error) : QStringLiteral("no failure"));
+                }
+                const bool poisoned = error && (ResponseCache::instance().entryCount() > 0 ||
+                                                ScorencoService::cache().entryCount() > 0);
                 if (poisoned) {
                     failures << label + QStringLiteral(": a failed read left a cached result");
                 }
-                if (typed && !poisoned) {
+                if (fits && !poisoned) {
                     ++m_passed;
                 }
             }
         }
         QCOMPARE(elsewhere.requests().size(), size_t(0));
+        QCOMPARE(secureConnections, 0);
         qInfo("fault matrix: %d operations, %d answers, %d cases tried, %d passed", int(ops.size()),
               int(kinds.size()), m_tried, m_passed);
         if (!failures.isEmpty()) {

@@ -78,10 +78,14 @@ std::exception_ptr failureOf(QCoro::Task<T> task)
     return nullptr;
 }
 
-// True when `error` is an E (or derives from one).
+// True when `error` is an E (or derives from one); false when there is no error (a task that
+// succeeded where it should have failed).
 template <typename E>
 bool isA(std::exception_ptr error)
 {
+    if (!error) {
+        return false;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const E&) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -598,6 +599,21 @@ private slots:
         screen.waitLoaded(2);
         QCOMPARE(content->chips()->labels(), QStringList({"Toutes", "U11"}));
         QCOMPARE(content->table()->emptyText(), QStringLiteral("Aucune equipe a afficher."));
+    }
+
+    // A read that fails is logged by the kind of its failure alone: neither a fragment of a
+    // malformed answer nor the body of an error status reaches the log.
+    void failedReadsAreLoggedWithoutTheAnswer()
+    {
+        SimFixture sim;
+        sim->setFault("GET", kApi + "/users",
+                      clubsim::Fault{.status = 200, .body = "{\"users\":[{\"email\":\"a@club.fr\",\"secret-fragment"});
+        sim->setFault("GET", kApi + "/events", clubsim::Fault{.status = 500, .body = "secret-page"});
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("secret")));
+        QTest::ignoreMessage(QtWarningMsg, "teams administration: users read failed: unreadable answer");
+        QTest::ignoreMessage(QtWarningMsg, "teams administration: events read failed: HTTP 500");
+        Screen screen;
+        QCOMPARE(screen.content->counterPill()->text(), QStringLiteral("0 EQUIPE"));
     }
 
     void createTeamThroughTheChooser()

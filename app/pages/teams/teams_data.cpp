@@ -69,15 +69,8 @@ QCoro::Task<T> safeLoad(QCoro::Task<T> read, const char* what)
 
 void logTeamsFailure(const char* what, const std::exception_ptr& failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AppError& error) {
-        qCWarning(lcUi) << "teams administration:" << what << "failed:" << error.message();
-    } catch (const std::exception& error) {
-        qCWarning(lcUi) << "teams administration:" << what << "failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcUi) << "teams administration:" << what << "failed";
-    }
+    // The failure's summary only: an answer's body or part of it never reaches the log.
+    logFailure(lcUi(), QByteArray("teams administration: ").append(what).constData(), failure);
 }
 
 std::optional<QString> TeamsData::categoryId(const QString& name) const

@@ -89,7 +89,8 @@ QList<GroundStatusEntry> buildGroundStatuses(const QList<EventEntry>& events, co
 
 // ---- Loading ----
 
-// Logs a failure that the screen does not show (category zelk.ui), with its message only.
+// Logs a failure that the screen does not show (category zelk.ui), with its summary only (never
+// a part of an answer).
 void logTeamsFailure(const char* what, const std::exception_ptr& failure);
 
 TeamsData buildTeamsData(const CustomTeamsResponse& teams, const CustomCategoriesResponse& categories,

@@ -152,7 +152,11 @@ QCoro::Task<AccountingSettingsResponse> ApiService::saveAccountingSettings(doubl
         sent.openingBalance = openingBalance;
         saved = settingsAnswer(response, sent);
     } catch (const std::exception&) {
-        // Any failure of the settings resource: the value goes to the hidden row instead.
+        // Any failure of the settings resource: the value goes to the hidden row instead. So does
+        // a 200 whose body cannot be read (cut short, not UTF-8): that answer confirms nothing, but
+        // the value is reported as saved only once the hidden row holds it (its failure reaches the
+        // caller, and the change stays with the caller), so no change is ever lost or said to be
+        // stored when it is not.
         logFailure(lcApi(), "saving the accounting settings", std::current_exception(), QtDebugMsg);
     }
     if (saved) {

@@ -1,9 +1,9 @@
 #include "services/api/json_read.h"
 
+#include "core/json_text.h"
 #include "services/net/app_error.h"
 
 #include <algorithm>
-#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -182,167 +182,13 @@ double number(const Json& object, std::string_view key)
     return value != nullptr ? number(*value) : 0.0;
 }
 
-namespace {
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Whether `token` follows the JSON number grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isJsonNumber(std::string_view token)
-{
-    size_t i = 0;
-    const auto digits = [&] {
-        const size_t start = i;
-        while (i < token.size() && isDigit(token[i])) {
-            ++i;
-        }
-        return i > start;
-    };
-    if (i < token.size() && token[i] == '-') {
-        ++i;
-    }
-    if (i < token.size() && token[i] == '0') {
-        ++i;
-    } else if (!digits()) {
-        return false;
-    }
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        if (!digits()) {
-            return false;
-        }
-    }
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-            ++i;
-        }
-        if (!digits()) {
-            return false;
-        }
-    }
-    return i == token.size();
-}
-
-// Whether a JSON number is too large for a double (numbers too small read as 0 and are fine).
-bool overflowsDouble(std::string_view token)
-{
-    double value = 0;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (result.ec != std::errc::result_out_of_range) {
-        return false;
-    }
-    // Out of range one way or the other: the decimal order of the value tells which.
-    size_t i = token.front() == '-' ? 1 : 0;
-    long long order = 0;
-    while (i < token.size() && token[i] == '0') {
-        ++i;
-    }
-    while (i < token.size() && isDigit(token[i])) {
-        ++order;
-        ++i;
-    }
-    if (order == 0 && i < token.size() && token[i] == '.') {
-        ++i;
-        while (i < token.size() && token[i] == '0') {
-            --order;
-            ++i;
-        }
-    }
-    const size_t e = token.find_first_of("eE");
-    long long exponent = 0;
-    if (e != std::string_view::npos) {
-        size_t j = e + 1;
-        const bool negative = j < token.size() && token[j] == '-';
-        if (j < token.size() && (token[j] == '+' || token[j] == '-')) {
-            ++j;
-        }
-        for (; j < token.size(); ++j) {
-            exponent = std::min(exponent * 10 + (token[j] - '0'), 1000000000LL);
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    return order + exponent > 0;
-}
-
-// One pass over the text outside its strings: refuses nesting beyond kMaxDepth and gives the text
-// with every number too large for a double turned into a string (nothing when there is none).
-std::optional<std::string> prepare(std::string_view text)
-{
-    std::optional<std::string> rewritten;
-    size_t copied = 0; // how much of `text` is in `rewritten` already
-    int depth = 0;
-    std::bitset<kMaxDepth + 1> inObject; // per level: an object (else a list)
-    bool keyNext = false;                // a name must come next: a number there stays invalid
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ',') {
-            keyNext = depth > 0 && inObject[static_cast<size_t>(depth)];
-            ++i;
-        } else if (c == '"') {
-            keyNext = false;
-            for (++i; i < text.size() && text[i] != '"'; ++i) {
-                if (text[i] == '\\') {
-                    ++i;
-                }
-            }
-            ++i;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) {
-                throw FormatError(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxDepth));
-            }
-            inObject[static_cast<size_t>(depth)] = c == '{';
-            keyNext = c == '{';
-            ++i;
-        } else if (c == ']' || c == '}') {
-            depth = std::max(depth - 1, 0);
-            keyNext = false;
-            ++i;
-        } else if (c == '-' || isDigit(c)) {
-            const size_t start = i;
-            while (i < text.size() && (isDigit(text[i]) || text[i] == '-' || text[i] == '+' || text[i] == '.' ||
-                                       text[i] == 'e' || text[i] == 'E')) {
-                ++i;
-            }
-            const std::string_view token = text.substr(start, i - start);
-            if (!keyNext && isJsonNumber(token) && overflowsDouble(token)) {
-                if (!rewritten) {
-                    rewritten.emplace();
-                    rewritten->reserve(text.size() + 16);
-                }
-                rewritten->append(text.substr(copied, start - copied));
-                rewritten->push_back('"');
-                rewritten->append(token);
-                rewritten->push_back('"');
-                copied = i;
-            }
-        } else {
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-                keyNext = false;
-            }
-            ++i;
-        }
-    }
-    if (rewritten) {
-        rewritten->append(text.substr(copied));
-    }
-    return rewritten;
-}
-
-} // namespace
-
 Json parse(std::string_view utf8)
 {
-    const std::optional<std::string> prepared = prepare(utf8);
-    const std::string_view text = prepared ? std::string_view(*prepared) : utf8;
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        throw FormatError(QString::fromUtf8(e.what()));
+    json_text::Parsed parsed = json_text::parse(utf8);
+    if (!parsed.value) {
+        throw FormatError(QString::fromStdString(parsed.error));
     }
+    return std::move(*parsed.value);
 }
 
 Json parse(const QByteArray& utf8)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json_text.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,9 +70,9 @@ QList<Record> records(const Json* list, Parse parse)
     return out;
 }
 
-// Documents nested deeper than this are refused as not readable: far above any real answer, and
-// low enough that copying, comparing and writing out a value never runs out of stack.
-inline constexpr int kMaxDepth = 256;
+// Documents nested deeper than this are refused as not readable (the bound the host's sign-in
+// client applies too).
+inline constexpr int kMaxDepth = json_text::kMaxDepth;
 
 // Parses JSON text; text that is not JSON, or that nests deeper than kMaxDepth, throws FormatError.
 // A number too large for a double (1e400, or 400 digits) reads as a string holding it as written:

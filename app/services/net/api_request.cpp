@@ -49,14 +49,35 @@ HttpHeaders wpHeaders()
     return headers;
 }
 
+namespace {
+
+// Whether the path that the HTTP layer sends keeps `encoded` as it is, between two segments and
+// as the last one. Before sending, the path's dot segments are removed, and the URL layer first
+// decodes "%2E" to a dot, so no encoding keeps "." or ".." (this Qt's normaliser also empties a
+// segment of a dot and one more character, ". " or ".x"): such a segment would drop the
+// identifier from the address or climb out of the resource.
+bool keptAsSegment(const QByteArray& encoded)
+{
+    for (const QByteArray& text : {"http://h/s/" + encoded + "/s", "http://h/s/" + encoded}) {
+        const QUrl probe = QUrl::fromEncoded(text, QUrl::StrictMode);
+        if (!probe.isValid() ||
+            probe.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded) != probe.path(QUrl::FullyEncoded)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString segment(const QString& identifier)
 {
-    // "." and ".." would be folded away by the URL layer whatever their encoding: no record has
-    // such an identifier, so refuse them before anything is sent.
-    if (identifier == QLatin1String(".") || identifier == QLatin1String("..")) {
+    const QByteArray encoded = QUrl::toPercentEncoding(identifier);
+    // No record has such an identifier: refuse it before anything is sent.
+    if (!keptAsSegment(encoded)) {
         throw InvalidIdentifierError(identifier);
     }
-    return QString::fromLatin1(QUrl::toPercentEncoding(identifier));
+    return QString::fromLatin1(encoded);
 }
 
 QString encodeQuery(const QueryItems& query)

@@ -31,7 +31,7 @@ enum class FailureShape {
 struct Timeouts {
     int requestMs = 10000;  // JSON and bodiless requests: the whole exchange
     int passwordMs = 15000; // the password change: the whole exchange
-    int uploadMs = 20000;   // multipart uploads: up to the response headers
+    int uploadMs = 20000;   // multipart uploads: up to the response headers, then per pause in the body
 };
 Timeouts& timeouts();
 
@@ -47,7 +47,9 @@ QString clubApiKey(); // CLUB_API_KEY, "" when missing
 HttpHeaders wpHeaders();
 
 // Percent-encodes an identifier as one path segment: "/", "?", "#" and "%" cannot change the
-// address; "." and ".." throw InvalidIdentifierError.
+// address. An identifier that the path normaliser of the HTTP layer would change ("." and "..",
+// also encoded, and with this Qt any dot followed by one character, ". " included) throws
+// InvalidIdentifierError.
 QString segment(const QString& identifier);
 // Form-encodes query items; every reserved character of a value is escaped ("+" becomes %2B).
 QString encodeQuery(const QueryItems& query);

@@ -66,7 +66,7 @@ public:
 };
 
 // An identifier that cannot travel as one path segment ("." or "..", which every HTTP stack folds
-// into the neighbouring segments).
+// into the neighbouring segments, or a text that the URL layer turns into such a segment).
 class InvalidIdentifierError : public AppError {
 public:
     explicit InvalidIdentifierError(const QString& identifier);

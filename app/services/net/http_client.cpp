@@ -127,10 +127,21 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
         *timedOut = true;
         raw->abort();
     });
-    if (request.deadline == HttpRequest::Deadline::Headers) {
-        QObject::connect(raw, &QNetworkReply::metaDataChanged, &deadline, [raw, &deadline] {
+    if (request.deadline == HttpRequest::Deadline::Headers && request.timeoutMs > 0) {
+        // Once the headers are in, the body is read without an overall limit, but an answer that
+        // stops coming does not hold the request for ever: the limit then counts from the last
+        // bytes received.
+        const int limitMs = request.timeoutMs;
+        auto headersIn = std::make_shared<bool>(false);
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, &deadline, [raw, &deadline, headersIn, limitMs] {
             if (raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-                deadline.stop();
+                *headersIn = true;
+                deadline.start(limitMs);
+            }
+        });
+        QObject::connect(raw, &QNetworkReply::downloadProgress, &deadline, [&deadline, headersIn, limitMs] {
+            if (*headersIn) {
+                deadline.start(limitMs);
             }
         });
     }

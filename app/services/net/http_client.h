@@ -15,7 +15,8 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 struct HttpRequest {
     enum class Deadline {
         WholeExchange, // the limit covers everything up to the last byte of the body
-        Headers,       // the limit covers sending and the response headers; the body is then read freely
+        Headers,       // the limit covers sending and the response headers; the body is then read
+                       // without an overall limit, but a pause in it longer than the limit ends it
     };
 
     QByteArray method = "GET";
