@@ -499,6 +499,11 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
     }
 
     out.status = response.status;
+    if (fault && fault->dropConnection && !fault->status) {
+        // The connection is lost part-way through the body: the client must see a transport
+        // failure, whatever the handler answered (an error status would otherwise race the drop).
+        out.status = 200;
+    }
     for (const auto& [key, value] : response.headers) {
         out.set_header(key, value);
     }

@@ -76,7 +76,7 @@ struct Fault {
     std::vector<std::pair<std::string, std::string>> headers; // added to the answer ("Location")
     int delayMs = 0;             // wait before the headers are sent
     int stallMs = 0;             // send the headers and the first bytes, then stall
-    bool dropConnection = false; // close the connection without an answer
+    bool dropConnection = false; // close the connection part-way through a 200 answer (or `status`)
     int times = -1;              // how many requests it applies to (-1: all)
     int after = 0;               // how many matching requests pass untouched before it applies
 };
