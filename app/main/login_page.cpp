@@ -198,6 +198,8 @@ ClearableField::ClearableField(const QString& label, Kind kind, QWidget* parent)
                                     Qt::ImhNoPredictiveText);
         break;
     case Kind::Password:
+        // The dot comes from the field's rule: matched first, then read by the echo mode.
+        m_edit->ensurePolished();
         m_edit->setEchoMode(QLineEdit::Password);
         m_edit->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase |
                                     Qt::ImhNoPredictiveText);

@@ -50,11 +50,11 @@ MyApp::MyApp(QWidget* parent)
     // The palette at once; the style sheet once the splash is on screen: nothing on the splash
     // uses it, and parsing it is the longest step before the first frame.
     setPalette(theme::palette());
-    // It goes on the window that shows this root (the host's, once embedded): the dialogs and
-    // sheets open over the whole window, beside this root, and take their look from it too.
+    // It goes on the whole application, so that every window has it: the dialogs and sheets over
+    // the window, and the menus and drop-down lists, which are windows of their own.
     Engine::afterFirstFrame([self = QPointer<MyApp>(this)]() {
         if (self) {
-            theme::apply(self->window());
+            theme::applyToApplication();
         }
     });
     setAutoFillBackground(true);

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +28,49 @@ QIcon glyphIcon(char16_t glyph, QColor color)
     return QIcon(pixmap);
 }
 
+// The month grid in the club's colours: the chosen day a red disc with its number in white, today
+// ringed in red; the other days as the calendar draws them.
+class ClubCalendar : public QCalendarWidget {
+public:
+    using QCalendarWidget::QCalendarWidget;
+
+protected:
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override
+    {
+        const bool chosen = date == selectedDate();
+        const bool today = date == Clock::now().date();
+        if (!chosen) {
+            QCalendarWidget::paintCell(painter, rect, date);
+        } else {
+            painter->fillRect(rect, Qt::white);
+        }
+        if (!chosen && !today) {
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal diameter = std::min(rect.width(), rect.height()) - 6.0;
+        const QRectF disc(rect.center().x() + 0.5 - diameter / 2, rect.center().y() + 0.5 - diameter / 2,
+                          diameter, diameter);
+        if (chosen) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(theme::clubRed);
+            painter->drawEllipse(disc);
+            QFont bold = font();
+            bold.setPixelSize(14);
+            bold.setWeight(QFont::Bold);
+            painter->setFont(bold);
+            painter->setPen(Qt::white);
+            painter->drawText(rect, Qt::AlignCenter, QString::number(date.day()));
+        } else {
+            painter->setPen(QPen(theme::clubRed, 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(disc.adjusted(1, 1, -1, -1));
+        }
+        painter->restore();
+    }
+};
+
 } // namespace
 
 AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString& helpText, QDate initialDate,
@@ -39,7 +83,7 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(14, 14, 14, 14);
 
-    m_calendar = new QCalendarWidget(box);
+    m_calendar = new ClubCalendar(box);
     m_calendar->setProperty("variant", "datePicker");
     m_calendar->setLocale(QLocale(QLocale::French, QLocale::France));
     m_calendar->setFirstDayOfWeek(Qt::Monday);
@@ -47,6 +91,8 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     m_calendar->setMinimumHeight(320);
+    // Digits typed over the grid would open the calendar's own small, unstyled date editor.
+    m_calendar->setDateEditEnabled(false);
     if (firstDate.isValid() && lastDate.isValid() && firstDate <= lastDate) {
         m_calendar->setDateRange(firstDate, lastDate);
     }
@@ -79,10 +125,16 @@ AdminDatePickerDialog::AdminDatePickerDialog(const QString& title, const QString
     greyOutOfRange(shown.year(), shown.month());
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, greyOutOfRange);
     if (auto* previous = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"))) {
-        previous->setIcon(glyphIcon(0xE5CB, theme::textDark));
+        previous->setIcon(glyphIcon(icons::kChevronLeft, theme::textDark));
+        previous->setIconSize(QSize(24, 24));
     }
     if (auto* next = m_calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"))) {
-        next->setIcon(glyphIcon(0xE5CC, theme::textDark));
+        next->setIcon(glyphIcon(icons::kChevronRight, theme::textDark));
+        next->setIconSize(QSize(24, 24));
+    }
+    // The year is typed or changed with the wheel and the arrow keys: no small arrow buttons.
+    if (auto* year = m_calendar->findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"))) {
+        year->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     boxLayout->addWidget(m_calendar);
     bodyLayout()->addWidget(box);

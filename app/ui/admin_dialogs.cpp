@@ -3,12 +3,14 @@
 #include "ui/icons.h"
 #include "ui/theme.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -284,6 +286,36 @@ void AdminDialogComboBox::keyPressEvent(QKeyEvent* event)
     event->ignore();
 }
 
+void AdminDialogComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    QWidget* popup = view() != nullptr ? view()->window() : nullptr;
+    QWidget* field = parentWidget();
+    if (popup == nullptr || popup == window() || field == nullptr || !popup->isVisible()) {
+        return;
+    }
+    constexpr int gap = 6;
+    const QRect screen = field->screen() != nullptr ? field->screen()->availableGeometry() : QRect();
+    const QPoint topLeft = field->mapToGlobal(QPoint(0, 0));
+    QRect geometry(topLeft.x(), topLeft.y() + field->height() + gap, field->width(), popup->height());
+    if (screen.isValid() && geometry.bottom() > screen.bottom()) {
+        const int above = topLeft.y() - gap - popup->height();
+        if (above >= screen.top()) {
+            geometry.moveTop(above);
+        } else {
+            // No room for the whole list on either side: the larger side, the list scrolling.
+            const int roomBelow = screen.bottom() - geometry.top();
+            const int roomAbove = topLeft.y() - gap - screen.top();
+            if (roomBelow >= roomAbove) {
+                geometry.setHeight(roomBelow);
+            } else {
+                geometry = QRect(geometry.left(), screen.top(), geometry.width(), roomAbove);
+            }
+        }
+    }
+    popup->setGeometry(geometry);
+}
+
 void AdminDialogComboBox::paintEvent(QPaintEvent* event)
 {
     if (currentIndex() >= 0 || placeholderText().isEmpty()) {
@@ -451,6 +483,29 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_cancel = addButton(QStringLiteral("Annuler"), false);
     connect(m_cancel, &QPushButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
     connect(m_close, &QToolButton::clicked, this, &AdminDialogFrame::closeWithoutResult);
+}
+
+QLabel* AdminDialogFrame::errorLine()
+{
+    if (m_errorLine == nullptr) {
+        m_errorLine = new QLabel(this);
+        m_errorLine->setProperty("textStyle", "dialogError");
+        m_errorLine->setWordWrap(true);
+        m_errorLine->setTextFormat(Qt::PlainText);
+        QSizePolicy policy = m_errorLine->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_errorLine->setSizePolicy(policy);
+        m_errorLine->hide();
+        m_footer->addWidget(m_errorLine);
+    }
+    return m_errorLine;
+}
+
+void AdminDialogFrame::showError(const QString& text)
+{
+    QLabel* line = errorLine();
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
 }
 
 QPushButton* AdminDialogFrame::addButton(const QString& text, bool filled)

@@ -44,6 +44,8 @@ inline constexpr char16_t kEvent = 0xE878;
 inline constexpr char16_t kFilterList = 0xE152;
 inline constexpr char16_t kChevronLeft = 0xE5CB;
 inline constexpr char16_t kChevronRight = 0xE5CC;
+inline constexpr char16_t kExpandLess = 0xE5CE;
+inline constexpr char16_t kExpandMore = 0xE5CF;
 inline constexpr char16_t kPlace = 0xE55F;
 inline constexpr char16_t kAdd = 0xE145;
 inline constexpr char16_t kGroups = 0xF233;
@@ -143,11 +145,14 @@ private:
 };
 
 // A drop-down list that, while closed, neither reacts to the mouse wheel (the dialog scrolls) nor
-// changes its value with the arrow keys; Enter and Space open it.
+// changes its value with the arrow keys; Enter and Space open it. Its list opens under the whole
+// field that holds it, as wide as the field (above it when the screen has no room below).
 class AdminDialogComboBox : public QComboBox {
     Q_OBJECT
 public:
     using QComboBox::QComboBox;
+
+    void showPopup() override;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
@@ -200,6 +205,11 @@ public:
     QVBoxLayout* bodyLayout() const { return m_body; }
     // A line between the body and the separator (the error line of a form).
     QVBoxLayout* footerLayout() const { return m_footer; }
+    // The form's error line in that place: a message about the input, in red, hidden while there is
+    // none (its room is kept, so the buttons never move under the pointer). Made on first use.
+    QLabel* errorLine();
+    // Shows `text` in the error line, or hides it for an empty text.
+    void showError(const QString& text);
     // Null for a frame without actions.
     QPushButton* cancelButton() const { return m_cancel; }
     QToolButton* closeButton() const { return m_close; }
@@ -231,6 +241,7 @@ private:
     QToolButton* m_close = nullptr;
     QVBoxLayout* m_body = nullptr;
     QVBoxLayout* m_footer = nullptr;
+    QLabel* m_errorLine = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QPushButton* m_cancel = nullptr;
     Actions m_actions = Actions::Cancel;

@@ -14,8 +14,8 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
 {
     setObjectName(QStringLiteral("confirmDialog"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 26, 28, 22);
-    column->setSpacing(14);
+    column->setContentsMargins(32, 30, 32, 26);
+    column->setSpacing(12);
     m_title = new QLabel(title, this);
     m_title->setObjectName(QStringLiteral("confirmationTitle"));
     m_title->setTextFormat(Qt::PlainText);
@@ -26,19 +26,24 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     m_text->setWordWrap(true);
     column->addWidget(m_title);
     column->addWidget(m_text);
-    column->addSpacing(6);
+    column->addSpacing(14);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(12);
     buttons->addStretch(1);
+    // The buttons of every dialog: "Annuler" outlined, the confirming action filled in club red.
     m_cancel = new QPushButton(QStringLiteral("Annuler"), this);
     m_cancel->setObjectName(QStringLiteral("confirmationCancel"));
+    m_cancel->setProperty("variant", "dialogOutlined");
     m_cancel->setCursor(Qt::PointingHandCursor);
     m_cancel->setAutoDefault(false);
+    m_cancel->setMinimumHeight(44);
     m_confirm = new QPushButton(confirmLabel, this);
     m_confirm->setObjectName(QStringLiteral("confirmationConfirm"));
+    m_confirm->setProperty("variant", "dialogFilled");
     m_confirm->setCursor(Qt::PointingHandCursor);
     m_confirm->setAutoDefault(false);
+    m_confirm->setMinimumHeight(44);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addLayout(buttons);

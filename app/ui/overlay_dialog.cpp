@@ -295,6 +295,12 @@ void OverlayDialog::layoutCard()
         wanted = hint.height();
     }
     const int height = std::max(1, std::min(wanted, maxHeight));
+    // A card that fits has no scroll bar: the scroll area would otherwise keep one that it showed
+    // while the card was laid out at another width (the bar then narrows the card, whose wrapped
+    // texts grow taller, which keeps the bar).
+    if (auto* scroll = qobject_cast<QScrollArea*>(m_body)) {
+        scroll->setVerticalScrollBarPolicy(wanted <= maxHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    }
 
     QRect geometry(0, 0, width, height);
     if (bottom) {

@@ -23,8 +23,9 @@ int& durationOverride()
 }
 } // namespace
 
-SnackBarHost::SnackBarHost(QWidget* parent)
-    : QWidget(parent)
+SnackBarHost::SnackBarHost(QWidget* anchor)
+    : QWidget(anchor)
+    , m_anchor(anchor)
     , m_label(new QLabel(this))
     , m_timer(new QTimer(this))
 {
@@ -43,8 +44,14 @@ SnackBarHost::SnackBarHost(QWidget* parent)
 
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &SnackBarHost::hideCurrentNotice);
-    if (parent != nullptr) {
-        parent->installEventFilter(this);
+    if (anchor != nullptr) {
+        anchor->installEventFilter(this);
+        // Once moved onto the window, the bar is no longer the anchor's child.
+        connect(anchor, &QObject::destroyed, this, [this]() {
+            if (parent() != nullptr) {
+                deleteLater();
+            }
+        });
     }
     QWidget::hide();
 }
@@ -131,6 +138,7 @@ void SnackBarHost::showNext()
     }
     m_current = m_queue.dequeue();
     m_label->setText(m_current->text);
+    moveToTheWindow();
     place();
     QWidget::show();
     raise();
@@ -140,23 +148,46 @@ void SnackBarHost::showNext()
     Q_EMIT noticeShown(m_current->text);
 }
 
+// Dialogs and sheets open over the whole window, beside the anchor: a notice shown on the anchor
+// would lie under them. The bar lives on the window instead, in front of everything there.
+void SnackBarHost::moveToTheWindow()
+{
+    if (m_anchor.isNull()) {
+        return;
+    }
+    QWidget* window = m_anchor->window();
+    if (window == parentWidget()) {
+        return;
+    }
+    if (parentWidget() != nullptr && parentWidget() != m_anchor) {
+        parentWidget()->removeEventFilter(this);
+    }
+    setParent(window);
+    if (window != m_anchor) {
+        window->installEventFilter(this);
+    }
+}
+
 void SnackBarHost::place()
 {
     QWidget* host = parentWidget();
     if (host == nullptr) {
         return;
     }
-    const int width = host->width();
+    const QWidget* area = m_anchor.isNull() ? host : m_anchor.data();
+    const QPoint origin = area == host ? QPoint(0, 0) : area->mapTo(host, QPoint(0, 0));
+    const int width = area->width();
     const int height = std::max(48, heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height());
-    setGeometry(0, host->height() - height, width, height);
+    setGeometry(origin.x(), origin.y() + area->height() - height, width, height);
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize && m_current) {
+    const bool ours = watched == parentWidget() || watched == m_anchor.data();
+    if (ours && event->type() == QEvent::Resize && m_current) {
         place();
     } else if (watched == parentWidget() && event->type() == QEvent::ChildAdded && m_current) {
-        // A page added above us must not cover the notice.
+        // A page or a dialog added above us must not cover the notice.
         QTimer::singleShot(0, this, [this]() {
             if (m_current) {
                 raise();

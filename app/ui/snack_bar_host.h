@@ -12,7 +12,8 @@ class QLabel;
 class QTimer;
 
 // The application's snack-bar messenger: short notices along the bottom edge of the root screen,
-// above every page, one at a time, each for its duration (4 seconds unless told otherwise);
+// above every page and every dialog open over the window (a notice about a dialog's input shows
+// over that dialog), one at a time, each for its duration (4 seconds unless told otherwise);
 // notices asked for while one shows wait their turn.
 //
 //   SnackBarHost::show(QStringLiteral("Joueur cree."));   // from any screen
@@ -32,8 +33,9 @@ public:
         QColor background;
     };
 
-    // Lies over the bottom edge of `parent` and follows its size.
-    explicit SnackBarHost(QWidget* parent);
+    // Lies over the bottom edge of `anchor` and follows its size. A notice is shown on the window
+    // that holds `anchor`, above everything in it; the bar goes away with `anchor`.
+    explicit SnackBarHost(QWidget* anchor);
     ~SnackBarHost() override;
 
     // The application-wide messenger (null while no root screen is shown).
@@ -70,6 +72,9 @@ protected:
 private:
     void showNext();
     void place();
+    void moveToTheWindow();
+
+    QPointer<QWidget> m_anchor;
 
     QLabel* m_label;
     QTimer* m_timer;

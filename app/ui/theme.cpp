@@ -2,10 +2,13 @@
 
 #include "core/log.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QMenu>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -251,14 +254,21 @@ namespace {
 // Qt draws the items of a drop-down list with delegates of its own that ignore the item rules of the
 // style sheet (height, padding, rounded hover); a styled delegate follows them. Each choice box gets
 // one as it is polished, unless it was given a delegate of its own.
-class ComboPopupDelegates : public QObject {
+//
+// Menus and the lists that drop down from a choice box are windows of their own, and a window is a
+// rectangle: the rounded corners their rules draw would sit on small square ones. Each such popup is
+// cut to its rounded shape whenever it is shown or resized (a cut needs no compositing window
+// manager, which see-through corners would; where the display ignores cuts, the corners stay
+// square, which the small radius keeps discreet).
+class PopupLook : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish) {
+        switch (event->type()) {
+        case QEvent::Polish:
             if (auto* combo = qobject_cast<QComboBox*>(watched)) {
                 const QAbstractItemDelegate* current = combo->itemDelegate();
                 const char* name = current != nullptr ? current->metaObject()->className() : "";
@@ -266,25 +276,71 @@ protected:
                     combo->setItemDelegate(new QStyledItemDelegate(combo));
                 }
             }
+            break;
+        case QEvent::Show:
+        case QEvent::Resize:
+            if (watched->isWidgetType()) {
+                roundPopup(static_cast<QWidget*>(watched));
+            }
+            break;
+        default:
+            break;
         }
         return false;
     }
+
+private:
+    static void roundPopup(QWidget* widget)
+    {
+        if (!widget->isWindow() || widget->windowType() != Qt::Popup) {
+            return;
+        }
+        int radius = 0;
+        if (qobject_cast<QMenu*>(widget) != nullptr) {
+            radius = kMenuRadius;
+        } else if (widget->inherits("QComboBoxPrivateContainer")) { // the window around a choice box's list
+            radius = kListRadius;
+        }
+        if (radius <= 0 || widget->width() <= 2 * radius || widget->height() <= 2 * radius) {
+            return;
+        }
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
+        widget->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    }
 };
+
+// The selection colours of the club: selected text, days and items are red, not the toolkit's blue.
+QPalette applicationPalette(QPalette p)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, clubRed);
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::Link, clubRed);
+    }
+    return p;
+}
 } // namespace
 
-void apply(QWidget* root)
+void applyToApplication()
 {
-    if (root == nullptr) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) {
         return;
     }
-    root->setPalette(palette());
-    root->setStyleSheet(styleSheet());
-    QCoreApplication* app = QCoreApplication::instance();
-    const QString filterName = QStringLiteral("comboPopupDelegates");
-    if (app != nullptr && app->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly) == nullptr) {
-        auto* filter = new ComboPopupDelegates(app);
+    const QPalette selection = applicationPalette(QApplication::palette());
+    if (selection != QApplication::palette()) {
+        QApplication::setPalette(selection);
+    }
+    const QString filterName = QStringLiteral("zelkPopupLook");
+    if (app->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly) == nullptr) {
+        auto* filter = new PopupLook(app);
         filter->setObjectName(filterName);
         app->installEventFilter(filter);
+    }
+    const QString sheet = styleSheet();
+    if (app->styleSheet() != sheet) {
+        app->setStyleSheet(sheet);
     }
 }
 

@@ -17,9 +17,9 @@ class QWidget;
 // Style sheet. Every rule lives in one file, app/assets/style/zelk.qss (":/assets/style/zelk.qss").
 // A rule names a colour of this palette as @name, the C++ name (`@clubRed`, `@textMuted`);
 // `rgba(@name, alpha)` keeps the alpha as written. styleSheet() fills the names in from the values
-// below, so a colour changes here and nowhere else. apply() sets the sheet once on the root widget
-// (MyApp; a test showing a screen sets it on the application: qApp->setStyleSheet(styleSheet())),
-// and every widget below inherits it. A screen never calls setStyleSheet with rules: it
+// below, so a colour changes here and nowhere else. applyToApplication() sets the sheet once on the
+// application (the root screen after its first frame, a test before it shows a screen), and every
+// widget of every window follows it. A screen never calls setStyleSheet with rules: it
 // gives its widgets an object name or a dynamic property that a rule of zelk.qss selects:
 //
 //     auto* save = new QPushButton(QStringLiteral("Enregistrer"), this);
@@ -286,12 +286,21 @@ inline const EventPalette repasPalette{QColor(0xE0, 0xA8, 0x00), QColor(0xFF, 0x
 inline const EventPalette reunionPalette{QColor(0x2E, 0x9E, 0x5B), QColor(0xE8, 0xF7, 0xEE)};  // green
 inline const EventPalette medicalPalette{QColor(0xFF, 0x98, 0x00), QColor(0xFF, 0xF4, 0xDA)};  // orange
 
+// Corner radii of the popups, as the rules of zelk.qss draw them: the menus and the lists that drop
+// down from a choice box. applyToApplication() cuts those windows to the same shape.
+inline constexpr int kMenuRadius = 10;
+inline constexpr int kListRadius = 10;
+
 // Palette of the scheme above, for the root screen.
 QPalette palette();
 // The style sheet of the application: the rules of zelk.qss with the colours filled in.
 QString styleSheet();
-// Applies the palette and the style sheet to `root` (everything below it inherits them).
-void apply(QWidget* root);
+// The look of every window of the program: the style sheet and the club's selection colours on
+// the whole application, so that the windows of their own (drop-down lists, menus, tooltips) look
+// like the screens and the dialogs. The root screen calls it once its first frame is drawn; a test
+// calls it (through tests/support/program_look.h) before it shows a screen, so that what it grabs
+// is what a user sees. Calling it again changes nothing.
+void applyToApplication();
 // Sets a dynamic property that rules select, and matches `widget` and everything inside it against
 // the rules again if they were already polished.
 void setStyleProperty(QWidget* widget, const char* name, const QVariant& value);

@@ -11,6 +11,7 @@
 #include "support/await_task.h"
 #include "support/dialog_host.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/confirm_dialog.h"
 #include "ui/linear_progress_bar.h"
@@ -150,7 +151,7 @@ class AccountingTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_accounting"));
@@ -495,6 +496,10 @@ private Q_SLOTS:
                      QStringLiteral("Renseigne la description et un montant valide."));
             QCOMPARE(count("POST", kTransactions), size_t(0));
             QVERIFY(dialog->isVisible() && dialog->submitButton()->isEnabled());
+            // What was typed stays, the field to correct outlined.
+            QCOMPARE(dialog->amountField()->text(), amount);
+            QCOMPARE(dialog->descriptionField()->hasError(), description.trimmed().isEmpty());
+            QCOMPARE(dialog->amountField()->hasError(), !description.trimmed().isEmpty());
             return;
         }
         QTRY_COMPARE(host.changes, 1);

@@ -20,6 +20,7 @@
 #include "services/net/response_cache.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "support/wait.h"
@@ -98,7 +99,7 @@ struct HomeHost {
     HomeHost()
     {
         Navigator::key() = &navigator;
-        navigator.setStyleSheet(theme::styleSheet());
+        useProgramLook();
         home = new AdminHomePage({QStringLiteral("U7")}, [this](QStringList order) -> QCoro::Task<void> {
             ++callbackCalls;
             received = order;

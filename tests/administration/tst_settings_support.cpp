@@ -7,8 +7,8 @@
 #include "core/channels/channel_codec.h"
 #include "core/clock.h"
 #include "engine/engine.h"
-#include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/administration/admin_home_support_panel.h"
+#include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/administration/admin_support_desktop_page.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_update_dialog.h"
@@ -19,21 +19,21 @@
 #include "support/await_task.h"
 #include "support/dialog_host.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/confirm_dialog.h"
 #include "ui/overlay_dialog.h"
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
+#include "ui/pill.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
-#include "ui/pill.h"
 #include "ui/toggle_switch.h"
-
-#include <QCoroTimer>
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -223,7 +223,7 @@ class SettingsSupportTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("zelk-tests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_settings_support"));

@@ -15,6 +15,7 @@
 #include "support/await_task.h"
 #include "support/grab.h"
 #include "support/open_card.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/time_zone_scope.h"
 #include "ui/admin_dialogs.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         Clock::setNowProvider([] { return kNow; });
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         network_image::limits().timeoutMs = 3000;
     }
     void cleanupTestCase() { Clock::resetNowProvider(); }

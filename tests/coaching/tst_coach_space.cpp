@@ -11,17 +11,18 @@
 #include "services/session_role_cache.h"
 #include "support/admin_frame_fixture.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "support/wait.h"
 #include "ui/clickable_box.h"
+#include "ui/coach_palette.h"
 #include "ui/navigator.h"
 #include "ui/paged_table_card.h"
 #include "ui/pager.h"
 #include "ui/pill.h"
 #include "ui/pull_refresh_scroll_area.h"
 #include "ui/snack_bar_host.h"
-#include "ui/coach_palette.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -185,8 +186,11 @@ struct LonePage {
 
     explicit LonePage(QSize size = QSize(1280, 720))
     {
-        window.setObjectName(QStringLiteral("coachHost"));
-        window.setStyleSheet(theme::styleSheet() + QStringLiteral("#coachHost { background: #F8F9FA; }"));
+        useProgramLook();
+        QPalette grey = window.palette();
+        grey.setColor(QPalette::Window, theme::pageBackground);
+        window.setPalette(grey);
+        window.setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(24, 18, 32, 24);
         page = new Page;
@@ -669,9 +673,7 @@ private Q_SLOTS:
     {
         SimFixture sim;
         loadCoachWeek(sim);
-        // The application's style sheet, as the root screen sets it.
-        qApp->setStyleSheet(theme::styleSheet());
-        const auto plainAgain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        useProgramLook();
         auto frame = coachFrame();
         QVERIFY(frame->show());
         QCOMPARE(frame->frame().section(), AdminDesktopSection::coach);

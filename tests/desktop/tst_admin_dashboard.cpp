@@ -9,9 +9,10 @@
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
 #include "support/grab.h"
-#include "support/wait.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
+#include "support/wait.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -119,7 +120,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QVERIFY(useTestSettings(m_settingsDir));
         Clock::setNowProvider([] { return kNow; });
     }

@@ -6,9 +6,12 @@
 #include "engine/engine.h"
 #include "main/my_app.h"
 #include "pages/administration/admin_accounting_desktop_page.h"
+#include "pages/administration/admin_home_page.h"
+#include "pages/administration/admin_home_support_panel.h"
 #include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/administration/admin_support_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
+#include "pages/calendar/events_page.h"
 #include "pages/coaching/admin_coach_desktop_page.h"
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
 #include "pages/desktop/admin_dashboard_cards.h"
@@ -17,9 +20,6 @@
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
 #include "pages/desktop/admin_update_dialog.h"
-#include "pages/administration/admin_home_page.h"
-#include "pages/administration/admin_home_support_panel.h"
-#include "pages/calendar/events_page.h"
 #include "pages/matchday/match_lives_page.h"
 #include "pages/matchday/push_sender_page.h"
 #include "pages/matchday/result_switch_settings_page.h"
@@ -40,6 +40,7 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/signal_receivers.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
@@ -51,16 +52,16 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QScrollArea>
 #include <QtTest>
 
 using clubsim::Json;
@@ -333,7 +334,7 @@ class AdminDesktopTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QVERIFY(useTestSettings(m_settingsDir));
         AppUpdateService::setInstalledVersionProvider([] { return QStringLiteral("1.0.0"); });
     }

@@ -5,6 +5,7 @@
 #include "pages/desktop/admin_desktop_stats.h"
 #include "services/net/response_cache.h"
 #include "support/await_task.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "ui/theme.h"
@@ -93,7 +94,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QVERIFY(useTestSettings(m_settingsDir));
     }
 

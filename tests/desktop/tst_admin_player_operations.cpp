@@ -5,6 +5,7 @@
 #include "pages/desktop/admin_desktop_search.h"
 #include "pages/desktop/admin_player_operations.h"
 #include "support/await_task.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
@@ -180,10 +181,7 @@ class TestAdminPlayerOperations : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void init() { SnackBarHost::clearShownTexts(); }
 
@@ -268,13 +266,49 @@ private Q_SLOTS:
         QCOMPARE(dialog->title(), QStringLiteral("Ajouter un joueur"));
         QCOMPARE(dialog->submitLabel(), QStringLiteral("Ajouter"));
         fill(dialog, QStringLiteral("eloise"), QStringLiteral("dupreleon"));
+        type(dialog, Field::Email, QStringLiteral("eloise@fcvo.fr"));
+        type(dialog, Field::Phone, QStringLiteral("0612345678"));
+        type(dialog, Field::Address, QStringLiteral("3 rue du stade"));
+        type(dialog, Field::PostalCode, QStringLiteral("31000"));
+        type(dialog, Field::City, QStringLiteral("Valbrune"));
+        type(dialog, Field::License, QStringLiteral("L-77"));
+        type(dialog, Field::PaymentAmount, QStringLiteral("120"));
+        choose(dialog, Field::PaymentMethod, QStringLiteral("Virement"));
+        type(dialog, Field::CertificateDate, QStringLiteral("01092025"));
+        const auto typed = [dialog] {
+            QStringList values;
+            for (int i = 0; i < AdminCreatePlayerDialog::kFieldCount; ++i) {
+                const auto field = static_cast<Field>(i);
+                values << (dialog->textField(field) != nullptr
+                               ? dialog->textField(field)->text()
+                               : dialog->comboField(field)->comboBox()->currentText());
+            }
+            return values;
+        };
+        const QStringList before = typed();
         QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
-        awaitTask(std::move(task));
-        QCOMPARE(lastNotice(), QStringLiteral("Ce joueur existe deja dans l effectif."));
+
+        // Refused while the form is open: it stays open with everything typed, the message in it.
+        QTRY_COMPARE(dialog->errorText().value_or(QString()),
+                     QStringLiteral("Ce joueur existe deja dans l effectif."));
+        QVERIFY(dialog->errorLabel()->isVisible());
+        QVERIFY(dialog->submitButton()->isEnabled());
+        QCOMPARE(host.openDialog(), dialog);
+        QCOMPARE(typed(), before);
         QCOMPARE(sim->countRequests("POST", kPlayers), size_t(0));
         QCOMPARE(host.indexReloads, 1);
         QCOMPARE(host.statsReloads, 0);
-        QCOMPARE(host.players.size(), 1);
+        QVERIFY(!task.isReady());
+
+        // Typing clears the message; another name is then created and the form closes.
+        type(dialog, Field::FirstName, QStringLiteral("-Marie"));
+        QVERIFY(!dialog->errorText());
+        QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+        awaitTask(std::move(task));
+        QCOMPARE(sim->countRequests("POST", kPlayers), size_t(1));
+        QCOMPARE(lastBody(sim, "POST", kPlayers).value("first_name", ""), std::string("Eloise-Marie"));
+        QCOMPARE(lastNotice(), QStringLiteral("Joueur cree."));
+        QCOMPARE(host.players.size(), 2);
     }
 
     void createAndAddAnother()
@@ -329,10 +363,15 @@ private Q_SLOTS:
         QVERIFY(dialog != nullptr);
         fill(dialog, QStringLiteral("marie"), QStringLiteral("curie"));
         QTest::mouseClick(dialog->addAnotherButton(), Qt::LeftButton);
-        awaitTask(std::move(task)); // the loop ends, even with "Ajouter et continuer"
-        QCOMPARE(lastNotice(), QStringLiteral("Erreur API: Exception: HTTP 500"));
+        QVERIFY(waitUntil([] { return lastNotice() == QStringLiteral("Erreur API: Exception: HTTP 500"); }));
+        // The form stays open with what was typed, for another try.
+        QVERIFY(waitUntil([&] { return dialog->submitButton()->isEnabled(); }));
+        QCOMPARE(host.openDialog(), dialog);
+        QCOMPARE(dialog->textField(Field::LastName)->text(), QStringLiteral("CURIE"));
         QCOMPARE(host.statsReloads, 0);
-        QVERIFY(host.openDialog() == nullptr);
+        host.topOverlay()->dismiss();
+        awaitTask(std::move(task));
+        QCOMPARE(sim->countRequests("POST", kPlayers), size_t(1));
     }
 
     // ---- Edit and field updates ----

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_desktop_search.h"
 #include "support/await_task.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -121,10 +122,7 @@ class TestAdminSearch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void init() { SnackBarHost::clearShownTexts(); }
 

@@ -14,6 +14,7 @@
 #include "pages/players/admin_player_profile_data.h"
 #include "pages/players/admin_player_status_dialogs.h"
 #include "services/auth_service.h"
+#include "support/program_look.h"
 #include "ui/overlay_dialog.h"
 #include "ui/theme.h"
 
@@ -28,12 +29,13 @@
 #include <QtTest>
 
 namespace {
-// As MyApp.
+// As MyApp: its palette on the root, the program's look on the application.
 struct AppRoot : QWidget {
     QVBoxLayout* layout;
     explicit AppRoot(QSize size = QSize(1280, 720))
     {
-        theme::apply(this);
+        setPalette(theme::palette());
+        useProgramLook();
         setAutoFillBackground(true);
         layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

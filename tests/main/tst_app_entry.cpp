@@ -382,7 +382,7 @@ void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
             if (event->type() == QEvent::Paint && seen->isEmpty() && qobject_cast<SplashEntryPage*>(target)) {
                 const QWidget* window = static_cast<QWidget*>(target)->window();
                 const auto* app = window->findChild<MyApp*>();
-                seen->append(app != nullptr && app->styleSheet().isEmpty() && window->styleSheet().isEmpty()
+                seen->append(app != nullptr && qApp->styleSheet().isEmpty() && window->styleSheet().isEmpty()
                                  ? QStringLiteral("no sheet")
                                  : QStringLiteral("sheet"));
                 seen->append(LocalNotifications::instance().isInitialized() ? QStringLiteral("notifications")
@@ -405,18 +405,20 @@ void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
     QCOMPARE(seenAtFrame, (QStringList{QStringLiteral("no sheet"), QStringLiteral("no notifications")}));
     QVERIFY(waitUntil([&] { return hostWorkRan && LocalNotifications::instance().isInitialized(); }));
     MyApp* app = module.app();
-    // On the window that shows the module, so that the dialogs and sheets opened over the whole
-    // window (beside the module's root) have it too.
+    // On the whole application, so that every window has it: the dialogs and sheets opened over the
+    // window, and the menus and drop-down lists, which are windows of their own.
     QCOMPARE(app->window(), &module.window);
-    QCOMPARE(module.window.styleSheet(), theme::styleSheet());
-    QVERIFY(!module.window.styleSheet().isEmpty());
+    QCOMPARE(qApp->styleSheet(), theme::styleSheet());
+    QVERIFY(!qApp->styleSheet().isEmpty());
+    QVERIFY(module.window.styleSheet().isEmpty());
+    QCOMPARE(QApplication::palette().color(QPalette::Highlight), theme::clubRed);
 
     // The same splash with and without the style sheet (the turning ring set aside).
     auto* splash = qobject_cast<SplashEntryPage*>(app->navigator()->currentPage());
     QVERIFY(splash);
     splash->findChild<QWidget*>(QStringLiteral("splashProgress"))->hide();
     const QImage styled = splash->grab().toImage();
-    module.window.setStyleSheet(QString());
+    qApp->setStyleSheet(QString());
     const QImage plain = splash->grab().toImage();
     QVERIFY(!plain.isNull());
     QVERIFY(styled == plain);

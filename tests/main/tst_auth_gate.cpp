@@ -4,7 +4,6 @@
 // channels and to the local club backend over loopback.
 
 #include "main/auth_gate.h"
-#include "ui/assets.h"
 #include "main/login_page.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
@@ -12,17 +11,19 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/role_flags.h"
 #include "support/sim_fixture.h"
+#include "ui/assets.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -135,10 +136,7 @@ class AuthGateTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void init()
     {

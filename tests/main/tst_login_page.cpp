@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/theme.h"
 
@@ -59,10 +60,7 @@ class LoginPageTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void init()
     {

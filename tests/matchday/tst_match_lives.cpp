@@ -11,6 +11,7 @@
 #include "services/live_match_sync.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "ui/navigator.h"
@@ -307,7 +308,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(useTestSettings(m_settingsDir));
-        qApp->setStyleSheet(theme::styleSheet());
+        useProgramLook();
         live_local_store::directoryOverride() = m_localDir.path();
         g_now = QDateTime(QDate(2026, 3, 14), QTime(15, 30));
         Clock::setNowProvider([] { return g_now; });

@@ -14,6 +14,7 @@
 #include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/open_card.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/admin_time_picker_dialog.h"
 #include "ui/busy_button.h"
@@ -148,7 +149,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         SlideHomePage::setAutoSaveDelayMs(120);
         network_image::limits().timeoutMs = 3000;
     }

@@ -133,6 +133,30 @@ bool noticeShown(const QString& text)
     return waitUntil([&] { return SnackBarHost::shownTexts().contains(text); });
 }
 
+// Approves request 1 of `host` and answers the player check with "Creer un joueur"; the form that
+// opens gets a birth date, `gender` and the category U13. Null when it did not open.
+AdminCreatePlayerDialog* openFilledCreateForm(AccessHost& host, const QString& gender)
+{
+    QTest::mouseClick(host.row("1")->approveButton(), Qt::LeftButton);
+    auto* check = visibleDialog<view::RequestPlayerLinkDialog>(host.navigator);
+    if (check == nullptr || check->createButton() == nullptr) {
+        return nullptr;
+    }
+    QTest::mouseClick(check->createButton(), Qt::LeftButton);
+    auto* form = visibleDialog<AdminCreatePlayerDialog>(host.navigator);
+    if (form == nullptr) {
+        return nullptr;
+    }
+    using Field = AdminCreatePlayerDialog::Field;
+    QTest::keyClicks(form->textField(Field::BirthDate)->lineEdit(), QStringLiteral("14072013"));
+    for (auto [field, text] : {std::pair{Field::Gender, gender}, std::pair{Field::Category, QStringLiteral("U13")}}) {
+        QComboBox* combo = form->comboField(field)->comboBox();
+        combo->setCurrentIndex(combo->findText(text));
+        Q_EMIT combo->activated(combo->currentIndex());
+    }
+    return form;
+}
+
 } // namespace
 
 class TestAccessRequests : public QObject {
@@ -716,6 +740,33 @@ private Q_SLOTS:
         QCOMPARE(decisions(sim).size(), size_t(1));
     }
 
+    void aNameAlreadyInThePlayersKeepsTheFormOpen()
+    {
+        SimFixture sim(
+            Json{{"access_requests", Json::array({requestJson(1, "lou martin", "lou@club.fr", "joueur")})},
+                 {"players", Json::array({Json{{"id", 3}, {"first_name", "Paul"}, {"last_name", "Roux"}}})},
+                 {"users", Json::array()},
+                 {"custom_teams", teamsJson()}});
+        AccessHost host(true);
+        QVERIFY(host.loaded());
+        AdminCreatePlayerDialog* form = openFilledCreateForm(host, QStringLiteral("Masculin"));
+        QVERIFY(form != nullptr);
+        using Field = AdminCreatePlayerDialog::Field;
+        form->textField(Field::FirstName)->setText(QStringLiteral("Paul"));
+        form->textField(Field::LastName)->setText(QStringLiteral("ROUX"));
+        form->submit();
+        // Refused in the form, which stays open with what was typed; nothing is created or decided.
+        QTRY_COMPARE(form->errorText().value_or(QString()),
+                     QStringLiteral("Un joueur avec ce nom et prenom existe deja."));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->textField(Field::BirthDate)->text(), QStringLiteral("14/07/2013"));
+        QCOMPARE(form->textField(Field::Email)->text(), QStringLiteral("lou@club.fr"));
+        QCOMPARE(sim->countRequests("POST", "/wp-json/club/v1/players"), size_t(0));
+        form->closeWithoutResult();
+        QVERIFY(waitUntil([&] { return !host.page->isProcessing("1"); }));
+        QCOMPARE(decisions(sim).size(), size_t(0));
+    }
+
     void aPlayerStepThatStopsApprovesNothing()
     {
         SimFixture sim(Json{{"access_requests", Json::array({requestJson(1, "lou martin", "lou@club.fr", "player")})},
@@ -865,20 +916,8 @@ private Q_SLOTS:
         AccessHost host(true);
         QVERIFY(host.loaded());
         sim->setFault("PUT", "/wp-json/club/v1/players/:id", {.status = 500});
-        QTest::mouseClick(host.row("1")->approveButton(), Qt::LeftButton);
-        auto* check = visibleDialog<view::RequestPlayerLinkDialog>(host.navigator);
-        QVERIFY(check != nullptr);
-        QTest::mouseClick(check->createButton(), Qt::LeftButton);
-        auto* form = visibleDialog<AdminCreatePlayerDialog>(host.navigator);
+        AdminCreatePlayerDialog* form = openFilledCreateForm(host, QStringLiteral("Feminin"));
         QVERIFY(form != nullptr);
-        using Field = AdminCreatePlayerDialog::Field;
-        QTest::keyClicks(form->textField(Field::BirthDate)->lineEdit(), QStringLiteral("14072013"));
-        for (auto [field, text] : {std::pair{Field::Gender, QStringLiteral("Feminin")},
-                                   std::pair{Field::Category, QStringLiteral("U13")}}) {
-            QComboBox* combo = form->comboField(field)->comboBox();
-            combo->setCurrentIndex(combo->findText(text));
-            Q_EMIT combo->activated(combo->currentIndex());
-        }
         sim->clearLog();
         form->submit();
         QVERIFY(noticeShown(QStringLiteral("HTTP 500")));

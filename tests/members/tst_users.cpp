@@ -13,6 +13,7 @@
 #include "pages/members/users_page.h"
 #include "services/net/response_cache.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/adaptive_columns.h"
 #include "ui/filter_chip.h"
@@ -250,10 +251,7 @@ class TestUsers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void init() { SnackBarHost::clearShownTexts(); }
     void cleanup()
@@ -770,13 +768,16 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return userReads(sim) > reads && !host.page->isLoading(); }));
         QVERIFY(host.row(QStringLiteral("Jean PIERRE MARTIN")) != nullptr);
 
-        // Empty names send nothing and say nothing.
+        // Empty names send nothing and say nothing: the dialog stays open, both fields outlined.
         SnackBarHost::clearShownTexts();
         click(host.row(QStringLiteral("X"))->editButton());
         click(host.dialog<detail::UserActionsDialog>()->actionButton(UserAction::EditName));
         rename = host.dialog<detail::EditNameDialog>();
         QVERIFY(rename->firstNameField()->text().isEmpty() && rename->lastNameField()->text().isEmpty());
         click(rename->saveButton());
+        QVERIFY(rename->isVisible());
+        QVERIFY(rename->firstNameField()->hasError() && rename->lastNameField()->hasError());
+        click(rename->cancelButton());
         QVERIFY(host.noDialogOpen());
         QTest::qWait(50);
         QCOMPARE(writes(sim).size(), size_t(1));
@@ -837,13 +838,25 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->passwordField()->lineEdit(), password);
         QTest::keyClicks(dialog->confirmationField()->lineEdit(), confirmation);
         click(dialog->saveButton());
-        QVERIFY(noticeShown(notice));
-        QVERIFY(host.noDialogOpen());
-        const auto requests = writes(sim);
         if (sent.isEmpty()) {
+            // Refused in the dialog, which stays open with both fields as typed.
+            QCOMPARE(dialog->errorLine()->text(), notice);
+            QVERIFY(dialog->errorLine()->isVisible());
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->passwordField()->text(), password);
+            QCOMPARE(dialog->confirmationField()->text(), confirmation);
             QTest::qWait(50);
-            QVERIFY(requests.empty());
+            QVERIFY(writes(sim).empty());
+            QVERIFY(SnackBarHost::shownTexts().isEmpty());
+            // Typing again clears the message.
+            QTest::keyClicks(dialog->confirmationField()->lineEdit(), QStringLiteral("x"));
+            QVERIFY(!dialog->errorLine()->isVisible());
+            click(dialog->cancelButton());
+            QVERIFY(host.noDialogOpen());
         } else {
+            QVERIFY(noticeShown(notice));
+            QVERIFY(host.noDialogOpen());
+            const auto requests = writes(sim);
             QCOMPARE(requests.size(), size_t(1));
             QCOMPARE(requests[0].method, std::string("POST"));
             QCOMPARE(requests[0].path, kUsersPath + "/4/password");

@@ -13,6 +13,7 @@
 #include "services/net/response_cache.h"
 #include "services/session_role_cache.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "ui/clickable_box.h"
@@ -186,7 +187,7 @@ class PlayerScreensTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
+        useProgramLook();
         QVERIFY(useTestSettings(m_settingsDir));
         Clock::setNowProvider([] { return QDateTime(QDate(2026, 1, 15), QTime(10, 0)); });
     }

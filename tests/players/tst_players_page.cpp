@@ -8,6 +8,7 @@
 #include "pages/players/players_page.h"
 #include "services/net/response_cache.h"
 #include "support/grab.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
 #include "support/wait.h"
@@ -88,7 +89,7 @@ struct PageHost {
     PageHost()
     {
         Navigator::key() = &navigator;
-        navigator.setStyleSheet(theme::styleSheet());
+        useProgramLook();
         page = new PlayersPage;
         navigator.push(page);
         navigator.resize(1280, 720);

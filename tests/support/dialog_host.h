@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/program_look.h"
 #include "support/wait.h"
 #include "ui/overlay_dialog.h"
 #include "ui/theme.h"
@@ -20,9 +21,12 @@ struct DialogHost {
     explicit DialogHost(QSize size = QSize(1280, 720))
     {
         window.resize(size);
-        // The application's style sheet, as MyApp sets it on its root, then the page's grey under
-        // everything no rule of it paints.
-        window.setStyleSheet(theme::styleSheet() + QStringLiteral("* { background: #EEF1F5; }"));
+        // The program's look, and a grey page behind the dialog.
+        useProgramLook();
+        QPalette grey = window.palette();
+        grey.setColor(QPalette::Window, theme::tileHover);
+        window.setPalette(grey);
+        window.setAutoFillBackground(true);
         auto* layout = new QVBoxLayout(&window);
         auto* label = new QLabel(QStringLiteral("Effectif du club"), &window);
         label->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: #1F2430;"));

@@ -4,6 +4,7 @@
 #include "pages/teams/teams_admin_page.h"
 #include "pages/teams/teams_data.h"
 #include "services/net/response_cache.h"
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/chip_row.h"
 #include "ui/confirm_dialog.h"
@@ -185,10 +186,7 @@ class TestTeamsAdmin : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
     void init()
     {
         Clock::setNowProvider([] { return kNow; });
@@ -647,15 +645,22 @@ private slots:
         QCOMPARE(form->categoryField()->currentOutlineColor(), theme::clubRed);
         QCOMPARE(form->nameField()->currentOutlineColor(), QColor(0xDA, 0xDD, 0xE2));
 
-        // A blank name and a missing identifier are refused silently.
+        // A blank name and a missing identifier are refused without a request: the form stays
+        // open, the missing field outlined in red, until something is typed in it.
         typeInto(form->nameField()->lineEdit(), QStringLiteral("   "));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QVERIFY(form->nameField()->hasError());
+        QCOMPARE(form->nameField()->lineEdit()->text(), QStringLiteral("   "));
+        QCOMPARE(openCard<TeamFormDialog>(screen.window), form);
         typeInto(form->nameField()->lineEdit(), QStringLiteral(" Senior C "));
+        QVERIFY(!form->nameField()->hasError());
         QTest::mouseClick(form->scorencoSwitch(), Qt::LeftButton);
         QVERIFY(form->scorencoField()->isVisible());
         QCOMPARE(form->sourceLabel()->text(), QStringLiteral("Equipe Score n Co"));
         QCOMPARE(form->titleLabel()->text(), QStringLiteral("Creer une equipe"));
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QVERIFY(form->scorencoField()->hasError());
+        QVERIFY(!form->nameField()->hasError());
         typeInto(form->scorencoField()->lineEdit(), QStringLiteral("9001"));
         saveGrab(screen.window, QStringLiteral("teams-create-team.png"));
         QTest::qWait(20);

@@ -1,6 +1,7 @@
 // The shared screen machinery: the navigator, the overlay dialog frame, the bottom sheet and the
 // snack-bar host.
 
+#include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/bottom_sheet.h"
 #include "ui/navigator.h"
@@ -9,15 +10,15 @@
 #include "ui/theme.h"
 
 #include <QApplication>
-#include <QPainterPath>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -56,10 +57,7 @@ class TestUiFrame : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        qApp->setStyleSheet(theme::styleSheet()); // as MyApp sets it on its root
-    }
+    void initTestCase() { useProgramLook(); }
 
     void navigatorPushPopWithResult();
     void navigatorReplaceAndResetGiveNoResult();
@@ -396,10 +394,10 @@ void TestUiFrame::styleSheetFromThePalette()
     QVERIFY(sheet.contains(QStringLiteral("background: #aa172c;")));
     QVERIFY(sheet.contains(QStringLiteral("rgba(170, 23, 44, 0.08)")));
 
-    // A root given the theme styles its widgets by their properties, and again when one changes.
+    // The program's look styles the widgets by their properties, and again when one changes.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("parse")));
     QWidget root;
-    theme::apply(&root);
+    useProgramLook();
     auto* layout = new QVBoxLayout(&root);
     auto* button = new QPushButton(QStringLiteral("Valider"), &root);
     button->setProperty("variant", "accent");

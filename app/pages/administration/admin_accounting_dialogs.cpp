@@ -171,6 +171,9 @@ CreateAccountingTransactionDialog::CreateAccountingTransactionDialog(
     }
     m_date->setText(formatAccountingInputDate(m_selectedDate));
     refreshCategories();
+    for (AdminTextField* field : {m_description, m_amount}) {
+        connect(field, &AdminTextField::edited, field, [field] { field->setHasError(false); });
+    }
 
     m_submit = addButton(isEditing() ? QStringLiteral("Enregistrer les modifications")
                                      : QStringLiteral("Ajouter la transaction"),
@@ -277,6 +280,10 @@ QCoro::Task<> CreateAccountingTransactionDialog::save()
     const QString description = m_description->text().trimmed();
     const double amount = parseCurrency(m_amount->text());
     if (description.isEmpty() || !(amount > 0)) {
+        // The dialog stays open with what was typed, the fields to correct outlined in red; the
+        // notice shows over it.
+        m_description->setHasError(description.isEmpty());
+        m_amount->setHasError(!(amount > 0));
         SnackBarHost::show(QStringLiteral("Renseigne la description et un montant valide."));
         co_return;
     }

@@ -350,6 +350,8 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
         m_reply->setFixedHeight(lines * lineHeight + 26);
     };
     connect(m_reply->document(), &QTextDocument::contentsChanged, this, fitReply);
+    connect(m_reply, &QPlainTextEdit::textChanged, this,
+            [this] { theme::setStyleProperty(m_reply, "missing", false); });
     fitReply();
     body->addWidget(m_reply);
     body->addStretch(1);
@@ -358,19 +360,29 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
     middle->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
+    // The footer of every dialog: a thin separator, then the outlined and the filled button.
+    auto* separator = new QFrame(this);
+    separator->setProperty("variant", "dialogSeparator");
+    separator->setFrameShape(QFrame::NoFrame);
+    separator->setFixedHeight(1);
+    column->addWidget(separator);
     auto* footer = new QHBoxLayout;
     footer->setSpacing(12);
     footer->addStretch(1);
     m_footerClose = new QPushButton(QStringLiteral("Fermer"), this);
     m_footerClose->setObjectName(QStringLiteral("supportDialogClose"));
+    m_footerClose->setProperty("variant", "dialogOutlined");
     m_footerClose->setCursor(Qt::PointingHandCursor);
-    m_footerClose->setMinimumHeight(42);
+    m_footerClose->setAutoDefault(false);
+    m_footerClose->setMinimumHeight(46);
     connect(m_footerClose, &QPushButton::clicked, this, &SupportConversationDialog::close);
     m_send = new QPushButton(QStringLiteral("Repondre"), this);
     m_send->setObjectName(QStringLiteral("supportDialogSend"));
+    m_send->setProperty("variant", "dialogFilled");
     m_send->setCursor(Qt::PointingHandCursor);
-    m_send->setMinimumHeight(42);
-    m_send->setMinimumWidth(120);
+    m_send->setAutoDefault(false);
+    m_send->setMinimumHeight(46);
+    m_send->setMinimumWidth(140);
     auto* ring = new ProgressRing(m_send);
     ring->setDiameter(18);
     ring->setStrokeWidth(2.5);
@@ -389,6 +401,12 @@ SupportConversationDialog::SupportConversationDialog(const SupportConversationSu
 QString SupportConversationDialog::replyText() const
 {
     return m_reply->toPlainText();
+}
+
+void SupportConversationDialog::markReplyMissing()
+{
+    theme::setStyleProperty(m_reply, "missing", true);
+    m_reply->setFocus(Qt::OtherFocusReason);
 }
 
 void SupportConversationDialog::setBusy(bool sendingReply, bool resolving)
@@ -619,6 +637,7 @@ QCoro::Task<> AdminSupportDesktopPage::sendReply()
     QPointer<detail::SupportConversationDialog> dialog = m_dialog;
     const QString reply = dialog->replyText().trimmed();
     if (reply.isEmpty()) {
+        dialog->markReplyMissing();
         SnackBarHost::show(QStringLiteral("Reponse requise."));
         co_return;
     }

@@ -82,6 +82,8 @@ public:
 
     const SupportConversationSummary& summary() const { return m_summary; }
     QString replyText() const;
+    // Outlines the reply field in red and gives it the focus, until its text changes.
+    void markReplyMissing();
     void setBusy(bool sendingReply, bool resolving);
 
     Pill* chip() const { return m_chip; }

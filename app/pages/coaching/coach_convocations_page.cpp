@@ -3,15 +3,16 @@
 #include "core/detached_task.h"
 #include "pages/coaching/stitch_equipe_page.h"
 #include "services/auth_service.h"
-#include "ui/labels.h"
 #include "ui/admin_date_picker_dialog.h"
+#include "ui/admin_dialogs.h"
 #include "ui/admin_time_picker_dialog.h"
 #include "ui/assets.h"
 #include "ui/buttons.h"
-#include "ui/dot_grid.h"
 #include "ui/coach_palette.h"
+#include "ui/dot_grid.h"
 #include "ui/icons.h"
 #include "ui/image_box.h"
+#include "ui/labels.h"
 #include "ui/leave_guard.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
@@ -148,15 +149,6 @@ QWidget* playerRow(const AttendanceEntry& entry, bool convoked, bool enabled, st
     return row;
 }
 
-QPushButton* pickerField(const QString& caption)
-{
-    auto* field = new QPushButton;
-    field->setObjectName(caption);
-    field->setFixedHeight(48);
-    field->setCursor(Qt::PointingHandCursor);
-    return field;
-}
-
 } // namespace
 
 // ---- Publish dialog ----
@@ -167,81 +159,117 @@ CoachPublishDialog::CoachPublishDialog(QString location, QString date, QString t
     , m_date(std::move(date))
     , m_time(std::move(time))
 {
+    // The look of the other dialogs: their fields, separator and buttons.
     setObjectName(QStringLiteral("coachPublishDialog"));
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 22, 24, 20);
-    column->setSpacing(12);
-    column->addWidget(labels::text(QStringLiteral("Publier la convocation"), 20, QFont::Black, theme::textDark));
+    column->setContentsMargins(32, 30, 32, 26);
+    column->setSpacing(8);
+    QLabel* title = labels::text(QStringLiteral("Publier la convocation"), 22, QFont::Black, theme::textDark);
+    column->addWidget(title);
+    column->addSpacing(10);
 
     const auto caption = [&](const QString& iconName, const QString& text) {
         auto* line = new QHBoxLayout;
         line->setSpacing(6);
-        line->addWidget(labels::icon(iconName, theme::coachRed, 18));
+        line->addWidget(labels::icon(iconName, theme::clubRed, 18));
         line->addWidget(labels::text(text, 12, QFont::Bold, theme::textMuted), 1);
         column->addLayout(line);
     };
-    const QString fieldStyle = QStringLiteral("background: %1; border: 1px solid %2; border-radius: 12px;"
-                                              " padding: 0 14px; font-size: 15px; text-align: left;")
-                                   .arg(theme::fieldFill.name(), theme::fieldOutline.name());
+    // A field whose value comes from a picker: read only, a tap or its button opens the picker.
+    const auto pickerField = [this](const QString& name, const QString& blank, char16_t glyph) {
+        auto* field = new detail::AdminTextField(blank, this);
+        field->lineEdit()->setObjectName(name);
+        field->lineEdit()->setReadOnly(true);
+        field->lineEdit()->setCursor(Qt::PointingHandCursor);
+        field->lineEdit()->installEventFilter(this);
+        QToolButton* button = field->addSuffixButton(glyph, name);
+        connect(button, &QToolButton::clicked, this, [this, field] { openPicker(field); });
+        return field;
+    };
 
     caption(QStringLiteral("place"), QStringLiteral("Lieu de convocation"));
-    auto* place = new QLineEdit(m_location);
-    place->setObjectName(QStringLiteral("Lieu de convocation"));
-    place->setFixedHeight(48);
-    place->setStyleSheet(QStringLiteral("QLineEdit { %1 }").arg(fieldStyle));
-    connect(place, &QLineEdit::textEdited, this, [this](const QString& text) { m_location = text; });
-    column->addWidget(place);
+    m_placeField = new detail::AdminTextField(QString(), this);
+    m_placeField->lineEdit()->setObjectName(QStringLiteral("Lieu de convocation"));
+    m_placeField->setText(m_location);
+    connect(m_placeField, &detail::AdminTextField::edited, this, [this](const QString& text) {
+        m_location = text;
+        m_placeField->setHasError(false);
+    });
+    column->addWidget(m_placeField);
+    column->addSpacing(6);
 
     caption(QStringLiteral("calendar_today"), QStringLiteral("Date"));
-    m_dateField = pickerField(QStringLiteral("Date"));
-    m_dateField->setProperty("fieldStyle", fieldStyle);
-    connect(m_dateField, &QPushButton::clicked, this, [this] { detachTask(pickDate()); });
+    m_dateField = pickerField(QStringLiteral("Date"), QStringLiteral("Choisir une date"),
+                              detail::icons::kCalendarMonth);
     column->addWidget(m_dateField);
+    column->addSpacing(6);
 
     caption(QStringLiteral("schedule"), QStringLiteral("Heure"));
-    m_timeField = pickerField(QStringLiteral("Heure"));
-    m_timeField->setProperty("fieldStyle", fieldStyle);
-    connect(m_timeField, &QPushButton::clicked, this, [this] { detachTask(pickTime()); });
+    m_timeField =
+        pickerField(QStringLiteral("Heure"), QStringLiteral("Choisir une heure"), detail::icons::kSchedule);
     column->addWidget(m_timeField);
     refreshPickers();
 
+    column->addSpacing(22);
+    auto* separator = new QFrame(this);
+    separator->setProperty("variant", "dialogSeparator");
+    separator->setFrameShape(QFrame::NoFrame);
+    separator->setFixedHeight(1);
+    column->addWidget(separator);
+    column->addSpacing(12);
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 10, 0, 0);
+    buttons->setSpacing(12);
     buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Annuler"));
-    cancel->setCursor(Qt::PointingHandCursor);
-    cancel->setFixedHeight(42);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
-                                         " font-weight: 700; padding: 0 16px; }")
-                              .arg(theme::textMuted.name()));
+    const auto button = [this](const QString& text, const char* variant) {
+        auto* made = new QPushButton(text, this);
+        made->setProperty("variant", variant);
+        made->setCursor(Qt::PointingHandCursor);
+        made->setAutoDefault(false);
+        made->setMinimumHeight(46);
+        return made;
+    };
+    QPushButton* cancel = button(QStringLiteral("Annuler"), "dialogOutlined");
     connect(cancel, &QPushButton::clicked, this, [this] {
         if (OverlayDialog* overlay = OverlayDialog::of(this)) {
             overlay->accept(false);
         }
     });
-    auto* publish = new QPushButton(QStringLiteral("Publier"));
-    publish->setCursor(Qt::PointingHandCursor);
-    publish->setFixedHeight(42);
-    publish->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                          " border-radius: 21px; font-weight: 800; padding: 0 22px; }")
-                               .arg(theme::coachRed.name()));
+    QPushButton* publish = button(QStringLiteral("Publier"), "dialogFilled");
     connect(publish, &QPushButton::clicked, this, &CoachPublishDialog::confirm);
     buttons->addWidget(cancel);
     buttons->addWidget(publish);
     column->addLayout(buttons);
 }
 
+bool CoachPublishDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (detail::AdminTextField* field : {m_dateField, m_timeField}) {
+            if (field != nullptr && watched == field->lineEdit()) {
+                openPicker(field);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CoachPublishDialog::openPicker(detail::AdminTextField* field)
+{
+    detachTask(field == m_dateField ? pickDate() : pickTime());
+}
+
 void CoachPublishDialog::refreshPickers()
 {
-    const auto show = [](QPushButton* field, const QString& value, const QString& empty) {
-        const bool blank = value.trimmed().isEmpty();
-        field->setText(blank ? empty : value);
-        field->setStyleSheet(QStringLiteral("QPushButton { %1 color: %2; }")
-                                 .arg(field->property("fieldStyle").toString(),
-                                      (blank ? theme::textFaint : theme::textDark).name()));
-    };
-    show(m_dateField, m_date, QStringLiteral("Choisir une date"));
-    show(m_timeField, m_time, QStringLiteral("Choisir une heure"));
+    // A blank copy shows the field's paler placeholder ("Choisir une date", "Choisir une heure").
+    m_dateField->setText(m_date.trimmed().isEmpty() ? QString() : m_date);
+    m_timeField->setText(m_time.trimmed().isEmpty() ? QString() : m_time);
+    if (!m_date.trimmed().isEmpty()) {
+        m_dateField->setHasError(false);
+    }
+    if (!m_time.trimmed().isEmpty()) {
+        m_timeField->setHasError(false);
+    }
 }
 
 void CoachPublishDialog::setDateCopy(const QString& date)
@@ -287,6 +315,10 @@ void CoachPublishDialog::confirm()
 {
     const ConvocationPublishFields fields{m_location.trimmed(), m_date.trimmed(), m_time.trimmed()};
     if (fields.location.isEmpty() || fields.date.isEmpty() || fields.time.isEmpty()) {
+        // The dialog stays open, what is missing outlined in red; the notice shows over it.
+        m_placeField->setHasError(fields.location.isEmpty());
+        m_dateField->setHasError(fields.date.isEmpty());
+        m_timeField->setHasError(fields.time.isEmpty());
         SnackBarHost::show(QStringLiteral("Renseigne le lieu, la date et l heure."));
         return;
     }
@@ -299,7 +331,8 @@ QCoro::Task<std::optional<ConvocationPublishFields>> CoachPublishDialog::ask(QWi
                                                                              QString date, QString time)
 {
     auto* card = new CoachPublishDialog(std::move(location), std::move(date), std::move(time));
-    const std::optional<std::any> result = co_await OverlayDialog::show(host, card, {.maxWidth = 460});
+    const std::optional<std::any> result =
+        co_await OverlayDialog::show(host, card, {.maxWidth = 520, .cornerRadius = 24});
     if (result && result->type() == typeid(ConvocationPublishFields)) {
         co_return std::any_cast<ConvocationPublishFields>(*result);
     }

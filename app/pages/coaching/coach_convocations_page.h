@@ -24,6 +24,10 @@ struct ConvocationPublishFields {
 
 // The publish dialog's card: the meeting place, date and time of a convocation, on its own copies
 // of the page's values. "Publier" ends it with ConvocationPublishFields, "Annuler" with false.
+namespace detail {
+class AdminTextField;
+}
+
 class CoachPublishDialog : public QWidget {
     Q_OBJECT
 public:
@@ -40,16 +44,21 @@ public:
     // Runs "Publier": ends the dialog, or refuses with a notice and stays open.
     void confirm();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCoro::Task<> pickDate();
     QCoro::Task<> pickTime();
+    void openPicker(detail::AdminTextField* field);
     void refreshPickers();
 
     QString m_location;
     QString m_date;
     QString m_time;
-    QPushButton* m_dateField = nullptr;
-    QPushButton* m_timeField = nullptr;
+    detail::AdminTextField* m_placeField = nullptr;
+    detail::AdminTextField* m_dateField = nullptr;
+    detail::AdminTextField* m_timeField = nullptr;
 };
 
 // The convocation page of one match: which players are called up (saved as a draft a moment after

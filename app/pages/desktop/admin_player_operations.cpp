@@ -30,6 +30,12 @@ void notify(const QString& text)
     SnackBarHost::show(text);
 }
 
+void notifyCreateFailure(std::exception_ptr error)
+{
+    const QString text = errorText(error).trimmed();
+    notify(text.isEmpty() ? kCreateFailedFallback : QStringLiteral("Erreur API: ") + text);
+}
+
 // The player's own values for every field an update does not change.
 ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
 {
@@ -44,6 +50,22 @@ ApiService::PlayerFields fieldsOf(const AdminPlayerProfileData& player)
     fields.paymentMethod = player.paymentMethod();
     fields.paymentSeason = player.paymentSeason();
     fields.medicalCertificateName = player.medicalCertificateDate();
+    return fields;
+}
+
+// A form's values for every field but the payment season, which each operation decides.
+ApiService::PlayerFields fieldsOf(const AdminPlayerDraft& draft)
+{
+    ApiService::PlayerFields fields;
+    fields.address = draft.address;
+    fields.postalCode = draft.postalCode;
+    fields.city = draft.city;
+    fields.phone = draft.phone;
+    fields.email = draft.email;
+    fields.licenseNumber = draft.licenseNumber;
+    fields.paymentAmount = draft.paymentAmount;
+    fields.paymentMethod = draft.paymentMethod;
+    fields.medicalCertificateName = draft.medicalCertificateDate;
     return fields;
 }
 
@@ -151,62 +173,66 @@ QCoro::Task<> AdminPlayerOperations::openCreatePlayerDialog()
     if (!busy.acquired()) {
         co_return;
     }
-    ApiService api = m_api;
     bool again = true;
     while (again && self) {
         again = false;
         AdminPlayerOperationsHost* host = self->m_host;
         auto* dialog = AdminCreatePlayerDialog::forCreate(host->customTeams());
+        // The form is saved while it is open: a refused duplicate or a failed request leaves it
+        // open with everything typed.
+        dialog->setSendHandler(
+            [self](AdminCreatePlayerDialogResult result) -> QCoro::Task<std::optional<QString>> {
+                if (!self) {
+                    co_return QString();
+                }
+                co_return co_await self->createPlayer(result.draft);
+            });
         const std::optional<AdminCreatePlayerDialogResult> result =
             co_await AdminCreatePlayerDialog::show(host->operationsWidget(), dialog);
-        if (!self || !result) {
-            co_return;
+        again = self && result && result->addAnother;
+    }
+}
+
+QCoro::Task<std::optional<QString>> AdminPlayerOperations::createPlayer(AdminPlayerDraft draft)
+{
+    QPointer<AdminPlayerOperations> self(this);
+    ApiService api = m_api;
+    try {
+        const QList<AdminPlayerProfileData> players =
+            AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
+        if (!self) {
+            co_return QString();
         }
-        const AdminPlayerDraft draft = result->draft;
-        try {
-            const QList<AdminPlayerProfileData> players =
-                AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
-            if (!self) {
-                co_return;
-            }
-            if (detail::isDuplicatePlayerDraft(draft, players)) {
-                notify(kDuplicateOnCreate);
-                co_await self->m_host->reloadPlayerIndex();
-                co_return;
-            }
-            ApiService::PlayerFields fields;
-            fields.address = draft.address;
-            fields.postalCode = draft.postalCode;
-            fields.city = draft.city;
-            fields.phone = draft.phone;
-            fields.email = draft.email;
-            fields.licenseNumber = draft.licenseNumber;
-            fields.paymentAmount = draft.paymentAmount;
-            fields.paymentMethod = draft.paymentMethod;
-            fields.paymentSeason =
-                detail::resolvePaymentSeasonForDraft(std::nullopt, draft, self->m_host->activeSeason());
-            fields.medicalCertificateName = draft.medicalCertificateDate;
-            co_await api.createPlayer(draft.teamId, draft.firstName, draft.lastName, draft.gender,
-                                      draft.category, draft.birthDate, fields);
-            if (!self) {
-                co_return;
-            }
+        if (detail::isDuplicatePlayerDraft(draft, players)) {
             co_await self->m_host->reloadPlayerIndex();
-            if (!self) {
-                co_return;
-            }
+            co_return kDuplicateOnCreate;
+        }
+        ApiService::PlayerFields fields = fieldsOf(draft);
+        fields.paymentSeason =
+            detail::resolvePaymentSeasonForDraft(std::nullopt, draft, self->m_host->activeSeason());
+        co_await api.createPlayer(draft.teamId, draft.firstName, draft.lastName, draft.gender, draft.category,
+                                  draft.birthDate, fields);
+    } catch (...) {
+        if (self) {
+            notifyCreateFailure(std::current_exception());
+        }
+        co_return QString();
+    }
+    // Created: the form closes whatever comes next.
+    try {
+        if (self) {
+            co_await self->m_host->reloadPlayerIndex();
+        }
+        if (self) {
             self->m_host->reloadStats();
             notify(kCreated);
-            again = result->addAnother;
-        } catch (...) {
-            if (!self) {
-                co_return;
-            }
-            const QString text = errorText(std::current_exception()).trimmed();
-            notify(text.isEmpty() ? kCreateFailedFallback : QStringLiteral("Erreur API: ") + text);
-            co_return;
+        }
+    } catch (...) {
+        if (self) {
+            notifyCreateFailure(std::current_exception());
         }
     }
+    co_return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,18 +265,9 @@ AdminPlayerOperations::updatePlayerFromProfile(AdminPlayerProfileData player, Ad
         if (!self) {
             co_return std::nullopt;
         }
-        ApiService::PlayerFields fields;
-        fields.address = draft.address;
-        fields.postalCode = draft.postalCode;
-        fields.city = draft.city;
-        fields.phone = draft.phone;
-        fields.email = draft.email;
-        fields.licenseNumber = draft.licenseNumber;
-        fields.paymentAmount = draft.paymentAmount;
-        fields.paymentMethod = draft.paymentMethod;
+        ApiService::PlayerFields fields = fieldsOf(draft);
         fields.paymentSeason =
             detail::resolvePaymentSeasonForDraft(player, draft, self->m_host->activeSeason());
-        fields.medicalCertificateName = draft.medicalCertificateDate;
         co_await api.updatePlayer(player.id(), draft.firstName, draft.lastName, draft.gender, draft.category,
                                   draft.birthDate, fields);
         if (!self) {

@@ -78,6 +78,9 @@ public:
                           QObject* parent = nullptr);
 
     QCoro::Task<> openCreatePlayerDialog();
+    // Saves a new player from a checked form: nothing once created, or the refusal that keeps the
+    // form open (the duplicate message, or an empty text after a failure it reported itself).
+    QCoro::Task<std::optional<QString>> createPlayer(AdminPlayerDraft draft);
     QCoro::Task<std::optional<AdminPlayerProfileData>> updatePlayerFromProfile(AdminPlayerProfileData player,
                                                                                AdminPlayerDraft draft);
     QCoro::Task<std::optional<AdminPlayerProfileData>> updatePlayerLicense(AdminPlayerProfileData player,

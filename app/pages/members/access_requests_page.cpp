@@ -315,23 +315,36 @@ QCoro::Task<bool> AccessRequestsPage::createPlayerFromRequest(access_api::Access
     }
     auto* dialog =
         AdminCreatePlayerDialog::forAccessRequest(std::move(teams), access_view::buildRequestInitialPlayer(request));
+    // A name already in the players is refused while the form is open: it stays open with what was
+    // typed, the message in it.
+    dialog->setSendHandler([self](AdminCreatePlayerDialogResult sent) -> QCoro::Task<std::optional<QString>> {
+        if (!self) {
+            co_return QString();
+        }
+        try {
+            ApiService api = self->m_api;
+            const PlayersResponse before = co_await api.getPlayers();
+            const QString key = access_view::playerMatchKey(sent.draft.firstName, sent.draft.lastName);
+            for (const PlayerEntry& player : before.players) {
+                if (access_view::playerMatchKey(player.firstName, player.lastName) == key) {
+                    co_return QStringLiteral("Un joueur avec ce nom et prenom existe deja.");
+                }
+            }
+            co_return std::nullopt;
+        } catch (...) {
+            logFailure(lcApi(), "Reading the players before a creation", std::current_exception());
+            if (self) {
+                showAccessNotice(access_api::errorMessage(std::current_exception()));
+            }
+            co_return QString();
+        }
+    });
     const std::optional<AdminCreatePlayerDialogResult> result = co_await AdminCreatePlayerDialog::show(this, dialog);
     if (!self || !result) {
         co_return false;
     }
     const AdminPlayerDraft draft = result->draft;
     ApiService api = self->m_api;
-    const PlayersResponse before = co_await api.getPlayers();
-    if (!self) {
-        co_return false;
-    }
-    const QString key = access_view::playerMatchKey(draft.firstName, draft.lastName);
-    for (const PlayerEntry& player : before.players) {
-        if (access_view::playerMatchKey(player.firstName, player.lastName) == key) {
-            showAccessNotice(QStringLiteral("Un joueur avec ce nom et prenom existe deja."));
-            co_return false;
-        }
-    }
     ApiService::PlayerFields fields;
     fields.address = draft.address;
     fields.postalCode = draft.postalCode;

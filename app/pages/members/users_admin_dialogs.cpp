@@ -19,10 +19,11 @@ constexpr int kActionCardHeight = 64;
 
 QString filledButtonStyle(const QColor& background)
 {
-    return QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px; "
-                          "padding: 0 26px; font-size: 15px; font-weight: 700; }"
+    // As the dialogs' filled buttons: the focus ring takes no room of its own.
+    return QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid transparent; "
+                          "border-radius: 12px; padding: 0 24px; font-size: 15px; font-weight: 700; }"
                           "QPushButton:hover { background: %2; }"
-                          "QPushButton:focus { border: 2px solid %3; }")
+                          "QPushButton:focus { border-color: %3; }")
         .arg(background.name(), background.darker(115).name(), background.darker(170).name());
 }
 
@@ -221,8 +222,21 @@ EditNameDialog::EditNameDialog(const QString& displayName, QWidget* parent)
     bodyLayout()->addWidget(captionedField(QStringLiteral("Nom"), m_lastName, this));
     m_save = addFilledButton(QStringLiteral("Enregistrer"));
     connect(m_save, &QPushButton::clicked, this, [this] {
-        closeWith(NameFields{m_firstName->text(), m_lastName->text()});
+        const NameFields typed{m_firstName->text(), m_lastName->text()};
+        if (displayNameFrom(typed).isEmpty()) {
+            // Nothing to save: the dialog stays open, both fields outlined.
+            m_firstName->setHasError(true);
+            m_lastName->setHasError(true);
+            return;
+        }
+        closeWith(typed);
     });
+    for (AdminTextField* field : {m_firstName, m_lastName}) {
+        connect(field, &AdminTextField::edited, this, [this] {
+            m_firstName->setHasError(false);
+            m_lastName->setHasError(false);
+        });
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,11 +284,26 @@ PasswordDialog::PasswordDialog(QWidget* parent)
     m_save = addFilledButton(QStringLiteral("Enregistrer"));
     connect(m_save, &QPushButton::clicked, this, [this] {
         PasswordInput input{m_password->text(), m_confirmation->text()};
+        // A refused password is said in the dialog, which stays open with what was typed.
+        if (const std::optional<QString> problem = passwordProblem(input)) {
+            const bool tooShort = input.password.trimmed().size() < 6;
+            m_password->setHasError(tooShort);
+            m_confirmation->setHasError(!tooShort);
+            showError(*problem);
+            return;
+        }
         // The fields forget what was typed as soon as it is handed over.
         m_password->setText(QString());
         m_confirmation->setText(QString());
         closeWith(std::move(input));
     });
+    for (AdminTextField* field : {m_password, m_confirmation}) {
+        connect(field, &AdminTextField::edited, this, [this] {
+            m_password->setHasError(false);
+            m_confirmation->setHasError(false);
+            showError(QString());
+        });
+    }
 }
 
 } // namespace detail

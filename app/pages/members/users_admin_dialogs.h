@@ -107,7 +107,8 @@ NameFields nameFieldsFor(const QString& displayName);
 QString displayNameFrom(const NameFields& fields);
 
 // "Modifier Nom Prenom": the fields "Prenom" and "Nom" under "IDENTITE"; "Enregistrer" closes
-// with the fields' texts (NameFields).
+// with the fields' texts (NameFields), unless both are blank: the dialog then stays open with both
+// fields outlined in red.
 class EditNameDialog : public UsersAdminDialogShell {
     Q_OBJECT
 public:
@@ -131,13 +132,14 @@ struct PasswordInput {
     QString confirmation;
 };
 
-// Why a new password is refused, checked after the dialog closed: "Mot de passe trop court
+// Why a new password is refused, checked by the dialog before it closes: "Mot de passe trop court
 // (6 caracteres min)." when the trimmed password has fewer than 6 characters, "La confirmation du
 // mot de passe ne correspond pas." when the trimmed texts differ; nothing when it may be sent.
 std::optional<QString> passwordProblem(const PasswordInput& input);
 
 // "Changer mot de passe": two hidden fields under "SECURITE"; "Enregistrer" closes with a
-// PasswordInput.
+// PasswordInput, or, for a password that passwordProblem() refuses, shows why in the dialog, which
+// stays open with both fields as typed.
 class PasswordDialog : public UsersAdminDialogShell {
     Q_OBJECT
 public:

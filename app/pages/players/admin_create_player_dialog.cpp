@@ -1,9 +1,10 @@
 #include "pages/players/admin_create_player_dialog.h"
 
-#include "pages/players/admin_player_status_dialogs.h"
 #include "core/clock.h"
+#include "core/detached_task.h"
 #include "core/log.h"
 #include "core/text_case.h"
+#include "pages/players/admin_player_status_dialogs.h"
 #include "services/net/app_error.h"
 
 #include <QHBoxLayout>
@@ -167,15 +168,7 @@ AdminCreatePlayerDialog::AdminCreatePlayerDialog(QList<CustomTeamEntry> teams,
     buildNavigation();
     arrange(true);
 
-    m_errorLabel = new QLabel(this);
-    m_errorLabel->setProperty("textStyle", "dialogError");
-    m_errorLabel->setWordWrap(true);
-    // The message's line is kept while there is none, so the buttons never move under the pointer.
-    QSizePolicy errorPolicy = m_errorLabel->sizePolicy();
-    errorPolicy.setRetainSizeWhenHidden(true);
-    m_errorLabel->setSizePolicy(errorPolicy);
-    m_errorLabel->hide();
-    footerLayout()->addWidget(m_errorLabel);
+    m_errorLabel = errorLine();
 
     if (!m_initialPlayer) {
         m_addAnother = addButton(QStringLiteral("Ajouter et continuer"), false);
@@ -495,8 +488,7 @@ void AdminCreatePlayerDialog::refresh()
     field(Field::BirthDate)->setHasError(m_submitted && !m_birthDate);
     field(Field::Gender)->setHasError(m_submitted && trimmedOrEmpty(m_selectedGender).isEmpty());
     field(Field::Category)->setHasError(m_submitted && trimmedOrEmpty(m_selectedCategory).isEmpty());
-    m_errorLabel->setText(m_errorText.value_or(QString()));
-    m_errorLabel->setVisible(m_errorText.has_value());
+    showError(m_errorText.value_or(QString()));
 }
 
 QString AdminCreatePlayerDialog::resolveTeamIdFromCategory() const
@@ -506,6 +498,9 @@ QString AdminCreatePlayerDialog::resolveTeamIdFromCategory() const
 
 void AdminCreatePlayerDialog::submit(bool addAnother)
 {
+    if (m_sending) {
+        return;
+    }
     const QString teamId = resolveTeamIdFromCategory();
     const QString firstName = textField(Field::FirstName)->text().trimmed();
     const QString lastName = textField(Field::LastName)->text().trimmed();
@@ -557,7 +552,49 @@ void AdminCreatePlayerDialog::submit(bool addAnother)
     d.medicalCertificateDate =
         m_medicalCertificateDate ? detail::toIsoDate(*m_medicalCertificateDate) : QString();
     result.addAnother = addAnother;
-    closeWith(result);
+    if (!m_sendHandler) {
+        closeWith(result);
+        return;
+    }
+    detachTask(send(std::move(result)));
+}
+
+QCoro::Task<> AdminCreatePlayerDialog::send(AdminCreatePlayerDialogResult result)
+{
+    QPointer<AdminCreatePlayerDialog> self(this);
+    const SendHandler handler = m_sendHandler;
+    m_sending = true;
+    const QList<QPushButton*> buttons{m_submit, m_addAnother};
+    for (QPushButton* button : buttons) {
+        if (button != nullptr) {
+            button->setEnabled(false);
+        }
+    }
+    std::optional<QString> refusal;
+    try {
+        refusal = co_await handler(result);
+    } catch (...) {
+        // The handler reports its own failures; the form stays open with what was typed.
+        logFailure(lcUi(), "sending a player sheet", std::current_exception());
+        refusal = QString();
+    }
+    if (!self) {
+        co_return;
+    }
+    m_sending = false;
+    for (QPushButton* button : buttons) {
+        if (button != nullptr) {
+            button->setEnabled(true);
+        }
+    }
+    if (!refusal) {
+        closeWith(result);
+        co_return;
+    }
+    if (!refusal->isEmpty()) {
+        m_errorText = *refusal;
+        refresh();
+    }
 }
 
 QCoro::Task<> AdminCreatePlayerDialog::pickBirthDate()

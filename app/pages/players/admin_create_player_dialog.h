@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/admin_dialogs.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/api/custom_team_entry.h"
+#include "ui/admin_dialogs.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -102,6 +103,14 @@ public:
     static QCoro::Task<std::optional<AdminCreatePlayerDialogResult>> show(QWidget* host,
                                                                           AdminCreatePlayerDialog* dialog);
 
+    // What the opener does with a form that passed the form's own checks, before the form closes
+    // with it: saves it and yields nothing, and the form closes with its result; or refuses it with
+    // a text, and the form stays open with everything typed, the text (when not empty) in its error
+    // line. Its sending buttons are disabled while it runs. Without one the form closes at once.
+    using SendHandler = std::function<QCoro::Task<std::optional<QString>>(AdminCreatePlayerDialogResult)>;
+    void setSendHandler(SendHandler handler) { m_sendHandler = std::move(handler); }
+    bool isSending() const { return m_sending; }
+
     // Replaces the sheet the form starts from and fills the form again from it.
     void setInitialPlayer(std::optional<AdminPlayerProfileData> player);
 
@@ -165,6 +174,7 @@ private:
     void activate(Field field);
     void clearForm();
     std::optional<Field> fieldOfEditor(const QObject* editor) const;
+    QCoro::Task<> send(AdminCreatePlayerDialogResult result);
 
     QList<CustomTeamEntry> m_teams;
     std::optional<AdminPlayerProfileData> m_initialPlayer;
@@ -189,4 +199,6 @@ private:
     std::optional<QDate> m_medicalCertificateDate;
     std::optional<QString> m_errorText;
     bool m_submitted = false;
+    SendHandler m_sendHandler;
+    bool m_sending = false;
 };

@@ -163,6 +163,20 @@ void TeamActionButton::paintEvent(QPaintEvent*)
                        ::icons::pixmap(QStringLiteral("chevron_right"), theme::textMuted, 22, devicePixelRatioF()));
 }
 
+namespace {
+// A required field left blank: outlined in red and given the focus, until the user types in it.
+void markMissing(AdminTextField* field)
+{
+    field->setHasError(true);
+    field->lineEdit()->setFocus(Qt::OtherFocusReason);
+}
+
+void clearMarkWhenEdited(AdminTextField* field)
+{
+    QObject::connect(field, &AdminTextField::edited, field, [field] { field->setHasError(false); });
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Chooser
 
@@ -239,6 +253,8 @@ TeamFormDialog::TeamFormDialog(Mode mode, ApiService api, const TeamFormValues& 
     m_submit = addButton(mode == Mode::Create ? QStringLiteral("Creer l equipe") : QStringLiteral("Enregistrer"), true);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_switch, &QAbstractButton::toggled, this, [this] { showSwitchState(); });
+    clearMarkWhenEdited(m_name);
+    clearMarkWhenEdited(m_scorencoId);
     showSwitchState();
 }
 
@@ -259,7 +275,18 @@ QCoro::Task<> TeamFormDialog::submit()
     const QString name = m_name->text().trimmed();
     const QString scorencoId = m_scorencoId->text().trimmed();
     const bool linked = m_switch->isChecked();
-    if (!m_submit->isEnabled() || name.isEmpty() || (linked && scorencoId.isEmpty())) {
+    if (!m_submit->isEnabled()) {
+        co_return;
+    }
+    // Nothing is sent without a name, nor without an identifier for a Score n Co team: the form
+    // stays open and shows what is missing.
+    if (linked && scorencoId.isEmpty()) {
+        markMissing(m_scorencoId);
+    }
+    if (name.isEmpty()) {
+        markMissing(m_name);
+    }
+    if (name.isEmpty() || (linked && scorencoId.isEmpty())) {
         co_return;
     }
     const QString category = m_category->shownValue().value_or(QString());
@@ -282,12 +309,17 @@ CategoryFormDialog::CategoryFormDialog(ApiService api, QWidget* parent)
     bodyLayout()->addWidget(captioned(QStringLiteral("Nom de la categorie"), m_name, this));
     m_submit = addButton(QStringLiteral("Creer"), true);
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
+    clearMarkWhenEdited(m_name);
 }
 
 QCoro::Task<> CategoryFormDialog::submit()
 {
     const QString name = m_name->text().trimmed();
-    if (!m_submit->isEnabled() || name.isEmpty()) {
+    if (!m_submit->isEnabled()) {
+        co_return;
+    }
+    if (name.isEmpty()) {
+        markMissing(m_name);
         co_return;
     }
     co_await sendFormRequest(this, m_submit, m_api.createCustomCategory(name));
@@ -365,12 +397,19 @@ RenameCategorySheet::RenameCategorySheet(ApiService api, QString categoryId, con
     column->addWidget(m_save);
     connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
     connect(m_name, &QLineEdit::returnPressed, this, [this] { submit(); });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this] { theme::setStyleProperty(m_name, "missing", false); });
 }
 
 QCoro::Task<> RenameCategorySheet::submit()
 {
     const QString name = m_name->text().trimmed();
-    if (!m_save->isEnabled() || name.isEmpty()) {
+    if (!m_save->isEnabled()) {
+        co_return;
+    }
+    if (name.isEmpty()) {
+        theme::setStyleProperty(m_name, "missing", true);
+        m_name->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     co_await sendFormRequest(this, m_save, m_api.updateCustomCategory(m_categoryId, name));

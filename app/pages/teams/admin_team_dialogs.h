@@ -17,7 +17,8 @@ class ToggleSwitch;
 // The dialogs and sheets through which the teams administration changes teams and categories.
 // The forms send their own request: a success closes them with true, a failure shows "Erreur API."
 // and keeps them open with what was typed; the submit button is disabled while its request runs,
-// so one press sends one request.
+// so one press sends one request. A blank required field sends nothing: the form stays open with
+// that field outlined in red and focused.
 namespace detail {
 
 // The notice of every failed change.
