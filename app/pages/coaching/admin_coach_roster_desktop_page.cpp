@@ -105,12 +105,16 @@ QWidget* presenceCell(const coach_roster::RosterRow& row)
         return none;
     }
     auto* box = new QWidget;
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
+    // The bar gives way before the percentage does in a narrow column.
     auto* bar = new RatioBar(*row.presenceRate, row.availability->accent, theme::ratioTrack, 6);
-    bar->setFixedWidth(56);
-    line->addWidget(bar, 0, Qt::AlignVCenter);
+    bar->setMinimumWidth(24);
+    bar->setMaximumWidth(56);
+    bar->setSizePolicy(QSizePolicy::Expanding, bar->sizePolicy().verticalPolicy());
+    line->addWidget(bar, 1, Qt::AlignVCenter);
     auto* text = labels::text(coach_roster::percentText(*row.presenceRate), 13, QFont::Bold, row.availability->accent);
     text->setObjectName(QStringLiteral("rosterPresence"));
     line->addWidget(text);
@@ -206,7 +210,9 @@ void AdminCoachRosterDesktopPage::buildContent()
                                   {QStringLiteral("STATUS"), 12},
                                   {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
-    m_table->setMinimumTableWidth(1000); // narrower, the table scrolls sideways rather than cut its texts
+    // The table takes the content area's width, its names cut with an ellipsis, so that its actions
+    // and its pager stay in sight; only narrower than this does it scroll sideways.
+    m_table->setMinimumTableWidth(640);
     m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
     m_table->pager()->setPageNumbersShown(false);
     m_table->pager()->setSpacing(10);
