@@ -137,7 +137,7 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
         for (const QString& word : c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
         }
-        m_minimumWidths.append(static_cast<int>(std::ceil(longestWord)) + 2);
+        m_minimumWidths.append(std::max(c.minimumWidth, static_cast<int>(std::ceil(longestWord)) + 2));
     }
     QWidget* header = makeLine(captions, true);
     column->addWidget(header);

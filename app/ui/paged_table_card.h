@@ -36,6 +36,7 @@ public:
         int stretch = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
         int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
+        int minimumWidth = 0; // the column is never narrower (a chip that must show whole)
     };
     enum class BodyState { Placeholder, Progress, Empty, Rows };
 
@@ -93,7 +94,7 @@ private:
     QWidget* makeLine(const QList<QWidget*>& cells, bool header);
 
     QList<Column> m_columns;
-    // Per column, the width of the longest word of its caption.
+    // Per column, its own minimum width or the width of the longest word of its caption, the larger.
     QList<int> m_minimumWidths;
     int m_minimumTableWidth = 0;
     int m_rowHeight = 72;

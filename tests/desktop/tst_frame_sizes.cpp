@@ -216,6 +216,15 @@ private Q_SLOTS:
             }
         }
 
+        // Coach roster: every availability chip whole.
+        QVERIFY(fixture.openSection(Section::coachRoster));
+        QVERIFY(settle());
+        const QList<Pill*> chips = fixture.frame().sectionContent()->findChildren<Pill*>(QStringLiteral("rosterStatus"));
+        QVERIFY(!chips.isEmpty());
+        for (Pill* chip : chips) {
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+        }
+
         // Teams: "Gerer" and the delete button of each line, and pages 2 to 4.
         QVERIFY(fixture.openSection(Section::teams));
         QVERIFY(settle());

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -95,6 +96,28 @@ QWidget* playerCell(const AdminPlayerProfileData& player)
     texts->addWidget(birth);
     row->addLayout(texts, 1);
     return box;
+}
+
+// The availability chip of a line.
+Pill* statusChip(const coach_roster::AvailabilityState& state)
+{
+    auto* chip = new Pill(state.label, state.foreground, state.background);
+    chip->setObjectName(QStringLiteral("rosterStatus"));
+    chip->setBold(true);
+    chip->setFontPixelSize(10);
+    chip->setPadding(8, 4);
+    return chip;
+}
+
+// The width of the widest availability chip: the status column never cuts one.
+int statusColumnWidth()
+{
+    int widest = 0;
+    for (const auto* state : {&coach_roster::AvailabilityState::available(), &coach_roster::AvailabilityState::toVerify()}) {
+        const std::unique_ptr<Pill> chip(statusChip(*state));
+        widest = std::max(widest, chip->sizeHint().width());
+    }
+    return widest;
 }
 
 QWidget* presenceCell(const coach_roster::RosterRow& row)
@@ -207,7 +230,7 @@ void AdminCoachRosterDesktopPage::buildContent()
                                   {QStringLiteral("BUTS"), 8, Qt::AlignCenter},
                                   {QStringLiteral("PASSES\nD"), 10, Qt::AlignCenter},
                                   {QStringLiteral("PRESENCE\nTOTALE"), 15},
-                                  {QStringLiteral("STATUS"), 12},
+                                  {QStringLiteral("STATUS"), 12, Qt::AlignLeft, 0, statusColumnWidth()},
                                   {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
     // The table takes the content area's width, its names cut with an ellipsis, so that its actions
@@ -334,11 +357,7 @@ void AdminCoachRosterDesktopPage::fillTable()
             cells->setContentsMargins(24, 0, 24, 0);
             auto* goals = new Pill(QString::number(row.goals), theme::clubRed, theme::paleRose);
             goals->setBold(true);
-            auto* status = new Pill(row.availability->label, row.availability->foreground, row.availability->background);
-            status->setObjectName(QStringLiteral("rosterStatus"));
-            status->setBold(true);
-            status->setFontPixelSize(10);
-            status->setPadding(8, 4);
+            Pill* status = statusChip(*row.availability);
             auto* position = new ElidedLabel(row.position);
             labels::style(position, 13, QFont::Medium, theme::textMuted);
             m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
