@@ -57,8 +57,29 @@ bool EngineWindow::createHostWindow(const QString& title, QPoint origin, QSize s
     return onWindowCreated();
 }
 
-void EngineWindow::placeWindow(QPoint origin, QSize size)
+QRect fitWindowToScreen(QPoint origin, QSize size)
 {
+    QScreen* screen = QGuiApplication::screenAt(origin);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen == nullptr) {
+        return {origin, size};
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize fitted = size.boundedTo(room.size());
+    const QPoint at(std::clamp(origin.x(), room.left(), room.right() + 1 - fitted.width()),
+                    std::clamp(origin.y(), room.top(), room.bottom() + 1 - fitted.height()));
+    return {at, fitted};
+}
+
+void EngineWindow::placeWindow(QPoint requestedOrigin, QSize requestedSize)
+{
+    // A screen smaller than the window asked for gets a window of its own size, wholly on it: a
+    // window running past the screen's edge hides its right side with no way to reach it.
+    const QRect fitted = fitWindowToScreen(requestedOrigin, requestedSize);
+    const QPoint origin = fitted.topLeft();
+    const QSize size = fitted.size();
     // Windows: the outer frame in physical pixels, scaled by the DPI of the monitor nearest the
     // origin. Elsewhere the toolkit's own scaling stands in for the DPI factor.
     const unsigned dpi = hostwin::monitorDpiNear(origin.x(), origin.y());

@@ -61,6 +61,11 @@ private:
     quint64 m_paintHolds = 0;
 };
 
+// The outer frame of a window asked for at `origin` with `size`, fitted to the available room of
+// the screen at `origin` (or the primary screen): no larger than that room, and moved so that it
+// lies wholly inside it.
+QRect fitWindowToScreen(QPoint origin, QSize size);
+
 // Shows a start-up failure: on the standard error always, and in a message box when the program
 // has a real screen. `afterShown` runs once the user closed the box (at once without one).
 void reportHostFailure(const QString& message, bool showBox, std::function<void()> afterShown);

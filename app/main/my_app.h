@@ -14,9 +14,10 @@ class MyApp : public QWidget {
 public:
     static constexpr const char* kAuthRoute = "/auth";
     static constexpr const char* kTitle = "ZELK";
-    // The smallest window in which the desktop's dashboard still shows whole (its title in full,
-    // no card cut); the window cannot be made smaller.
-    static constexpr QSize kMinimumSize{1240, 690};
+    // The smallest window the desktop is laid out for: the sidebar at its full width beside a top
+    // bar that keeps the title, the bell and the profile menu whole (the sections scroll or wrap
+    // within it); the window cannot be made smaller.
+    static constexpr QSize kMinimumSize{1024, 640};
 
     explicit MyApp(QWidget* parent = nullptr);
     ~MyApp() override;

@@ -2,6 +2,21 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <algorithm>
+
+namespace {
+
+// The width a layout keeps for `widget` at the least: its minimum width when one is set, else its
+// minimum size hint.
+int leastWidth(const QWidget* widget)
+{
+    if (widget->minimumWidth() > 0) {
+        return widget->minimumWidth();
+    }
+    return std::max(0, widget->minimumSizeHint().width());
+}
+
+} // namespace
 
 AdaptiveColumns::AdaptiveColumns(QWidget* main, QWidget* side, int sideWidth, int spacing, int breakpoint,
                                  QWidget* parent)
@@ -19,6 +34,20 @@ AdaptiveColumns::AdaptiveColumns(QWidget* main, QWidget* side, int sideWidth, in
     arrange(false);
 }
 
+int AdaptiveColumns::breakpoint() const
+{
+    if (m_breakpoint != kFitMain) {
+        return m_breakpoint;
+    }
+    return leastWidth(m_main) + m_layout->spacing() + m_sideWidth;
+}
+
+QSize AdaptiveColumns::minimumSizeHint() const
+{
+    const int stacked = std::max(leastWidth(m_main), leastWidth(m_side));
+    return {stacked, QWidget::minimumSizeHint().height()};
+}
+
 bool AdaptiveColumns::hasHeightForWidth() const
 {
     return true;
@@ -30,7 +59,7 @@ int AdaptiveColumns::heightForWidth(int width) const
     auto heightOf = [](QWidget* w, int wd) {
         return w->hasHeightForWidth() ? w->heightForWidth(wd) : w->sizeHint().height();
     };
-    if (width >= m_breakpoint) {
+    if (width >= breakpoint()) {
         const int mainWidth = std::max(0, width - m_sideWidth - spacing);
         return std::max(heightOf(m_main, mainWidth), heightOf(m_side, m_sideWidth));
     }
@@ -49,7 +78,7 @@ bool AdaptiveColumns::event(QEvent* event)
 void AdaptiveColumns::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool wide = event->size().width() >= m_breakpoint;
+    const bool wide = event->size().width() >= breakpoint();
     if (wide != m_sideBySide) {
         arrange(wide);
     }

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
+#include <algorithm>
 
 namespace labels {
 
@@ -25,6 +26,23 @@ void style(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& col
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
+}
+
+void fitText(QLabel* label, int pixelSize, int width)
+{
+    QFont f = label->font();
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    for (int size = pixelSize; size >= 8; --size) {
+        f.setPixelSize(size);
+        const QFontMetrics metrics(f);
+        const bool fits = std::all_of(lines.cbegin(), lines.cend(), [&metrics, width](const QString& line) {
+            return metrics.horizontalAdvance(line) <= width;
+        });
+        if (fits) {
+            break;
+        }
+    }
+    label->setFont(f);
 }
 
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent)

@@ -23,6 +23,9 @@ QLabel* text(const QString& text, int pixelSize, QFont::Weight weight, const QCo
              QWidget* parent = nullptr);
 // Gives `label` that size, weight and colour (for labels of other kinds, such as ElidedLabel).
 void style(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& color);
+// Sets the font of `label` to the largest pixel size, `pixelSize` at most, at which every line of
+// its text fits in `width` pixels (a text in a box of fixed width, such as a month's name).
+void fitText(QLabel* label, int pixelSize, int width);
 // A square label showing the icon `name` of the icon font.
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent = nullptr);
 // A horizontal line one pixel high.

@@ -1,19 +1,24 @@
 #include "ui/paged_table_card.h"
 
 #include "ui/card_frame.h"
+#include "ui/elided_label.h"
 #include "ui/labels.h"
 #include "ui/pager.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
 
+#include <QBoxLayout>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -116,10 +121,23 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
     column->setSpacing(0);
 
     QList<QWidget*> captions;
+    m_minimumWidths.clear();
     for (const Column& c : m_columns) {
-        QLabel* caption = labels::text(c.caption, 12, QFont::Bold, theme::textMuted, nullptr);
+        // A caption wider than its column goes on two lines, and is cut only past them.
+        auto* caption = new ElidedLabel(c.caption);
+        labels::style(caption, 12, QFont::Bold, theme::textMuted);
+        caption->setMaximumLines(2);
+        caption->setAlignment((c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
         caption->setObjectName(QStringLiteral("columnCaption"));
         captions.append(caption);
+        // A column is never narrower than the longest word of its caption, so that no word of a
+        // caption is cut while the table has its minimum width.
+        const QFontMetricsF metrics(caption->font());
+        qreal longestWord = 0;
+        for (const QString& word : c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
+        }
+        m_minimumWidths.append(std::max(c.minimumWidth, static_cast<int>(std::ceil(longestWord)) + 2));
     }
     QWidget* header = makeLine(captions, true);
     column->addWidget(header);
@@ -135,13 +153,16 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
     column->addWidget(m_footerDivider);
     auto* footer = new QWidget(m_card);
     m_footer = footer;
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(24, 14, 24, 14);
-    m_footerLabel = labels::text(QString(), 13, QFont::Normal, theme::textMuted, footer);
+    m_footerRow = new QBoxLayout(QBoxLayout::LeftToRight, footer);
+    m_footerRow->setContentsMargins(24, 14, 24, 14);
+    m_footerRow->setSpacing(12);
+    m_footerLabel = new ElidedLabel(QString(), footer);
+    labels::style(m_footerLabel, 13, QFont::Normal, theme::textMuted);
     m_footerLabel->setObjectName(QStringLiteral("pageRangeText"));
     m_pager = new Pager(footer);
-    footerRow->addWidget(m_footerLabel, 1);
-    footerRow->addWidget(m_pager);
+    m_footerRow->addWidget(m_footerLabel, 1);
+    m_footerRow->addWidget(m_pager);
+    footer->installEventFilter(this);
     column->addWidget(footer);
     connect(m_pager, &Pager::pageRequested, this, &PagedTableCard::pageRequested);
 
@@ -216,6 +237,7 @@ void PagedTableCard::layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells)
             box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             row->addWidget(box);
         } else {
+            box->setMinimumWidth(m_minimumWidths.value(i));
             row->addWidget(box, m_columns.at(i).stretch);
         }
     }
@@ -332,6 +354,35 @@ void PagedTableCard::setFooter(const paging::Slice& slice, const QString& noun, 
 {
     m_footerLabel->setText(paging::rangeText(slice, noun, style));
     m_pager->setPages(slice.pageCount, slice.pageIndex);
+    arrangeFooter();
+}
+
+bool PagedTableCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_footer && event->type() == QEvent::Resize) {
+        arrangeFooter();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PagedTableCard::arrangeFooter()
+{
+    // The range text and the page buttons on one row while both fit whole, else the buttons under
+    // the text, at the right.
+    const QMargins margins = m_footerRow->contentsMargins();
+    const int room = m_footer->width() - margins.left() - margins.right();
+    const int needed = m_footerLabel->sizeHint().width() + m_footerRow->spacing() + m_pager->sizeHint().width();
+    const bool oneRow = needed <= room;
+    if (oneRow == (m_footerRow->direction() == QBoxLayout::LeftToRight)) {
+        return;
+    }
+    m_footerRow->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_footerRow->setAlignment(m_pager, oneRow ? Qt::Alignment() : Qt::AlignRight);
+}
+
+bool PagedTableCard::isFooterOnOneRow() const
+{
+    return m_footerRow->direction() == QBoxLayout::LeftToRight;
 }
 
 void PagedTableCard::setFooterVisible(bool visible)

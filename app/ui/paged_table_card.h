@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CardFrame;
+class QBoxLayout;
 class QColor;
 class QHBoxLayout;
 class QLabel;
@@ -15,8 +16,10 @@ class QVBoxLayout;
 class Pager;
 
 // A white table card with a band of column captions, a body of lines, and a footer holding the
-// range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons. The columns share the
-// width in fixed proportions; below a minimum width the whole card scrolls horizontally. The body
+// range text ("Affichage de 1 a 5 sur 12 equipes") and the page buttons, which go under the text
+// when the row is too narrow for both. The columns share the width in fixed proportions (a caption
+// wider than its column takes two lines); below a minimum width the whole card scrolls
+// horizontally. The body
 // shows placeholder lines (or a progress ring) while loading, a sentence when there is nothing, or the lines of the
 // current page, with a divider between lines.
 //
@@ -33,6 +36,7 @@ public:
         int stretch = 1;
         Qt::Alignment alignment = Qt::AlignLeft;
         int fixedWidth = 0; // > 0: this width in pixels, the stretch is ignored
+        int minimumWidth = 0; // the column is never narrower (a chip that must show whole)
     };
     enum class BodyState { Placeholder, Progress, Empty, Rows };
 
@@ -73,17 +77,25 @@ public:
     void setFooterVisible(bool visible);
     bool isFooterVisible() const;
     QLabel* footerLabel() const { return m_footerLabel; }
+    // Whether the page buttons stand beside the range text (false: under it).
+    bool isFooterOnOneRow() const;
     Pager* pager() const { return m_pager; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:
     void pageRequested(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void arrangeFooter();
     void clearBody();
     QWidget* makeLine(const QList<QWidget*>& cells, bool header);
 
     QList<Column> m_columns;
+    // Per column, its own minimum width or the width of the longest word of its caption, the larger.
+    QList<int> m_minimumWidths;
     int m_minimumTableWidth = 0;
     int m_rowHeight = 72;
     QScrollArea* m_scroll = nullptr;
@@ -91,6 +103,7 @@ private:
     QVBoxLayout* m_body = nullptr;
     QWidget* m_footer = nullptr;
     QWidget* m_footerDivider = nullptr;
+    QBoxLayout* m_footerRow = nullptr;
     QLabel* m_footerLabel = nullptr;
     Pager* m_pager = nullptr;
     QLabel* m_empty = nullptr;

@@ -2,7 +2,9 @@
 
 #include "ui/icons.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -154,5 +156,20 @@ void Pill::paintEvent(QPaintEvent*)
         textBox.setWidth(textWidth + 1);
     }
     const QString shown = fontMetrics().elidedText(m_text, Qt::ElideRight, textBox.width());
+    m_cut = shown != m_text;
     painter.drawText(textBox, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+bool Pill::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (m_cut) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_text, this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }

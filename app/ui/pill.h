@@ -6,7 +6,7 @@
 
 // A short text on a coloured, rounded background: category tags, counters ("3 EQUIPES"), state
 // tags ("LIVE"), and square letter badges. Painted by itself; a text wider than the room it gets
-// is cut with an ellipsis.
+// is cut with an ellipsis, and hovering the pill then shows the whole text.
 //
 //   auto* tag = new Pill(QStringLiteral("U13"), theme::textDark, theme::fieldFill);
 //   auto* badge = new Pill(QStringLiteral("A"), fg, bg);
@@ -39,7 +39,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the text was cut when last drawn.
+    bool isElided() const { return m_cut; }
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -52,4 +56,5 @@ private:
     int m_square = 0;
     QString m_icon;
     bool m_dot = false;
+    bool m_cut = false;
 };

@@ -184,7 +184,7 @@ detail::AgendaEventCard* agendaCard(AdminCalendarDesktopPage* page, const QStrin
 void triggerMenu(detail::AgendaEventCard* card, const QString& action)
 {
     QVERIFY(card != nullptr && card->menuButton() != nullptr);
-    for (QAction* a : card->menuButton()->menu()->actions()) {
+    for (QAction* a : card->actionsMenu()->actions()) {
         if (a->text() == action) {
             a->trigger();
             return;

@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void fileSelectorFiltersAndDialog();
     void programFindsDataFolderAndPassesArguments();
     void windowPaintsOnceItsViewHoldsAScreen();
+    void windowFitsItsScreen();
     void programExitsWithOneWithoutView();
     void programExitsWithOneWithoutSettingsFile();
 };
@@ -507,6 +509,19 @@ void TestHost::windowPaintsOnceItsViewHoldsAScreen()
             QTRY_VERIFY_WITH_TIMEOUT(window.updatesEnabled(), 3000);
         }
     }
+}
+
+void TestHost::windowFitsItsScreen()
+{
+    // A window asked larger than its screen gets the screen's room, moved wholly onto it; a smaller
+    // one keeps its place and size.
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect large = fitWindowToScreen(room.topLeft() + QPoint(10, 10), room.size() + QSize(256, 80));
+    QCOMPARE(large, room);
+    const QRect small = fitWindowToScreen(room.topLeft() + QPoint(10, 10), QSize(400, 300));
+    QCOMPARE(small, QRect(room.topLeft() + QPoint(10, 10), QSize(400, 300)));
+    const QRect pushed = fitWindowToScreen(room.bottomRight() - QPoint(100, 100), QSize(400, 300));
+    QCOMPARE(pushed, QRect(room.bottomRight() - QPoint(399, 299), QSize(400, 300)));
 }
 
 void TestHost::programFindsDataFolderAndPassesArguments()

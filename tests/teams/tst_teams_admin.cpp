@@ -538,9 +538,13 @@ private slots:
         }
         QCOMPARE(grounds, QStringList({"Libre jusqu au Ven 18:30", "Reserve aujourd hui", "Aucune reservation a venir"}));
         saveGrab(screen.window, QStringLiteral("teams-section.png"));
-        // Narrower than the table: the table scrolls sideways and the summary cards are stacked.
+        // Narrower: the summary cards are stacked, and the table takes the width it has, its
+        // actions and its pages in sight without sideways scrolling.
         screen.window.resize(960, 720);
-        QTRY_VERIFY(table->scrollArea()->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(table->width() <= 960);
+        processPendingEvents();
+        QVERIFY(!table->scrollArea()->horizontalScrollBar()->isVisible());
+        QVERIFY(table->scrollArea()->widget()->width() <= table->scrollArea()->viewport()->width());
         QTRY_VERIFY(content->groundsCard()->geometry().bottom() < content->teamsTile()->mapTo(content->groundsCard()->parentWidget(), QPoint()).y());
         saveGrab(screen.window, QStringLiteral("teams-section-narrow.png"));
         screen.window.resize(1280, 720);

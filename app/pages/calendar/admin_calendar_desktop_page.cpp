@@ -13,6 +13,7 @@
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
 
 #include <QBoxLayout>
 #include <QHash>
@@ -387,9 +388,8 @@ void AdminCalendarDesktopPage::arrange(bool wide)
         rows->setSpacing(16);
         rows->addWidget(m_toolbar);
         rows->addWidget(m_retryBar);
-        m_narrowView = new QScrollArea(m_arrangement);
-        m_narrowView->setFrameShape(QFrame::NoFrame);
-        m_narrowView->setWidgetResizable(true);
+        // The page's grey shows between the cards, as in the wide arrangement.
+        m_narrowView = makeTransparentScrollArea(m_arrangement);
         auto* body = new QWidget(m_narrowView);
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
@@ -400,6 +400,7 @@ void AdminCalendarDesktopPage::arrange(bool wide)
         column->addWidget(m_mini);
         column->addWidget(m_agenda);
         m_narrowView->setWidget(body);
+        body->setAutoFillBackground(false); // setWidget() turned it on
         rows->addWidget(m_narrowView, 1);
     }
     m_shownLayout->addWidget(m_arrangement);

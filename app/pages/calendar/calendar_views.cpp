@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/labels.h"
 #include "ui/network_image.h"
+#include "ui/popup_placement.h"
 #include "ui/theme.h"
 #include "ui/transparent_scroll_area.h"
 
@@ -178,6 +179,10 @@ QHash<QDate, QList<calendar::CalendarEvent>> groupByDay(const QList<calendar::Ca
 
 // ---- Toolbar ----
 
+namespace {
+constexpr int kMonthTitlePixels = 22;
+} // namespace
+
 CalendarToolbar::CalendarToolbar(QWidget* parent)
     : QWidget(parent)
 {
@@ -185,7 +190,7 @@ CalendarToolbar::CalendarToolbar(QWidget* parent)
     m_navigation = new QWidget(this);
     auto* flow = new FlowLayout(m_navigation, 12, 10);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_title = labels::text(QString(), 22, QFont::Bold, theme::textDark, m_navigation);
+    m_title = labels::text(QString(), kMonthTitlePixels, QFont::Bold, theme::textDark, m_navigation);
     m_title->setObjectName(QStringLiteral("calendarMonthTitle"));
     m_title->setFixedWidth(110);
     flow->addWidget(m_title);
@@ -242,6 +247,8 @@ CalendarToolbar::CalendarToolbar(QWidget* parent)
 void CalendarToolbar::setMonth(QDate month)
 {
     m_title->setText(monthTitle(month));
+    // The longer names ("Septembre", "Décembre") in a smaller size, so the box keeps its width.
+    labels::fitText(m_title, kMonthTitlePixels, m_title->width());
 }
 
 void CalendarToolbar::setFilterActive(bool active)
@@ -578,13 +585,13 @@ AgendaEventCard::AgendaEventCard(calendar::CalendarEvent event, QWidget* parent)
         m_menu->setIcon(::icons::icon(QStringLiteral("more_horiz"), theme::textMuted, 22));
         m_menu->setAutoRaise(true);
         m_menu->setCursor(Qt::PointingHandCursor);
-        m_menu->setPopupMode(QToolButton::InstantPopup);
-        m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-        auto* menu = new QMenu(m_menu);
-        connect(menu->addAction(QStringLiteral("Modifier")), &QAction::triggered, this, &AgendaEventCard::editRequested);
-        connect(menu->addAction(QStringLiteral("Supprimer")), &QAction::triggered, this,
+        m_actionsMenu = new QMenu(m_menu);
+        connect(m_actionsMenu->addAction(QStringLiteral("Modifier")), &QAction::triggered, this,
+                &AgendaEventCard::editRequested);
+        connect(m_actionsMenu->addAction(QStringLiteral("Supprimer")), &QAction::triggered, this,
                 &AgendaEventCard::deleteRequested);
-        m_menu->setMenu(menu);
+        // Below the button, ending at its right edge when the window has no room to the right.
+        connect(m_menu, &QToolButton::clicked, this, [this] { popups::openBelow(m_actionsMenu, m_menu); });
         top->addWidget(m_menu);
     }
     column->addLayout(top);

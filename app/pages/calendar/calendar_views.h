@@ -15,6 +15,7 @@ class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QMenu;
 class QToolButton;
 class QVBoxLayout;
 
@@ -205,6 +206,8 @@ public:
     const calendar::CalendarEvent& event() const { return m_event; }
     // The actions button; null for an entry of the match-data service (read-only).
     QToolButton* menuButton() const { return m_menu; }
+    // The "Modifier" / "Supprimer" menu that the button opens (null without the button).
+    QMenu* actionsMenu() const { return m_actionsMenu; }
     // The texts shown, top to bottom: badge, time, title, venue.
     QStringList texts() const;
     void setActionsEnabled(bool enabled);
@@ -220,6 +223,7 @@ private:
     calendar::CalendarEvent m_event;
     QList<QLabel*> m_labels;
     QToolButton* m_menu = nullptr;
+    QMenu* m_actionsMenu = nullptr;
 };
 
 // The agenda of one day: a header with the day, then its entries or "Aucun évènement pour cette

@@ -31,6 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -97,6 +98,28 @@ QWidget* playerCell(const AdminPlayerProfileData& player)
     return box;
 }
 
+// The availability chip of a line.
+Pill* statusChip(const coach_roster::AvailabilityState& state)
+{
+    auto* chip = new Pill(state.label, state.foreground, state.background);
+    chip->setObjectName(QStringLiteral("rosterStatus"));
+    chip->setBold(true);
+    chip->setFontPixelSize(10);
+    chip->setPadding(8, 4);
+    return chip;
+}
+
+// The width of the widest availability chip: the status column never cuts one.
+int statusColumnWidth()
+{
+    int widest = 0;
+    for (const auto* state : {&coach_roster::AvailabilityState::available(), &coach_roster::AvailabilityState::toVerify()}) {
+        const std::unique_ptr<Pill> chip(statusChip(*state));
+        widest = std::max(widest, chip->sizeHint().width());
+    }
+    return widest;
+}
+
 QWidget* presenceCell(const coach_roster::RosterRow& row)
 {
     if (!row.presenceRate) {
@@ -105,12 +128,16 @@ QWidget* presenceCell(const coach_roster::RosterRow& row)
         return none;
     }
     auto* box = new QWidget;
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
+    // The bar gives way before the percentage does in a narrow column.
     auto* bar = new RatioBar(*row.presenceRate, row.availability->accent, theme::ratioTrack, 6);
-    bar->setFixedWidth(56);
-    line->addWidget(bar, 0, Qt::AlignVCenter);
+    bar->setMinimumWidth(24);
+    bar->setMaximumWidth(56);
+    bar->setSizePolicy(QSizePolicy::Expanding, bar->sizePolicy().verticalPolicy());
+    line->addWidget(bar, 1, Qt::AlignVCenter);
     auto* text = labels::text(coach_roster::percentText(*row.presenceRate), 13, QFont::Bold, row.availability->accent);
     text->setObjectName(QStringLiteral("rosterPresence"));
     line->addWidget(text);
@@ -203,10 +230,12 @@ void AdminCoachRosterDesktopPage::buildContent()
                                   {QStringLiteral("BUTS"), 8, Qt::AlignCenter},
                                   {QStringLiteral("PASSES\nD"), 10, Qt::AlignCenter},
                                   {QStringLiteral("PRESENCE\nTOTALE"), 15},
-                                  {QStringLiteral("STATUS"), 12},
+                                  {QStringLiteral("STATUS"), 12, Qt::AlignLeft, 0, statusColumnWidth()},
                                   {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
-    m_table->setMinimumTableWidth(1000); // narrower, the table scrolls sideways rather than cut its texts
+    // The table takes the content area's width, its names cut with an ellipsis, so that its actions
+    // and its pager stay in sight; only narrower than this does it scroll sideways.
+    m_table->setMinimumTableWidth(640);
     m_table->pager()->setArrowTexts(QStringLiteral("Precedent"), QStringLiteral("Suivant"));
     m_table->pager()->setPageNumbersShown(false);
     m_table->pager()->setSpacing(10);
@@ -328,11 +357,7 @@ void AdminCoachRosterDesktopPage::fillTable()
             cells->setContentsMargins(24, 0, 24, 0);
             auto* goals = new Pill(QString::number(row.goals), theme::clubRed, theme::paleRose);
             goals->setBold(true);
-            auto* status = new Pill(row.availability->label, row.availability->foreground, row.availability->background);
-            status->setObjectName(QStringLiteral("rosterStatus"));
-            status->setBold(true);
-            status->setFontPixelSize(10);
-            status->setPadding(8, 4);
+            Pill* status = statusChip(*row.availability);
             auto* position = new ElidedLabel(row.position);
             labels::style(position, 13, QFont::Medium, theme::textMuted);
             m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -495,14 +496,10 @@ void AdminDashboardCalendarCard::redraw()
             rowLayout->addWidget(icon);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(1);
-            auto* title = new QLabel(row);
-            title->setTextFormat(Qt::PlainText);
+            auto* title = new ElidedLabel(event.title, row);
             title->setProperty("textStyle", "smallItemTitle");
-            title->setText(title->fontMetrics().elidedText(event.title, Qt::ElideRight, 200));
-            auto* subtitle = new QLabel(row);
-            subtitle->setTextFormat(Qt::PlainText);
+            auto* subtitle = new ElidedLabel(event.subtitle, row);
             subtitle->setProperty("textStyle", "detail");
-            subtitle->setText(subtitle->fontMetrics().elidedText(event.subtitle, Qt::ElideRight, 200));
             texts->addWidget(title);
             texts->addWidget(subtitle);
             rowLayout->addLayout(texts, 1);
@@ -537,9 +534,11 @@ void AdminDashboardCalendarCard::redraw()
         rowLayout->addWidget(icon);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* first = new QLabel(m_emptyText, row);
+        auto* first = new ElidedLabel(m_emptyText, row);
+        first->setObjectName(QStringLiteral("calendarEmptyText"));
         first->setProperty("textStyle", "smallItemTitle");
-        auto* second = new QLabel(m_upcomingText, row);
+        first->setMaximumLines(2); // the side column is narrow
+        auto* second = new ElidedLabel(m_upcomingText, row);
         second->setProperty("textStyle", "detail");
         texts->addWidget(first);
         texts->addWidget(second);

@@ -1,6 +1,8 @@
 #include "pages/desktop/admin_dashboard_cards.h"
 
 #include "pages/desktop/admin_dashboard_calendar_card.h"
+#include "ui/adaptive_columns.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -373,28 +375,31 @@ void AdminDashboardBody::build()
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("dashboardContent"));
-    auto* columns = new QHBoxLayout(content);
-    columns->setContentsMargins(0, 0, 8, 8);
-    columns->setSpacing(24);
-    auto* main = new QVBoxLayout;
+    auto* page = new QVBoxLayout(content);
+    page->setContentsMargins(0, 0, 8, 8);
+    auto* mainWidget = new QWidget(content);
+    auto* main = new QVBoxLayout(mainWidget);
+    main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(24);
-    columns->addLayout(main, 1);
-    // The side column is a widget of fixed width holding its own layout.
     auto* sideWidget = new QWidget(content);
-    sideWidget->setFixedWidth(kSideColumnWidth);
     auto* side = new QVBoxLayout(sideWidget);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(24);
-    columns->addWidget(sideWidget, 0, Qt::AlignTop);
+    // The side column at its width beside the main one while the main column keeps its room;
+    // in a narrower window it goes below, at the page's width.
+    m_columns = new AdaptiveColumns(mainWidget, sideWidget, kSideColumnWidth, 24, AdaptiveColumns::kFitMain,
+                                    content);
+    page->addWidget(m_columns);
+    page->addStretch(1);
     scroll->setWidget(content);
 
     auto* topRow = new QHBoxLayout;
     topRow->setSpacing(24);
-    topRow->addWidget(buildRosterCard(content));
-    topRow->addWidget(buildPendingDocumentsCard(content), 1);
+    topRow->addWidget(buildRosterCard(mainWidget));
+    topRow->addWidget(buildPendingDocumentsCard(mainWidget), 1);
     main->addLayout(topRow);
-    main->addWidget(buildFinanceCard(content));
-    main->addWidget(buildPitchCard(content));
+    main->addWidget(buildFinanceCard(mainWidget));
+    main->addWidget(buildPitchCard(mainWidget));
     main->addStretch(1);
 
     side->addWidget(buildActionCard(sideWidget));
@@ -648,8 +653,11 @@ QWidget* AdminDashboardBody::buildPendingRequestsCard(QWidget* parent)
     auto* requests = new AdminDashboardCard(parent);
     requests->setObjectName(QStringLiteral("pendingRequestsCard"));
     auto* requestsHeader = new QHBoxLayout;
-    auto* requestsTitle = makeLabel(QStringLiteral("Demandes en attente"), "dashSideTitle", requests);
-    requestsTitle->setMinimumWidth(requestsTitle->sizeHint().width());
+    // Beside "Voir tout" in the narrow side column the title takes two lines.
+    auto* requestsTitle = new ElidedLabel(QStringLiteral("Demandes en attente"), requests);
+    requestsTitle->setProperty("textStyle", "dashSideTitle");
+    requestsTitle->setObjectName(QStringLiteral("pendingRequestsTitle"));
+    requestsTitle->setMaximumLines(2);
     requestsHeader->addWidget(requestsTitle, 1);
     auto* seeAll = new QPushButton(QStringLiteral("Voir tout"), requests);
     seeAll->setObjectName(QStringLiteral("pendingRequestsSeeAll"));

@@ -15,6 +15,7 @@
 class QScrollArea;
 class QVBoxLayout;
 class AdminDashboardCalendarCard;
+class AdaptiveColumns;
 
 namespace detail {
 
@@ -114,6 +115,8 @@ public:
     void setStats(const AdminDesktopStats& stats);
     const AdminDesktopStats& stats() const { return m_stats; }
     AdminDashboardCalendarCard* calendarCard() const { return m_calendar; }
+    // The main column and the side column (beside it, or below it in a narrow window).
+    AdaptiveColumns* columns() const { return m_columns; }
     // The expense bars shown now.
     QList<detail::ExpenseItem> expenseItems() const { return m_expenseItems; }
 
@@ -151,4 +154,5 @@ private:
     QLabel* m_accessSubtitle = nullptr;
     QLabel* m_supportSubtitle = nullptr;
     AdminDashboardCalendarCard* m_calendar = nullptr;
+    AdaptiveColumns* m_columns = nullptr;
 };

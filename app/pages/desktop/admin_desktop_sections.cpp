@@ -125,30 +125,6 @@ QString sectionName(AdminDesktopSection section)
     return QString::fromLatin1(names.at(static_cast<size_t>(section)));
 }
 
-// ---- ElidedLabel ----
-
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent)
-{
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setTextFormat(Qt::PlainText);
-}
-
-QSize ElidedLabel::minimumSizeHint() const
-{
-    return QSize(0, QLabel::minimumSizeHint().height());
-}
-
-void ElidedLabel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    painter.drawText(area, static_cast<int>(alignment() | Qt::TextSingleLine), shown);
-}
-
 // ---- DesktopCard ----
 
 DesktopCard::DesktopCard(int radius, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_desktop_section.h"
 #include "pages/desktop/admin_desktop_stats.h"
+#include "ui/elided_label.h"
 
 #include <QColor>
 #include <QLabel>
@@ -42,18 +43,6 @@ AdminDesktopSection initialSection(bool adminAccess);
 
 // Stable names ("dashboard", "coachRoster", ...), for object names and test output.
 QString sectionName(AdminDesktopSection section);
-
-// A one-line label that cuts its text with an ellipsis when the room is short.
-class ElidedLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit ElidedLabel(const QString& text = QString(), QWidget* parent = nullptr);
-
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // A white card with rounded corners and a soft shadow.
 class DesktopCard : public QWidget {

@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_sidebar.h"
 
 #include "ui/assets.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
@@ -221,13 +222,12 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     header->addWidget(m_logo, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
-    // The club's whole name, on up to three lines: a real club's name rarely fits on one line
-    // beside the logo, and cut it would not say which club this is.
-    m_clubName = new QLabel(QString(), this);
+    // The club's name on one line, cut with an ellipsis when long (the whole name shows on hover):
+    // the header keeps one height whatever the name, so the entries below do not move when the
+    // club's branding arrives.
+    m_clubName = new ElidedLabel(QString(), this);
     m_clubName->setObjectName(QStringLiteral("sidebarClubName"));
-    m_clubName->setTextFormat(Qt::PlainText);
-    m_clubName->setWordWrap(true);
-    setPixelFont(m_clubName, 16, QFont::ExtraBold);
+    setPixelFont(m_clubName, 20, QFont::ExtraBold);
     setTextColor(m_clubName, Qt::white);
     auto* caption = new QLabel(QStringLiteral("Administration"), this);
     caption->setObjectName(QStringLiteral("sidebarCaption"));

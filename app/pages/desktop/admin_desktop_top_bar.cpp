@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_desktop_sections.h"
 #include "ui/icons.h"
+#include "ui/popup_placement.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace detail {
 
@@ -106,16 +109,23 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     , m_inputs(inputs)
 {
     setObjectName(QStringLiteral("desktopAdminTopBar"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(14);
+    m_firstRow = new QHBoxLayout;
+    m_firstRow->setSpacing(kSpacing);
+    m_searchRow = new QHBoxLayout;
+    m_searchRow->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(m_firstRow);
+    rows->addLayout(m_searchRow);
+    QHBoxLayout* row = m_firstRow;
 
     // 1. Icon, title and subtitle.
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("topBarIcon"));
-    icon->setPixmap(
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("topBarIcon"));
+    m_icon->setPixmap(
         icons::pixmap(QStringLiteral("desktop_windows"), theme::skyBlue, 30, devicePixelRatioF()));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new ElidedLabel(QString(), this);
@@ -138,7 +148,7 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     m_search->setClearButtonEnabled(false);
     m_search->addAction(icons::icon(QStringLiteral("search"), theme::fieldIcon, 20),
                         QLineEdit::LeadingPosition);
-    row->addWidget(m_search, 0, Qt::AlignVCenter);
+    // Placed by arrange(): beside the title when the row has room, else on a row of its own.
 
     // 3. The bell and its count.
     m_bell = new AdminNotificationBell(this);
@@ -157,10 +167,10 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     row->addWidget(m_openButton, 0, Qt::AlignVCenter);
 
     // 5. A thin separator.
-    auto* separator = new QFrame(this);
-    separator->setObjectName(QStringLiteral("topBarSeparator"));
-    separator->setFixedSize(1, 38);
-    row->addWidget(separator, 0, Qt::AlignVCenter);
+    m_separator = new QFrame(this);
+    m_separator->setObjectName(QStringLiteral("topBarSeparator"));
+    m_separator->setFixedSize(1, 38);
+    row->addWidget(m_separator, 0, Qt::AlignVCenter);
 
     // 6. The profile block and its menu.
     auto* profile = new ProfileButton(this);
@@ -200,12 +210,60 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     m_signOutAction->setData(kLogoutValue);
     connect(m_profileMenu, &QMenu::triggered, this,
             [this](QAction* action) { Q_EMIT profileMenuChosen(action->data().toString()); });
-    connect(profile, &QAbstractButton::clicked, this, [this] {
-        const QPoint below = m_profileButton->mapToGlobal(QPoint(0, m_profileButton->height() + 6));
-        m_profileMenu->popup(below);
-    });
+    // Below the block, ending at its right edge when the window has no room to the right.
+    connect(profile, &QAbstractButton::clicked, this,
+            [this] { popups::openBelow(m_profileMenu, m_profileButton); });
 
+    arrange(true);
     setInputs(inputs);
+}
+
+int DesktopAdminTopBar::oneRowWidth() const
+{
+    int width = m_icon->sizeHint().width() + kTitleRoom + m_search->minimumWidth();
+    int parts = 3;
+    for (QWidget* part : {static_cast<QWidget*>(m_bell), static_cast<QWidget*>(m_openButton),
+                          static_cast<QWidget*>(m_separator), static_cast<QWidget*>(m_profileButton)}) {
+        if (!part->isHidden()) {
+            width += part->sizeHint().width();
+            ++parts;
+        }
+    }
+    return width + kSpacing * (parts - 1);
+}
+
+QSize DesktopAdminTopBar::minimumSizeHint() const
+{
+    // Narrower than one row allows, the search field goes below: the bar never asks the window for
+    // the one-row width.
+    QSize size = QWidget::minimumSizeHint();
+    if (m_oneRow) {
+        size.setWidth(std::max(size.width() - m_search->minimumWidth() - kSpacing, m_search->minimumWidth()));
+    }
+    return size;
+}
+
+void DesktopAdminTopBar::arrange(bool oneRow)
+{
+    if (m_arranged && oneRow == m_oneRow) {
+        return;
+    }
+    m_arranged = true;
+    m_oneRow = oneRow;
+    m_firstRow->removeWidget(m_search);
+    m_searchRow->removeWidget(m_search);
+    if (oneRow) {
+        // After the icon and the titles.
+        m_firstRow->insertWidget(2, m_search, 0, Qt::AlignVCenter);
+    } else {
+        m_searchRow->addWidget(m_search, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
+void DesktopAdminTopBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrange(width() >= oneRowWidth());
 }
 
 void DesktopAdminTopBar::setInputs(const Inputs& inputs)
@@ -220,6 +278,9 @@ void DesktopAdminTopBar::setInputs(const Inputs& inputs)
     m_bell->setVisible(inputs.showBell);
 
     m_bell->setNotifications(inputs.notifications, inputs.notificationCount);
+    if (width() > 0) {
+        arrange(width() >= oneRowWidth());
+    }
 }
 
 QString DesktopAdminTopBar::bellBadgeText() const

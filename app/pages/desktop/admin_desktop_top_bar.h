@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -28,7 +29,9 @@ protected:
 };
 
 // The row above the content of the desktop: the section's title, the search field, the bell, the
-// open button of full-page sections and the profile block with its menu.
+// open button of full-page sections and the profile block with its menu. In a narrow window, where
+// the row would leave the title too little room, the search field goes to a second row below, so
+// that the title, the bell and the profile menu stay whole.
 class DesktopAdminTopBar : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +74,12 @@ public:
     QString subtitleText() const;
     QString adminNameText() const;
     QString roleText() const;
+    // Whether the search field stands in the one row (false: on the second row).
+    bool isOneRow() const { return m_oneRow; }
+    // The narrowest width at which everything stands in one row.
+    int oneRowWidth() const;
+
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // "Ouvrir", shown for the sections that open as full pages.
@@ -80,8 +89,23 @@ Q_SIGNALS:
     // An entry of the profile menu, by its value (kLogoutValue: "Se deconnecter").
     void profileMenuChosen(const QString& value);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The room the title keeps beside the search field before the field moves to its own row.
+    static constexpr int kTitleRoom = 260;
+    static constexpr int kSpacing = 16;
+
+    void arrange(bool oneRow);
+
     Inputs m_inputs;
+    QHBoxLayout* m_firstRow;
+    QHBoxLayout* m_searchRow;
+    bool m_oneRow = false;
+    bool m_arranged = false;
+    QLabel* m_icon;
+    QWidget* m_separator;
     QLabel* m_title;
     QLabel* m_subtitle;
     QLineEdit* m_search;

@@ -25,7 +25,8 @@ namespace {
 
 constexpr int kAccessSideColumnWidth = 340;
 constexpr int kAccessColumnGap = 28;
-constexpr int kAccessSectionMargin = 32;
+// The view lines up with the top bar on the left; on the right it leaves room for the scroll bar.
+constexpr int kAccessSectionRightMargin = 8;
 constexpr int kAccessActionsWidth = 120;
 
 CardFrame* accessSectionCard(QWidget* parent)
@@ -90,9 +91,9 @@ DesktopAccessRequestRow::DesktopAccessRequestRow(const AccessRequestEntry& reque
     whoText->setSpacing(2);
     auto* name = new ElidedLabel(title, who);
     labels::style(name, 14, QFont::Bold, theme::textDark);
-    auto* sub = labels::text(subtitle, 12, QFont::Normal, theme::textMuted, who);
-    sub->setWordWrap(true);
-    sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
+    auto* sub = new ElidedLabel(subtitle, who);
+    labels::style(sub, 12, QFont::Normal, theme::textMuted);
+    sub->setMaximumLines(2);
     whoText->addWidget(name);
     whoText->addWidget(sub);
     whoRow->addLayout(whoText, 1);
@@ -113,9 +114,11 @@ DesktopAccessRequestRow::DesktopAccessRequestRow(const AccessRequestEntry& reque
     row->addWidget(chipCell, 2);
 
     // Date.
+    // The day and the time on two lines when the column is narrow.
     auto* dateLabel = new ElidedLabel(date, this);
+    dateLabel->setObjectName(QStringLiteral("accessRequestDate"));
     labels::style(dateLabel, 12, QFont::Normal, theme::textMuted);
-    dateLabel->setToolTip(date);
+    dateLabel->setMaximumLines(2);
     dateLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(dateLabel, 2);
 
@@ -129,8 +132,11 @@ DesktopAccessRequestRow::DesktopAccessRequestRow(const AccessRequestEntry& reque
     dot->setFixedSize(8, 8);
     dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(theme::css(statusDotColor(request.status))));
     statusRow->addWidget(dot);
-    statusRow->addWidget(labels::text(status, 13, QFont::DemiBold, statusColor(request.status), statusCell));
-    statusRow->addStretch(1);
+    auto* statusText = new ElidedLabel(status, statusCell);
+    statusText->setObjectName(QStringLiteral("accessRequestStatus"));
+    labels::style(statusText, 13, QFont::DemiBold, statusColor(request.status));
+    statusText->setMaximumLines(2);
+    statusRow->addWidget(statusText, 1);
     row->addWidget(statusCell, 2);
 
     // Actions, only for a pending request.
@@ -234,7 +240,7 @@ AccessDesktopSection::AccessDesktopSection(QWidget* parent)
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kAccessSectionMargin, 28, kAccessSectionMargin, 32);
+    column->setContentsMargins(0, 28, kAccessSectionRightMargin, 32);
     column->setSpacing(0);
 
     // Main column.
@@ -326,7 +332,7 @@ AccessDesktopSection::AccessDesktopSection(QWidget* parent)
     sideColumn->addStretch(1);
 
     m_columns = new AdaptiveColumns(main, side, kAccessSideColumnWidth, kAccessColumnGap,
-                                    kAccessSideBySideWidth - 2 * kAccessSectionMargin, content);
+                                    kAccessSideBySideWidth - kAccessSectionRightMargin, content);
     column->addWidget(m_columns);
     column->addStretch(1);
     scroll->setWidget(content);

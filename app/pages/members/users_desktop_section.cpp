@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kUsersSideColumnWidth = 320;
 constexpr int kUsersColumnGap = 28;
+constexpr int kUsersRightMargin = 8;
 constexpr int kUserRowHeight = 76;
 constexpr int kUserActionsWidth = 112;
 
@@ -145,7 +146,7 @@ DesktopUserRow::DesktopUserRow(const UserEntry& user, bool busy)
     m_status = pill;
 
     // Last connection.
-    m_lastConnection = new QLabel(lastConnectionLabel(user));
+    m_lastConnection = new ElidedLabel(lastConnectionLabel(user));
     setSectionText(m_lastConnection, theme::textMuted, 13);
 
     // Actions.
@@ -324,7 +325,8 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 28, 32, 32);
+    // In line with the top bar on the left; room for the scroll bar on the right.
+    column->setContentsMargins(0, 28, kUsersRightMargin, 32);
     column->setSpacing(24);
 
     auto* header = new QVBoxLayout;
@@ -368,7 +370,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     sideColumn->addWidget(m_help);
     sideColumn->addStretch(1);
     m_columns = new AdaptiveColumns(m_table, side, kUsersSideColumnWidth, kUsersColumnGap,
-                                    kUsersSideBySideWidth, content);
+                                    kUsersSideBySideWidth - kUsersRightMargin, content);
     column->addWidget(m_columns);
     column->addStretch(1);
     m_scroll->setWidget(content);

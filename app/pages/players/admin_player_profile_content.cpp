@@ -14,6 +14,7 @@
 #include "ui/pill.h"
 #include "ui/theme.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,8 +96,58 @@ QList<ProfileLineLook> profileStatusLooks(const AdminPlayerProfileData& player, 
     };
 }
 
-// A rounded line: the icon on its disc, the title over the subtitle, the badge and, when the line
-// can be tapped, a chevron.
+// Puts the badge of a status line beside its texts when the line is wide, else under them: the
+// status card is a third of the profile's width, narrow in a small window, where a licence number
+// and "Numero de licence" side by side would both be cut. All lines of the card are as wide, so
+// they all take the same arrangement.
+class StatusLineArranger : public QObject {
+public:
+    StatusLineArranger(QWidget* line, QGridLayout* grid, QWidget* badge)
+        : QObject(line)
+        , m_line(line)
+        , m_grid(grid)
+        , m_badge(badge)
+    {
+        line->installEventFilter(this);
+        arrange(true);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_line && event->type() == QEvent::Resize) {
+            arrange(false);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void arrange(bool first)
+    {
+        const bool beside = m_line->width() >= kBesideWidth;
+        if (!first && beside == m_beside) {
+            return;
+        }
+        m_beside = beside;
+        m_grid->removeWidget(m_badge);
+        if (beside) {
+            m_grid->addWidget(m_badge, 0, 2, 2, 1, Qt::AlignVCenter);
+        } else {
+            m_grid->addWidget(m_badge, 1, 1, Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+
+    // From this width on the badge stands beside the texts, which keep about 130 pixels.
+    static constexpr int kBesideWidth = 360;
+
+    QWidget* m_line;
+    QGridLayout* m_grid;
+    QWidget* m_badge;
+    bool m_beside = true;
+};
+
+// A rounded line: the icon on its disc, the title over the subtitle, the badge (beside them, or
+// under them when the line is narrow) and, when the line can be tapped, a chevron.
 ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* parent)
 {
     auto* line = new ClickableBox(parent);
@@ -105,33 +156,38 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     if (look.tappable) {
         line->setCursor(Qt::PointingHandCursor);
     }
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(12);
+    auto* grid = new QGridLayout(line);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
     auto* disc = new QLabel(line);
     disc->setFixedSize(40, 40);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(look.icon, look.accent, 20, 2.0));
     disc->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;").arg(look.disc.name(QColor::HexArgb)));
-    row->addWidget(disc);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    // Wrapped rather than cut: the column of the status card is narrow on small windows.
-    auto* title = labels::text(look.title, 14, QFont::Bold, theme::textDark, line);
-    title->setWordWrap(true);
-    auto* subtitle = labels::text(look.subtitle, 12, QFont::Normal, theme::textMuted, line);
-    subtitle->setWordWrap(true);
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    row->addLayout(texts, 1);
+    grid->addWidget(disc, 0, 0, 2, 1, Qt::AlignVCenter);
+    auto* texts = new QWidget(line);
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(2);
+    auto* title = new ElidedLabel(look.title, texts);
+    labels::style(title, 14, QFont::Bold, theme::textDark);
+    auto* subtitle = new ElidedLabel(look.subtitle, texts);
+    labels::style(subtitle, 12, QFont::Normal, theme::textMuted);
+    subtitle->setMaximumLines(2);
+    textColumn->addWidget(title);
+    textColumn->addWidget(subtitle);
+    grid->addWidget(texts, 0, 1, Qt::AlignVCenter);
+    grid->setColumnStretch(1, 1);
     auto* badge = new Pill(look.badge, look.accent, profileTint(look.accent), line);
     badge->setObjectName(QStringLiteral("statusBadge"));
     badge->setBold(true);
     badge->setFontPixelSize(11);
-    row->addWidget(badge);
     if (look.tappable) {
-        row->addWidget(labels::icon(QStringLiteral("chevron_right"), theme::textFaint, 20, line));
+        grid->addWidget(labels::icon(QStringLiteral("chevron_right"), theme::textFaint, 20, line), 0, 3, 2, 1,
+                        Qt::AlignVCenter);
     }
+    new StatusLineArranger(line, grid, badge);
     for (QWidget* child : line->findChildren<QWidget*>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -438,7 +494,6 @@ QWidget* AdminPlayerProfileContent::buildInfoCard(const AdminPlayerProfileData& 
         texts->setSpacing(3);
         texts->addWidget(labels::text(caption.toUpper(), 11, QFont::Bold, theme::textFaint, item));
         auto* shown = new ElidedLabel(value, item);
-        shown->setToolTip(value);
         labels::style(shown, 15, QFont::DemiBold, theme::textDark);
         texts->addWidget(shown);
         row->addLayout(texts, 1);

@@ -33,9 +33,12 @@ using detail::TeamsView;
 
 namespace {
 
-// The table keeps this width and scrolls sideways when the screen is narrower; from this width on
-// the two summary cards sit side by side.
+// From this width on the two summary cards sit side by side.
 constexpr int kWideWidth = 1100;
+// The table takes the width it is given, its names and coaches cut with an ellipsis, so that its
+// actions and its pages stay in sight in the desktop's content area; only narrower than this does
+// it keep this width and scroll sideways.
+constexpr int kTableMinimumWidth = 600;
 
 ElidedLabel* makeElided(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color)
 {
@@ -191,7 +194,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
                                   {QStringLiteral("Categorie"), 15},
                                   {QStringLiteral("Entraineur"), 18},
                                   {QStringLiteral("Actions"), 22, Qt::AlignRight}});
-    m_table->setMinimumTableWidth(kWideWidth);
+    m_table->setMinimumTableWidth(kTableMinimumWidth);
     connect(m_table, &PagedTableCard::pageRequested, this, &AdminTeamsContent::showPage);
     layout->addWidget(m_table);
     auto* errorCard = new CardFrame;

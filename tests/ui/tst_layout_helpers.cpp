@@ -1,0 +1,244 @@
+// The shared pieces that let screens fit narrow windows: the elided label (one or more lines, the
+// whole text on hover), the table card's footer and column widths, the main and side columns that
+// stack, and where menus open.
+
+#include "core/paging.h"
+#include "support/wait.h"
+#include "ui/adaptive_columns.h"
+#include "ui/elided_label.h"
+#include "ui/pager.h"
+#include "ui/paged_table_card.h"
+#include "ui/popup_placement.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+// A label `width` pixels wide showing `text` on up to `lines` lines.
+std::unique_ptr<ElidedLabel> labelOf(const QString& text, int width, int lines = 1)
+{
+    auto label = std::make_unique<ElidedLabel>(text);
+    QFont f = label->font();
+    f.setPixelSize(13);
+    label->setFont(f);
+    label->setMaximumLines(lines);
+    label->resize(width, label->heightForWidth(width) > 0 ? label->heightForWidth(width) : 20);
+    return label;
+}
+
+int advance(const QLabel& label, const QString& text)
+{
+    return label.fontMetrics().horizontalAdvance(text);
+}
+
+} // namespace
+
+class TestLayoutHelpers : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { qApp->setStyleSheet(theme::styleSheet()); }
+
+    void elidedLabelOnOneLine()
+    {
+        const QString text = QStringLiteral("Football Club Valbrune Orsimont");
+        auto wide = labelOf(text, 1000);
+        QVERIFY(!wide->isElided());
+        QCOMPARE(wide->shownText(), text);
+        QVERIFY(wide->effectiveToolTip().isEmpty());
+
+        auto narrow = labelOf(text, advance(*wide, QStringLiteral("Football Club")));
+        QVERIFY(narrow->isElided());
+        QVERIFY(narrow->shownText().endsWith(QChar(0x2026)));
+        QVERIFY(advance(*narrow, narrow->shownText()) <= narrow->width());
+        QCOMPARE(narrow->text(), text);
+        QCOMPARE(narrow->effectiveToolTip(), text);
+        // Hovering shows the whole text.
+        narrow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(narrow.get()));
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), narrow->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(narrow.get(), &hover);
+        QVERIFY(waitUntil([] { return QToolTip::isVisible(); }));
+        QCOMPARE(QToolTip::text(), text);
+        QToolTip::hideText();
+        // A tooltip of the label's own wins.
+        narrow->setToolTip(QStringLiteral("Nom du club"));
+        QCOMPARE(narrow->effectiveToolTip(), QStringLiteral("Nom du club"));
+        // Any label can be made narrow: it never asks for its whole text.
+        QVERIFY(narrow->minimumSizeHint().width() < advance(*narrow, text));
+    }
+
+    void elidedLabelOnSeveralLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widest");  // the part that sets the width
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("two words on two lines")
+            << QStringLiteral("DERNIÈRE CONNEXION") << QStringLiteral("CONNEXION")
+            << QStringList{QStringLiteral("DERNIÈRE"), QStringLiteral("CONNEXION")} << false;
+        QTest::newRow("line break of the text")
+            << QStringLiteral("MATCHS\nJOUES") << QStringLiteral("MATCHS JOUES")
+            << QStringList{QStringLiteral("MATCHS"), QStringLiteral("JOUES")} << false;
+        QTest::newRow("one line when it fits")
+            << QStringLiteral("11-12-2026 . 21:14:00") << QStringLiteral("11-12-2026 . 21:14:00")
+            << QStringList{QStringLiteral("11-12-2026 . 21:14:00")} << false;
+        QTest::newRow("day and time")
+            << QStringLiteral("11-12-2026 . 21:14:00") << QStringLiteral("11-12-2026 .")
+            << QStringList{QStringLiteral("11-12-2026 ."), QStringLiteral("21:14:00")} << false;
+    }
+
+    void elidedLabelOnSeveralLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, widest);
+        QFETCH(QStringList, shown);
+        QFETCH(bool, cut);
+        auto probe = labelOf(QString(), 10);
+        auto label = labelOf(text, advance(*probe, widest) + 2, 2);
+        QCOMPARE(label->shownText(), shown.join(QLatin1Char('\n')));
+        QCOMPARE(label->isElided(), cut);
+        QCOMPARE(label->heightForWidth(label->width()),
+                 int(shown.size()) * label->fontMetrics().lineSpacing());
+    }
+
+    void elidedLabelCutsOnlyItsLastLine()
+    {
+        const QString text = QStringLiteral("Parent (Enfant: Raphael Francois, Romain Bonnet)");
+        auto probe = labelOf(QString(), 10);
+        auto label = labelOf(text, advance(*probe, QStringLiteral("Parent (Enfant:")) + 2, 2);
+        const QStringList lines = label->shownText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("Parent (Enfant:"));
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        QVERIFY(label->isElided());
+        QCOMPARE(label->effectiveToolTip(), text);
+    }
+
+    // The range text and the page buttons side by side while both fit, else the buttons under the
+    // text; a caption never narrower than its longest word; no sideways scrolling above the
+    // table's minimum width.
+    void tableFooterAndColumns()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* table = new PagedTableCard({{QStringLiteral("UTILISATEUR"), 4},
+                                          {QStringLiteral("DERNIÈRE CONNEXION"), 1},
+                                          {QStringLiteral("ACTIONS"), 1, Qt::AlignRight}});
+        layout->addWidget(table);
+        QList<QList<QWidget*>> rows;
+        for (int i = 0; i < 4; ++i) {
+            rows.append({new QLabel(QStringLiteral("Nom %1").arg(i)), new QLabel(QStringLiteral("Il y a 4 j")),
+                         new QPushButton(QStringLiteral("Gerer"))});
+        }
+        table->setRows(rows);
+        table->setFooter(paging::slice(43, 4, 0), QStringLiteral("utilisateurs"), paging::RangeStyle::Dash);
+        window.resize(1100, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        processPendingEvents();
+        QVERIFY(table->isFooterOnOneRow());
+        QCOMPARE(table->pager()->pageCount(), 11);
+
+        window.resize(620, 600);
+        QVERIFY(waitUntil([table] { return !table->isFooterOnOneRow(); }));
+        processPendingEvents();
+        QVERIFY(!table->scrollArea()->horizontalScrollBar()->isVisible());
+        const QRect pager(table->pager()->mapTo(&window, QPoint(0, 0)), table->pager()->size());
+        const QRect range(table->footerLabel()->mapTo(&window, QPoint(0, 0)), table->footerLabel()->size());
+        QVERIFY(pager.top() >= range.bottom());
+        QVERIFY(pager.right() < window.width());
+        // The one-share captions keep their words whole: two lines for "DERNIÈRE CONNEXION".
+        for (auto* caption : table->findChildren<ElidedLabel*>(QStringLiteral("columnCaption"))) {
+            QVERIFY2(!caption->isElided(), qPrintable(caption->text()));
+        }
+        auto* last = table->findChildren<ElidedLabel*>(QStringLiteral("columnCaption")).at(1);
+        QCOMPARE(last->shownText(), QStringLiteral("DERNIÈRE\nCONNEXION"));
+
+        window.resize(1100, 600);
+        QVERIFY(waitUntil([table] { return table->isFooterOnOneRow(); }));
+    }
+
+    // Side by side while the main column keeps its minimum width, else stacked; never asking its
+    // parent for the side-by-side width, so a narrower page stacks it instead of cutting it.
+    void columnsStackWhenTheMainColumnLacksRoom()
+    {
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* main = new QWidget;
+        main->setMinimumWidth(500);
+        main->setMinimumHeight(100);
+        auto* side = new QWidget;
+        side->setMinimumHeight(100);
+        auto* columns = new AdaptiveColumns(main, side, 300, 24, AdaptiveColumns::kFitMain);
+        scroll.setWidget(columns);
+        QCOMPARE(columns->breakpoint(), 500 + 24 + 300);
+        QCOMPARE(columns->minimumSizeHint().width(), 500);
+
+        scroll.resize(900, 400);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QVERIFY(waitUntil([columns] { return columns->isSideBySide(); }));
+        scroll.resize(700, 400);
+        QVERIFY(waitUntil([columns] { return !columns->isSideBySide(); }));
+        processPendingEvents();
+        QVERIFY(columns->width() <= scroll.viewport()->width());
+        QCOMPARE(side->width(), columns->width());
+    }
+
+    // Below the anchor, starting at its left edge; ending at its right edge when the room ends
+    // first; above it when there is no room below; never outside the room.
+    void popupPlacement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("expected");
+        QTest::newRow("room on the right") << QRect(100, 50, 40, 40) << QSize(200, 100) << QPoint(100, 96);
+        QTest::newRow("profile block at the right edge") << QRect(870, 30, 140, 48) << QSize(200, 60)
+                                                         << QPoint(810, 84);
+        QTest::newRow("no room below") << QRect(600, 580, 40, 40) << QSize(160, 100) << QPoint(600, 474);
+        QTest::newRow("wider than the room") << QRect(500, 50, 40, 40) << QSize(1200, 100) << QPoint(0, 96);
+    }
+
+    void popupPlacement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, expected);
+        QCOMPARE(popups::placeBelow(anchor, size, QRect(0, 0, 1024, 640)), expected);
+    }
+
+    // A menu opened from a button at the right edge of its window stays in the window.
+    void menuOpensInsideTheWindow()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        auto* button = new QPushButton(QStringLiteral("Profil"), &window);
+        button->setGeometry(520, 20, 70, 40);
+        QMenu menu(&window);
+        menu.addAction(QStringLiteral("Se deconnecter avec un long libelle"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        popups::openBelow(&menu, button);
+        QVERIFY(waitUntil([&menu] { return menu.isVisible(); }));
+        const QRect inside = popups::roomAround(button);
+        QVERIFY(inside.contains(menu.geometry()));
+        // Opened towards the left, the room on the right being too short.
+        QVERIFY(menu.geometry().left() < button->mapToGlobal(QPoint(0, 0)).x());
+        menu.close();
+    }
+};
+
+QTEST_MAIN(TestLayoutHelpers)
+#include "tst_layout_helpers.moc"
