@@ -193,6 +193,16 @@ def scroll_up(times=5, at=(780, 420)):
     scroll_down(times, at, button=4)
 
 
+def scroll_to(name=None, role=None, tip=None, most=40):
+    """Turns the wheel down a few steps at a time until the control shows on the screen."""
+    for _ in range(0, most, 3):
+        found = find_all(name, role, tip)
+        if found:
+            return found[0]
+        scroll_down(3)
+    raise Missing("no %s %r below" % (role or "control", name if name is not None else tip))
+
+
 # ---- pictures ----
 
 def shot(name):
@@ -320,8 +330,12 @@ def admin_sections():
             section(label, 3.0)
             shot(name)
             if label in ("Effectif", "Calendrier", "Comptabilite", "Parametres"):
-                # The calendar's day agenda stands under its month grid.
-                scroll_down(30 if label == "Calendrier" else 8)
+                if label == "Calendrier":
+                    # The day agenda under the month grid, with today's events.
+                    scroll_to(tip="Actions")
+                    scroll_down(2)
+                else:
+                    scroll_down(8)
                 shot(name + "-below")
         attempt(name, take)
 
@@ -438,8 +452,8 @@ def admin_dialogs():
     dialog("dialog-event-time-picker", lambda: (click(find_event_create_button(), 1.2),
                                                 click_on(tip="Heure", role="text")), close_two)
     # The "..." menu of an event of the day agenda, under the month grid (today's events).
-    dialog("menu-event-options", lambda: (scroll_down(30), click_on(tip="Actions", last=False)),
-           lambda: (key("Escape"), scroll_up(30)))
+    dialog("menu-event-options", lambda: (close_overlays(3), click(scroll_to(tip="Actions"))),
+           lambda: (key("Escape"), scroll_up(40)))
 
     # Accounting.
     attempt("section-accounting-open", lambda: section("Comptabilite", 3.0))
@@ -484,7 +498,7 @@ def open_payment_methods():
 def close_two():
     """Closes a dialog opened from another dialog, then that one."""
     close_dialog()
-    settle(0.6)
+    settle(1.2)
     close_dialog()
 
 
