@@ -698,6 +698,12 @@ private Q_SLOTS:
         QVERIFY(!page->convocationCards().first().isPublished);
         QVERIFY(page->overview());
         QCOMPARE(page->overview()->teamLabel, QStringLiteral("SENIORS A"));
+        // The demo's results strip and its legend count the same matches.
+        const coach::OverviewData& overview = *page->overview();
+        QCOMPARE(overview.form.size(), 5);
+        QCOMPARE(overview.form.count(coach::winColor()), overview.wins);
+        QCOMPARE(overview.form.count(coach::drawColor()), overview.draws);
+        QCOMPARE(overview.form.count(coach::lossColor()), overview.losses);
         QVERIFY(!page->markersByDay().value(QStringLiteral("2026-12-16")).isEmpty());
         for (const coach::CalendarMarker& marker : page->markersByDay().value(QStringLiteral("2026-12-17"))) {
             QVERIFY(marker.label != QStringLiteral("Entrainement - Gymnase Jean Moulin")); // U13's training

@@ -86,6 +86,15 @@ std::unique_ptr<CoachConvocationsState> loadedState(EventEntry event = matchEven
     return state;
 }
 
+// Waits until the state has stored its last change and its save has come back: a save still on its
+// way when the state goes makes it send the change again on leaving (to whichever backend is
+// configured by then).
+void settle(const CoachConvocationsState& state)
+{
+    QTRY_VERIFY(!state.busy() && !state.hasPendingChanges());
+    QTRY_VERIFY(networkIdle());
+}
+
 AttendanceEntry entry(const char* id, const char* name)
 {
     return AttendanceEntry{QString::fromLatin1(id), QString::fromLatin1(name)};
@@ -101,6 +110,8 @@ class TestConvocations : public QObject {
 private Q_SLOTS:
     void initTestCase() { QVERIFY(useTestSettings(m_settingsDir)); }
     void init() { SnackBarHost::clearShownTexts(); }
+    // A request still on its way when a case ends would reach the next case's backend.
+    void cleanup() { QTRY_VERIFY(networkIdle()); }
 
     // ---- Helpers ----
 
@@ -281,6 +292,7 @@ private Q_SLOTS:
         state->toggleConvocation(entry("2", "Hugo Bernard"));
         QTRY_COMPARE(convocationPosts(sim).size(), size_t(2));
         QCOMPARE(convocationPosts(sim)[1]["players"], Json::array());
+        settle(*state);
     }
 
     void publicationReplacesPendingDraft()
@@ -291,7 +303,8 @@ private Q_SLOTS:
         state->toggleConvocation(entry("1", "Lucas Martin"));
         state->setConvocationFields(QStringLiteral(" Club house "), QStringLiteral("06/09/2025"), QStringLiteral("13:30"));
         awaitTask(state->publish());
-        QTest::qWait(500);
+        // The draft that was waiting is never sent on its own: the publication carried it.
+        QVERIFY(holdsFor([&] { return convocationPosts(sim).size() == 1; }, 500));
         const auto posts = convocationPosts(sim);
         QCOMPARE(posts.size(), size_t(1));
         QCOMPARE(posts[0]["is_published"], Json(true));
@@ -305,25 +318,27 @@ private Q_SLOTS:
         QCOMPARE(state->statusText(), QStringLiteral("Brouillon non publie"));
         QTRY_COMPARE(convocationPosts(sim).size(), size_t(2));
         QCOMPARE(convocationPosts(sim)[1]["is_published"], Json(false));
+        settle(*state);
     }
 
     void changeDuringSaveGivesOneFollowUp()
     {
         SimFixture sim(seed());
         auto state = loadedState();
-        sim->setFault("POST", clubsim::kClubApi + "/convocation", clubsim::Fault{.delayMs = 400, .times = 1});
+        // The backend holds the first save far longer than the draft delay, so that both changes and
+        // the end of their delay come while it runs, however slow the machine.
+        sim->setFault("POST", clubsim::kClubApi + "/convocation", clubsim::Fault{.delayMs = 1500, .times = 1});
         state->toggleConvocation(entry("1", "Lucas Martin"));
         QTRY_VERIFY(state->savingDraft());
         state->toggleConvocation(entry("2", "Hugo Bernard"));
         state->toggleConvocation(entry("4", "Enzo Durand"));
-        QTest::qWait(kShortDelay * 3); // the draft timer fires while the first save runs
-        QVERIFY(state->savingDraft());
         QCOMPARE(state->statusText(), QStringLiteral("Brouillon enregistrement..."));
         QTRY_COMPARE(state->statusText(), QStringLiteral("Brouillon auto-enregistre"));
         QVERIFY(networkIdle());
-        QTest::qWait(kShortDelay * 2);
+        // No further save follows the follow-up.
+        QVERIFY(holdsFor([&] { return convocationPosts(sim).size() == 2; }, kShortDelay * 3));
         const auto posts = convocationPosts(sim);
-        QCOMPARE(posts.size(), size_t(2));
+        QCOMPARE(postedIds(posts[0]), QStringList({"1"}));
         QCOMPARE(postedIds(posts[1]), QStringList({"1", "2", "4"}));
     }
 

@@ -12,6 +12,7 @@
 #include "pages/administration/admin_support_desktop_page.h"
 #include "pages/calendar/admin_calendar_desktop_page.h"
 #include "pages/calendar/events_page.h"
+#include "pages/calendar/calendar_filter_dialog.h"
 #include "pages/coaching/admin_coach_desktop_page.h"
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
 #include "pages/desktop/admin_dashboard_cards.h"
@@ -28,6 +29,7 @@
 #include "pages/members/access_requests_page.h"
 #include "pages/members/users_page.h"
 #include "pages/players/admin_player_profile_content.h"
+#include "pages/players/admin_player_status_dialogs.h"
 #include "pages/players/admin_players_roster_content.h"
 #include "pages/players/players_page.h"
 #include "pages/teams/admin_teams_content.h"
@@ -37,14 +39,19 @@
 #include "services/net/response_cache.h"
 #include "services/session_role_cache.h"
 #include "services/url_launcher.h"
+#include "core/detached_task.h"
 #include "support/await_task.h"
+#include "support/dialog_host.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
 #include "support/program_look.h"
 #include "support/signal_receivers.h"
 #include "support/sim_fixture.h"
 #include "support/test_settings.h"
+#include "ui/chip_row.h"
+#include "ui/filter_chip.h"
 #include "ui/navigator.h"
+#include "ui/pager.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -190,7 +197,7 @@ class AdminDesktopTest : public QObject {
     }
 
     // A frame on the navigator of the application, loaded (indexes, teams, branding, statistics).
-    void openFrame(QSize size = QSize(1280, 720))
+    void openFrame(QSize size = QSize(1280, 720), int players = 4)
     {
         m_navigator = std::make_unique<Navigator>();
         m_navigator->setRoute(QStringLiteral("/auth"), [] {
@@ -203,8 +210,8 @@ class AdminDesktopTest : public QObject {
         m_navigator->push(m_frame);
         m_navigator->resize(size);
         m_navigator->show();
-        QVERIFY(waitUntil([this] {
-            return !m_frame->isLoadingStats() && m_frame->players().size() == 4 &&
+        QVERIFY(waitUntil([this, players] {
+            return !m_frame->isLoadingStats() && m_frame->players().size() == players &&
                    m_frame->users().size() == 2 && m_frame->customTeams().size() == 2 &&
                    m_frame->branding().activeSeason == "2026 - 2027";
         }));
@@ -624,9 +631,9 @@ private Q_SLOTS:
             QVERIFY(!roster->showAddButton() && !roster->showRenewButton());
         }
 
-        // "Effectif" on the filtered roster keeps the filter.
+        // "Effectif" on the filtered roster shows every player again.
         clickItem(Section::players);
-        QCOMPARE(content<AdminPlayersRosterContent>()->title(), QStringLiteral("Profils incomplets"));
+        QCOMPARE(content<AdminPlayersRosterContent>()->title(), QStringLiteral("Tous les joueurs"));
 
         // Opening a profile switches the filter off; "Effectif" goes back to the roster.
         Q_EMIT content<AdminPlayersRosterContent>()->openPlayerRequested(frame().players().at(3));
@@ -664,6 +671,164 @@ private Q_SLOTS:
         clickItem(Section::dashboard);
         clickDashboard("pendingRequestsSeeAll");
         QCOMPARE(frame().section(), Section::access);
+    }
+
+    // A section opened from the sidebar shows everything, also when its own entry is chosen again
+    // while it is filtered: the roster's filter, the user search of the top bar, the teams' category
+    // and the calendar's filters are left.
+    void sectionFiltersClearedFromTheSidebar()
+    {
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+
+        clickDashboard("actionButton"); // "Traiter maintenant"
+        auto* roster = content<AdminPlayersRosterContent>();
+        QCOMPARE(roster->title(), QStringLiteral("Profils incomplets"));
+        clickItem(Section::players);
+        QCOMPARE(content<AdminPlayersRosterContent>(), roster);
+        QCOMPARE(roster->title(), QStringLiteral("Tous les joueurs"));
+        QCOMPARE(roster->players().size(), 4);
+
+        // A user chosen in the top bar's search filters the users section until it is opened again,
+        // from its own entry or from another section.
+        for (Section through : {Section::users, Section::dashboard}) {
+            frame().search()->openUserSearchResult(QStringLiteral("marie"));
+            auto* users = content<UsersPage>();
+            QVERIFY(users != nullptr);
+            QTRY_VERIFY(!users->isLoading());
+            QCOMPARE(users->shownUsers().size(), 1);
+            clickItem(through);
+            clickItem(Section::users);
+            users = content<UsersPage>();
+            QVERIFY(frame().userSearchQuery().isEmpty());
+            QTRY_VERIFY(!users->isLoading());
+            QCOMPARE(users->searchText(), QString());
+            QCOMPARE(users->shownUsers().size(), 2);
+        }
+
+        clickItem(Section::teams);
+        auto* teams = content<AdminTeamsContent>();
+        QTRY_VERIFY(teams->data().has_value() && teams->chips()->chip(QStringLiteral("U13")) != nullptr);
+        QTest::mouseClick(teams->chips()->chip(QStringLiteral("U13")), Qt::LeftButton);
+        QCOMPARE(teams->selectedCategory(), QStringLiteral("U13"));
+        clickItem(Section::teams);
+        QCOMPARE(content<AdminTeamsContent>(), teams);
+        QCOMPARE(teams->selectedCategory(), teams->chips()->labels().value(0));
+        QCOMPARE(teams->chips()->selected(), teams->chips()->labels().value(0));
+
+        clickItem(Section::events);
+        auto* calendar = content<AdminCalendarDesktopPage>();
+        QTRY_VERIFY(!calendar->isLoading());
+        detachTask(calendar->openFilterDialog());
+        auto* filters = visibleDialog<CalendarFilterDialog>(*m_navigator);
+        QVERIFY(filters != nullptr);
+        QTest::mouseClick(filters->kindChip(calendar::EventKind::training), Qt::LeftButton);
+        QTest::mouseClick(filters->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(calendar->hasActiveFilters());
+        clickItem(Section::events);
+        QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
+        QVERIFY(!calendar->hasActiveFilters());
+    }
+
+    // The sidebar's badges, the bell and the dashboard follow a decision on an access request and a
+    // support conversation read, without waiting for a periodic reload.
+    void countsFollowDecisionsAndReadMessages()
+    {
+        Json data = seed(3); // 1 and 3 pending, 2 rejected (which still counts), 100 approved
+        data["support_messages"] = Json::array(
+            {Json{{"id", 7}, {"firebase_uid", "uid-member"}, {"display_name", "Paul Martin"},
+                  {"email", "paul@club.fr"}, {"title", "Licence"}, {"body", "Bonjour"}, {"status", "open"},
+                  {"created_at", "2026-01-12 09:00:00"}}});
+        sim()->reset(data);
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+        QTRY_COMPARE(frame().stats().pendingAccessRequests, 3);
+        QTRY_COMPARE(frame().stats().unreadSupportMessages, 1);
+        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("4"));
+
+        clickItem(Section::access);
+        auto* access = content<AccessRequestsPage>();
+        QTRY_VERIFY(!access->isLoading());
+        const auto request = [access](const QString& id) {
+            for (const auto& entry : access->requests()) {
+                if (entry.id == id) {
+                    return entry;
+                }
+            }
+            return access_api::AccessRequestEntry{};
+        };
+        awaitTask(access->handleApproveRequest(request(QStringLiteral("1"))));
+        QVERIFY(frame().isLoadingStats()); // at once, not at the next periodic reload
+        QTRY_COMPARE(frame().stats().pendingAccessRequests, 2);
+        QTRY_COMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("2"));
+        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("3"));
+        QTRY_COMPARE(frame().headerNotifications().size(), 3); // requests 2 and 3, the message
+
+        // A refusal is read again at once too (a refused request still counts as not approved).
+        awaitTask(access->rejectRequest(request(QStringLiteral("3"))));
+        QVERIFY(frame().isLoadingStats());
+        QTRY_VERIFY(!frame().isLoadingStats());
+        QCOMPARE(frame().stats().pendingAccessRequests, 2);
+
+        clickItem(Section::support);
+        auto* support = content<AdminSupportDesktopPage>();
+        QTRY_COMPARE(support->rows().size(), 1);
+        QTest::mouseClick(support->rows().first(), Qt::LeftButton);
+        QTRY_VERIFY(support->openDialog() != nullptr);
+        QTRY_COMPARE(frame().stats().unreadSupportMessages, 0);
+        QCOMPARE(sidebar()->item(Section::support)->badge(), QString());
+        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("2"));
+        OverlayDialog::of(support->openDialog())->dismiss();
+
+        // A decision taken on the full page behind the administration home counts on return.
+        AdminHomePage* home = openHomeFromSidebar();
+        QVERIFY(home != nullptr);
+        sim()->withStore([](Json& store) {
+            for (Json& entry : store["access_requests"]) {
+                if (entry["id"] == 2) {
+                    entry["status"] = "approved";
+                }
+            }
+        });
+        goBack(framePage());
+        QTRY_COMPARE(frame().stats().pendingAccessRequests, 1);
+        QCOMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("1"));
+    }
+
+    // After a quick change made low in the roster, the roster keeps its page and its scroll.
+    void rosterKeepsItsPlaceAfterAQuickChange()
+    {
+        Json data = seed();
+        for (int id = 5; id <= 24; ++id) {
+            data["players"].push_back(player(id, "Joueur" + std::to_string(id), "Nom" + std::to_string(100 + id),
+                                             true, true, "2025-09-01"));
+        }
+        sim()->reset(data);
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame(QSize(1280, 720), 24);
+        clickItem(Section::players);
+        auto* roster = content<AdminPlayersRosterContent>();
+        Q_EMIT roster->pager()->pageRequested(1);
+        QCOMPARE(roster->currentPage(), 2);
+        QScrollBar* scroll = roster->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        const int bottom = scroll->value();
+
+        detail::RosterPlayerCard* last = roster->cards().last();
+        const QString changed = last->player().id();
+        QTest::mouseClick(last->statusValue(detail::RosterPlayerCard::Status::License), Qt::LeftButton);
+        auto* dialog = visibleDialog<AdminLicenseDialog>(*m_navigator);
+        QVERIFY(dialog != nullptr);
+        dialog->licenseField()->lineEdit()->setText(QStringLiteral("LIC-77"));
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(detail::findPlayerById(frame().players(), changed).value_or(AdminPlayerProfileData()).licenseNumber(),
+                     QStringLiteral("LIC-77"));
+        QTRY_VERIFY(!roster->isBusy() && !frame().isLoadingStats() && !frame().isLoadingIndexes());
+        processPendingEvents();
+        QCOMPARE(content<AdminPlayersRosterContent>(), roster);
+        QCOMPARE(roster->currentPage(), 2);
+        QCOMPARE(scroll->value(), bottom);
     }
 
     // The search and the player operations act on the frame's state through the screens' requests.
@@ -1342,7 +1507,10 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         sim()->loadSeedFile(ZELK_SOURCE_DIR "/tools/club-sim/seed/demo.json");
-        sim()->withStore([](Json& store) { store["club_branding"]["update_manifest_url"] = ""; });
+        sim()->withStore([](Json& store) {
+            store["club_branding"]["update_manifest_url"] = "";
+            store.erase("update_manifest"); // the demo's hidden settings row names it too
+        });
         m_plugin->addAccount("philippe.garnier@fcvo.fr", "secret1", "demo-uid-001", "Philippe Garnier");
         signIn("demo-uid-001", {QStringLiteral("admin"), QStringLiteral("coach")});
         m_navigator = std::make_unique<Navigator>();

@@ -126,6 +126,20 @@ private Q_SLOTS:
                  QString::fromLatin1(loaded.logoBytes.toBase64()));
     }
 
+    // The backend's texts may name its own addresses without their port ("{{origin}}", as the demo
+    // data do): they arrive with the address the backend listens at, in a text holding JSON too.
+    void backendAddressesFollowItsPort()
+    {
+        SimFixture sim;
+        Json seed = brandingSeed("{{origin}}/media/club-logo.png");
+        seed["home_slides"] = Json::array({updateRow("{{origin}}/updates/manifest.json")});
+        sim->reset(seed);
+        const ClubBranding loaded = awaitTask(ClubBrandingService().load());
+        QCOMPARE(loaded.logoUrl, logoAddress(sim));
+        QVERIFY(!loaded.logoBytes.isEmpty());
+        QCOMPARE(loaded.updateManifestUrl, sim.baseUrl() + QStringLiteral("/updates/manifest.json"));
+    }
+
     void unchangedLogoAddressIsNotDownloadedAgain()
     {
         SimFixture sim;

@@ -64,7 +64,10 @@ QImage AdminFrameFixture::grab() const
 void loadDemoClub(SimFixture& sim)
 {
     sim->loadSeedFile(ZELK_SOURCE_DIR "/tools/club-sim/seed/demo.json");
-    sim->withStore([](clubsim::Json& store) { store["club_branding"]["update_manifest_url"] = ""; });
+    sim->withStore([](clubsim::Json& store) {
+        store["club_branding"]["update_manifest_url"] = "";
+        store.erase("update_manifest");
+    });
 }
 
 std::unique_ptr<AdminFrameFixture> makeDemoFrame(QSize size)

@@ -294,6 +294,29 @@ void writeDocument(Response& response)
         response.document.reset();
     }
 }
+
+// Puts the address the request came to in place of every origin marker of a JSON answer. The
+// marker holds no character that JSON escapes, so it reads the same inside a text that holds JSON.
+void expandOrigin(Response& response, const Request& req, const std::string& fallbackOrigin)
+{
+    if (response.contentType.rfind("application/json", 0) != 0 ||
+        response.body.find(kOriginMarker) == std::string::npos) {
+        return;
+    }
+    const std::string host = req.header("Host");
+    const std::string origin = host.empty() ? fallbackOrigin : "http://" + host;
+    std::string out;
+    out.reserve(response.body.size());
+    size_t from = 0;
+    for (size_t at = response.body.find(kOriginMarker); at != std::string::npos;
+         at = response.body.find(kOriginMarker, from)) {
+        out.append(response.body, from, at - from);
+        out.append(origin);
+        from = at + kOriginMarker.size();
+    }
+    out.append(response.body, from, std::string::npos);
+    response.body = std::move(out);
+}
 } // namespace
 
 Response Response::json(Json value, int status)
@@ -491,6 +514,7 @@ void Server::Impl::handle(const httplib::Request& in, httplib::Response& out, co
         }
     }
     writeDocument(response); // the answers made outside the handlers (unknown route)
+    expandOrigin(response, req, self.baseUrl());
     if (fault && fault->contentType) {
         response.contentType = *fault->contentType;
     }

@@ -24,6 +24,11 @@ using Json = nlohmann::ordered_json;
 // Where the club REST API is served: its routes are kClubApi + "/players", ...
 inline const std::string kClubApi = "/wp-json/club/v1";
 
+// Stored texts may name the backend's own addresses without knowing its port: in every JSON answer,
+// "{{origin}}" reads as the address the request came to ("http://" and its Host header), so that
+// "{{origin}}/media/logos/a.png" names a picture of this backend, whatever port it listens on.
+inline const std::string kOriginMarker = "{{origin}}";
+
 // One part of a multipart form, in the order received.
 struct FormPart {
     std::string name;

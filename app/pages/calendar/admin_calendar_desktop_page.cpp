@@ -659,6 +659,16 @@ QCoro::Task<QList<CustomTeamEntry>> AdminCalendarDesktopPage::teamsForDialogs()
     co_return (co_await api.getCustomTeams()).teams;
 }
 
+void AdminCalendarDesktopPage::clearFilters()
+{
+    if (!hasActiveFilters()) {
+        return;
+    }
+    m_filterKinds.clear();
+    m_filterCategory.reset();
+    render();
+}
+
 QCoro::Task<> AdminCalendarDesktopPage::openFilterDialog()
 {
     QPointer<AdminCalendarDesktopPage> self(this);

@@ -114,6 +114,8 @@ public:
     void selectDay(QDate day);
     void selectMiniDay(QDate day);
     QCoro::Task<> openFilterDialog();
+    // Takes every filter off (the month and the day shown stay).
+    void clearFilters();
     QCoro::Task<> openCreateEventDialog();
     QCoro::Task<> openEditEventDialog(calendar::CalendarEvent event);
     QCoro::Task<> confirmDeleteEvent(calendar::CalendarEvent event);

@@ -561,21 +561,37 @@ QCoro::Task<> AdminDesktopPage::handleSectionTap(AdminDesktopSection section)
     if (!detail::isSectionAllowed(section, adminAccess())) {
         co_return;
     }
+    const bool sameSection = section == m_section;
     m_section = section;
     if (section == AdminDesktopSection::players) {
         m_selectedPlayer.reset();
-    } else {
-        m_showCertificateIssues = false;
-        m_showPendingPayments = false;
-        m_showIncompleteProfiles = false;
     }
+    // A section opened through here shows everything: the roster filters and the user search of the
+    // top bar are left, also when the section's own entry is chosen again while it is filtered.
+    m_showCertificateIssues = false;
+    m_showPendingPayments = false;
+    m_showIncompleteProfiles = false;
+    m_userSearchQuery.clear();
     rebuild();
+    if (sameSection) {
+        clearSectionFilters();
+    }
     if (section == AdminDesktopSection::dashboard) {
         m_lastPromptedUpdateVersion.clear();
         scheduleUpdateCheck(m_branding.updateManifestUrl, true);
     }
     if (!detail::isInlineSection(section)) {
         co_await openCurrentSection();
+    }
+}
+
+void AdminDesktopPage::clearSectionFilters()
+{
+    QWidget* shown = sectionContent();
+    if (auto* teams = qobject_cast<AdminTeamsContent*>(shown)) {
+        teams->clearFilters();
+    } else if (auto* calendar = qobject_cast<AdminCalendarDesktopPage*>(shown)) {
+        calendar->clearFilters();
     }
 }
 
@@ -636,6 +652,11 @@ QCoro::Task<> AdminDesktopPage::openAdminHome()
     auto* home = new AdminHomePage(m_slideOrder,
                                    [self](QStringList order) { return keepSlideOrder(self, std::move(order)); });
     co_await navigator->pushForResult(home);
+    // The pages behind the home may have changed what the figures count (access decisions, read
+    // support messages, players): the frame shows them afresh on its return.
+    if (self) {
+        self->refreshStats();
+    }
 }
 
 QCoro::Task<> AdminDesktopPage::keepSlideOrder(QPointer<AdminDesktopPage> frame, QStringList order)
@@ -1028,7 +1049,13 @@ QWidget* AdminDesktopPage::eventsScreen(AdminCalendarDesktopPage* shown)
 
 QWidget* AdminDesktopPage::accessScreen(AccessRequestsPage* shown)
 {
-    return shown != nullptr ? shown : new AccessRequestsPage(true);
+    if (shown != nullptr) {
+        return shown;
+    }
+    auto* access = new AccessRequestsPage(true);
+    // The badges, the bell and the dashboard follow a decision at once.
+    connect(access, &AccessRequestsPage::decided, this, &AdminDesktopPage::refreshStats);
+    return access;
 }
 
 QWidget* AdminDesktopPage::sectionBodyScreen(detail::DesktopSectionBody* shown)

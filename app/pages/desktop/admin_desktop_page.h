@@ -207,6 +207,8 @@ private:
 
     // Changes the section without waiting (the sidebar, the bell, the dashboard, the coach dashboard).
     void tapSection(AdminDesktopSection section);
+    // Takes the filters of the screen shown off (its category chips, its calendar filters).
+    void clearSectionFilters();
     QCoro::Task<> openSlides();
     // Keeps the slide order that the slides editor of the home gave back in `frame`, while it
     // lives, and hands it to the frame's owner.

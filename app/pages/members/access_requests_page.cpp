@@ -241,6 +241,7 @@ QCoro::Task<> AccessRequestsPage::setDecision(QString requestId, QString decisio
     showAccessNotice(QStringLiteral("Demande ") +
                      (decision == kApprovedDecision ? QStringLiteral("validee") : QStringLiteral("refusee")) +
                      u'.');
+    Q_EMIT self->decided();
 }
 
 QCoro::Task<bool> AccessRequestsPage::openPlayerLinkDialog(access_api::AccessRequestEntry request)

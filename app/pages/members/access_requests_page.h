@@ -59,6 +59,8 @@ public:
 Q_SIGNALS:
     // A load ended (the newest one): the requests or the failure are in place.
     void loadSettled();
+    // A decision was stored (the counts of pending requests elsewhere are out of date).
+    void decided();
 
 private:
     enum class LoadState { Running, Done, Failed };

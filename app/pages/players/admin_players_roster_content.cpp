@@ -17,6 +17,7 @@
 #include "ui/pill.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QAbstractButton>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -336,6 +338,9 @@ void AdminPlayersRosterContent::setInputs(QList<AdminPlayerProfileData> players,
                                           QString title, QString heading, QString description,
                                           bool showRenewButton, bool showAddButton)
 {
+    // The frame hands its values at every redraw (figures reloaded, branding...): the same list
+    // keeps its cards, so nothing moves under the pointer.
+    const bool samePlayers = players == m_players;
     m_players = std::move(players);
     m_seasonLabel = std::move(seasonLabel);
     m_title = std::move(title);
@@ -344,6 +349,9 @@ void AdminPlayersRosterContent::setInputs(QList<AdminPlayerProfileData> players,
     m_showRenewButton = showRenewButton;
     m_showAddButton = showAddButton;
     refreshHeader();
+    if (samePlayers) {
+        return;
+    }
     // The page stays, brought back to the last one when the list got shorter.
     showPage(std::min(m_currentPage, pageCount()));
 }
@@ -385,11 +393,23 @@ void AdminPlayersRosterContent::showPage(int page)
 
 void AdminPlayersRosterContent::rebuildCards()
 {
+    QWidget* body = m_scroll->widget();
+    // A card that holds the keyboard focus (the value whose dialog just closed) hands it to the list
+    // before it goes: otherwise the focus would move on to the next control and the list would
+    // scroll to it (to the header, at the top).
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr) {
+        for (const detail::RosterPlayerCard* card : std::as_const(m_cards)) {
+            if (card->isAncestorOf(focused)) {
+                body->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     labels::clearLayout(m_cardColumn);
     m_cards.clear();
     const paging::Slice page =
         paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
-    QWidget* body = m_scroll->widget();
     for (int i = page.begin; i < page.end; ++i) {
         const AdminPlayerProfileData& player = m_players.at(i);
         auto* card = new detail::RosterPlayerCard(player, m_compact, body);
@@ -400,8 +420,18 @@ void AdminPlayersRosterContent::rebuildCards()
         connect(card, &detail::RosterPlayerCard::statusTapped, this,
                 [this, player](RosterStatus status) { openStatusDialog(player, status); });
         m_cardColumn->addWidget(card);
+        // Shown now rather than on the next turn of the event loop: the list's height never
+        // counts without them, which would bring its scroll back to the top.
+        card->show();
         m_cards.append(card);
     }
+    // The same page keeps its place once the new cards are laid out (a shorter page scrolls as far
+    // as it can).
+    if (page.pageIndex == m_shownPageIndex) {
+        body->layout()->activate();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
+    m_shownPageIndex = page.pageIndex;
 }
 
 QCoro::Task<> AdminPlayersRosterContent::openStatusDialog(AdminPlayerProfileData player, RosterStatus status)

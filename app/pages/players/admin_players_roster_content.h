@@ -101,6 +101,7 @@ public:
     bool isCompact() const { return m_compact; }
     bool showsEmptyState() const;
     QList<detail::RosterPlayerCard*> cards() const { return m_cards; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     Pager* pager() const { return m_pager; }
     Pill* countPill() const { return m_countPill; }
     QPushButton* renewButton() const { return m_renew; }
@@ -141,6 +142,8 @@ private:
     bool m_showAddButton;
     bool m_busy = false;
     int m_currentPage = 1;
+    // The page whose cards are shown (-1 before the first).
+    int m_shownPageIndex = -1;
     bool m_compact = false;
 
     QStackedWidget* m_stack = nullptr;

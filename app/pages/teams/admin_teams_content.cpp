@@ -460,6 +460,13 @@ void AdminTeamsContent::selectCategory(const QString& category)
     rebuild();
 }
 
+void AdminTeamsContent::clearFilters()
+{
+    if (m_selectedCategory != detail::kAllCategories) {
+        selectCategory(detail::kAllCategories);
+    }
+}
+
 void AdminTeamsContent::showPage(int index)
 {
     m_pageIndex = index;

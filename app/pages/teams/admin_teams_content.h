@@ -62,6 +62,8 @@ public:
 public Q_SLOTS:
     // Starts a new load; only the newest load is followed.
     void reload();
+    // Shows every category again (first page), when a category chip was chosen.
+    void clearFilters();
 
 Q_SIGNALS:
     void backRequested();

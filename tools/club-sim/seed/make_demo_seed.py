@@ -545,8 +545,61 @@ def build(fragments_dir):
     }
     for path, fragment in fragments:
         merge_fragment(store, fragment, path)
+    agree_rankings_with_results(store)
     store["uploads"] = build_uploads(store)
     return store
+
+
+def match_list(document):
+    """The matches of a previous- or next-matches document, as the match-data service lists them."""
+    if isinstance(document, list):
+        return [m for m in document if isinstance(m, dict)]
+    if isinstance(document, dict):
+        for key in ("competitions_event_detail_by_team_id", "data", "items", "results", "matchs", "matches"):
+            if isinstance(document.get(key), list):
+                return [m for m in document[key] if isinstance(m, dict)]
+    return []
+
+
+def ranking_tables(document):
+    """Every list of ranking rows of a ranking document."""
+    competitions = []
+    if isinstance(document, dict):
+        season = document.get("season")
+        if isinstance(season, dict):
+            competitions += season.get("last_competition_with_ranking") or []
+        for entry in document.get("teams_team_in_season") or []:
+            if isinstance(entry, dict):
+                competitions += entry.get("last_competition_with_ranking") or []
+    return [c["rankings"] for c in competitions if isinstance(c, dict) and isinstance(c.get("rankings"), list)]
+
+
+def agree_rankings_with_results(store):
+    """A club team's row of its ranking counts the results its previous matches list (the coach
+    dashboard shows both, the one as a strip of results, the other as its legend), and the table is
+    ordered again by points, goal difference and goals scored."""
+    previous = store.get("scorenco_previous_matches", {})
+    rankings = store.get("scorenco_rankings", {})
+    for team_id, document in previous.items():
+        wins = draws = losses = scored = conceded = 0
+        for match in match_list(document):
+            sides = match.get("teams") or []
+            own = next((t for t in sides if str(t.get("team_id")) == team_id), None)
+            other = next((t for t in sides if str(t.get("team_id")) != team_id), None)
+            if own is None or other is None:
+                continue
+            mine, theirs = int(own["score"]), int(other["score"])
+            wins, draws, losses = wins + (mine > theirs), draws + (mine == theirs), losses + (mine < theirs)
+            scored, conceded = scored + mine, conceded + theirs
+        for rows in ranking_tables(rankings.get(team_id)):
+            row = next((r for r in rows if str(r.get("team_id")) == team_id), None)
+            if row is None:
+                continue
+            row.update({"played": wins + draws + losses, "win": wins, "draw": draws, "loss": losses,
+                        "goals_for": scored, "goals_against": conceded, "pts": 3 * wins + draws})
+            rows.sort(key=lambda r: (-r["pts"], r["goals_against"] - r["goals_for"], -r["goals_for"]))
+            for rank, entry in enumerate(rows, 1):
+                entry["rank"] = rank
 
 
 def build_uploads(store):
