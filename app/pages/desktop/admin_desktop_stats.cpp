@@ -86,19 +86,23 @@ int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
                                           [](const auto& p) { return !p.hasCompletePlayerSheet(); }));
 }
 
+QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QDate today)
+{
+    // Each distinct certificate date once: the status depends on nothing else.
+    QHash<QString, bool> issueByDate;
+    QList<bool> issues;
+    issues.reserve(players.size());
+    for (const auto& player : players) {
+        issues.append(valueOnce(issueByDate, player.medicalCertificateDate(),
+                                [&] { return hasCertificateIssue(player, today); }));
+    }
+    return issues;
+}
+
 int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
 {
-    // The day is read once, and each distinct certificate date once: the status depends on nothing
-    // else.
-    const QDate today = detail::today();
-    QHash<QString, bool> issueByDate;
-    int count = 0;
-    for (const auto& player : players) {
-        const bool issue = valueOnce(issueByDate, player.medicalCertificateDate(),
-                                     [&] { return hasCertificateIssue(player, today); });
-        count += issue ? 1 : 0;
-    }
-    return count;
+    const QList<bool> issues = certificateIssuesOf(players, detail::today());
+    return static_cast<int>(std::count(issues.cbegin(), issues.cend(), true));
 }
 
 int countPendingPayments(const QList<AdminPlayerProfileData>& players)
