@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
@@ -319,7 +320,8 @@ double millisOf(QCoro::Task<T> task)
 
 // The baseline of the dashboard's load: the same eight reads done the plain Qt way, all started at
 // once on one QNetworkAccessManager, each answer read whole and parsed with QJsonDocument when it
-// arrives. The milliseconds until the last one is parsed.
+// arrives, and each object of its lists turned into a record (a variant map). The milliseconds
+// until the last one is read.
 double plainQtLoadMillis(QNetworkAccessManager& manager, const char* const* routes, size_t count)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -333,7 +335,12 @@ double plainQtLoadMillis(QNetworkAccessManager& manager, const char* const* rout
         QNetworkReply* reply = manager.get(request);
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &pending, &parsed] {
             const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
-            parsed += document.isObject() ? document.object().size() : 0;
+            // Each list's objects turned into records, the plain way.
+            for (const QJsonValue& value : document.object()) {
+                for (const QJsonValue& item : value.toArray()) {
+                    parsed += item.toObject().toVariantMap().size();
+                }
+            }
             reply->deleteLater();
             --pending;
         });
