@@ -209,9 +209,15 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     sources.events = co_await std::move(events);
     sources.accessRequests = co_await std::move(requests);
     sources.supportMessages = co_await std::move(messages);
-    AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
-    co_return detail::buildAdminDesktopStats(co_await std::move(meetings), std::move(overview), sources,
-                                             signedInUid);
+    auto meetingList = co_await std::move(meetings);
+    // The overview and the counters go through every transaction and every player: worked out on
+    // the thread pool, so that the figures' arrival does not hold the interface up.
+    auto work = [sources = std::move(sources), entries, balance, meetingList = std::move(meetingList),
+                 signedInUid]() mutable {
+        AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
+        return detail::buildAdminDesktopStats(std::move(meetingList), std::move(overview), sources, signedInUid);
+    };
+    co_return co_await runOffThread(std::move(work));
 }
 
 // ---------------------------------------------------------------------------------------------
