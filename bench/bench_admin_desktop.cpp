@@ -20,7 +20,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -313,6 +318,40 @@ double millisOf(QCoro::Task<T> task)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The baseline of the dashboard's load: the same eight reads done the plain Qt way, all started at
+// once on one QNetworkAccessManager, each answer read whole and parsed with QJsonDocument when it
+// arrives, and each object of its lists turned into a record (a variant map). The milliseconds
+// until the last one is read.
+double plainQtLoadMillis(QNetworkAccessManager& manager, const char* const* routes, size_t count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const QString base = QString::fromStdString(backend().baseUrl()) + QStringLiteral("/wp-json/club/v1");
+    size_t pending = count;
+    qsizetype parsed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        QNetworkRequest request(QUrl(base + QString::fromLatin1(routes[i])));
+        request.setRawHeader("Accept", "application/json");
+        request.setRawHeader("X-API-KEY", "bench-key");
+        QNetworkReply* reply = manager.get(request);
+        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, &pending, &parsed] {
+            const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+            // Each list's objects turned into records, the plain way.
+            for (const QJsonValue& value : document.object()) {
+                for (const QJsonValue& item : value.toArray()) {
+                    parsed += item.toObject().toVariantMap().size();
+                }
+            }
+            reply->deleteLater();
+            --pending;
+        });
+    }
+    while (pending > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    benchmark::DoNotOptimize(parsed);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The dashboard's figures from the backend: every read the statistics need, against a backend that
 // answers each route after 50 ms, then the figures computed. The goal is one round trip of the
 // backend plus 20 ms. The backend's own round trip is the slowest of those reads made alone and
@@ -323,7 +362,9 @@ double millisOf(QCoro::Task<T> task)
 // the load builds is new memory, as for the first load after sign-in (`load_ms`, and `beyond_ms`,
 // its median minus `backend_ms`). The second one follows at once, on the memory the first one
 // freed, as a refresh soon after (`warm_load_ms`, `warm_beyond_ms`). A second that ends during a
-// load still releases the heap there, as it would in the program.
+// load still releases the heap there, as it would in the program. Each iteration also does the
+// same eight reads the plain Qt way (`plain_load_ms`, `plain_beyond_ms`); `beyond_ratio` is our
+// `beyond_ms` over the plain way's (goal: at most 0.31).
 void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
 {
     backend();
@@ -334,6 +375,8 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
     std::vector<double> slowestReads;
     std::vector<double> loads;
     std::vector<double> warmLoads;
+    std::vector<double> plainLoads;
+    QNetworkAccessManager plainManager;
     const auto load = [&api] {
         ResponseCache::instance().clear();
         AdminDesktopStats stats;
@@ -362,6 +405,8 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
         }
         loads.push_back(*fresh);
         warmLoads.push_back(*warm);
+        heap_release::releaseFreedMemoryNow();
+        plainLoads.push_back(plainQtLoadMillis(plainManager, routes, std::size(routes)));
     }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -375,6 +420,10 @@ void BM_DashboardFiguresFromTheBackend(benchmark::State& state)
         state.counters["beyond_ms"] = median(loads) - median(slowestReads);
         state.counters["warm_load_ms"] = median(warmLoads);
         state.counters["warm_beyond_ms"] = median(warmLoads) - median(slowestReads);
+        state.counters["plain_load_ms"] = median(plainLoads);
+        state.counters["plain_beyond_ms"] = median(plainLoads) - median(slowestReads);
+        state.counters["beyond_ratio"] =
+            (median(loads) - median(slowestReads)) / (median(plainLoads) - median(slowestReads));
     }
 }
 

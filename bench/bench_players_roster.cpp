@@ -1,8 +1,11 @@
-// The player roster with a large club loaded (5,000 players): switching the roster's filter (the
-// frame filters its list and hands it to the shown roster) and turning a page must each fit in one
-// frame (16 ms), layout and painting of the shown window included.
+// The player roster with a large club loaded (5,000 and 20,000 players): switching the roster's
+// filter (the frame filters its list and hands it to the shown roster) and turning a page must each
+// fit in one frame (16 ms), layout and painting of the shown window included. Each filter is
+// reported on its own; the certificate statuses are worked out once per loaded list, as the frame
+// does when the list arrives.
 
 #include "pages/desktop/admin_desktop_page.h"
+#include "pages/desktop/admin_desktop_stats.h"
 #include "support/bench_main.h"
 #include "pages/players/admin_players_roster_content.h"
 #include "ui/pager.h"
@@ -12,39 +15,66 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
+#include <map>
 #include <random>
+#include <vector>
 
 namespace {
-
-constexpr int kPlayers = 5000;
 
 const char* const kFirstNames[] = {"Lina", "Hugo",   "Zoé",  "Léo",   "Inès",  "Noah", "Chloé", "Adam",
                                    "Jade", "Éloïse", "Marc", "Sarah", "Yanis", "Emma", "Théo",  "Louise"};
 const char* const kLastNames[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand"};
 
-const QList<AdminPlayerProfileData>& club()
+QList<AdminPlayerProfileData> makeClub(int count)
 {
-    static const QList<AdminPlayerProfileData> players = [] {
-        std::mt19937 random(11);
-        QList<AdminPlayerProfileData> list;
-        for (int i = 0; i < kPlayers; ++i) {
-            const bool paid = random() % 3 != 0;
-            const int certificateYear = 2022 + static_cast<int>(random() % 4);
-            list.append(AdminPlayerProfileData(
-                QString::number(i + 1), QString::fromUtf8(kFirstNames[random() % std::size(kFirstNames)]),
-                QString::fromUtf8(kLastNames[random() % std::size(kLastNames)]),
-                random() % 2 ? QStringLiteral("Masculin") : QStringLiteral("Feminin"), QStringLiteral("U13"),
-                QStringLiteral("2012-05-04"), QString(), QStringLiteral("1"), QString(), QStringLiteral("0"),
-                random() % 5 ? QStringLiteral("3 rue du Stade") : QString(), QStringLiteral("36250"),
-                QStringLiteral("Valbrune"), QStringLiteral("0601020304"), QStringLiteral("j@club.fr"),
-                random() % 7 ? QStringLiteral("LIC-%1").arg(i) : QString(),
-                paid ? QStringLiteral("120") : QString(), paid ? QStringLiteral("cheque") : QString(),
-                paid ? QStringLiteral("2025 - 2026") : QString(), QString(),
-                random() % 9 ? QStringLiteral("%1-09-01").arg(certificateYear) : QString()));
-        }
-        return list;
-    }();
-    return players;
+    std::mt19937 random(11);
+    QList<AdminPlayerProfileData> list;
+    for (int i = 0; i < count; ++i) {
+        const bool paid = random() % 3 != 0;
+        const int certificateYear = 2022 + static_cast<int>(random() % 4);
+        list.append(AdminPlayerProfileData(
+            QString::number(i + 1), QString::fromUtf8(kFirstNames[random() % std::size(kFirstNames)]),
+            QString::fromUtf8(kLastNames[random() % std::size(kLastNames)]),
+            random() % 2 ? QStringLiteral("Masculin") : QStringLiteral("Feminin"), QStringLiteral("U13"),
+            QStringLiteral("2012-05-04"), QString(), QStringLiteral("1"), QString(), QStringLiteral("0"),
+            random() % 5 ? QStringLiteral("3 rue du Stade") : QString(), QStringLiteral("36250"),
+            QStringLiteral("Valbrune"), QStringLiteral("0601020304"), QStringLiteral("j@club.fr"),
+            random() % 7 ? QStringLiteral("LIC-%1").arg(i) : QString(),
+            paid ? QStringLiteral("120") : QString(), paid ? QStringLiteral("cheque") : QString(),
+            paid ? QStringLiteral("2025 - 2026") : QString(), QString(),
+            random() % 9 ? QStringLiteral("%1-09-01").arg(certificateYear) : QString()));
+    }
+    return list;
+}
+
+// A loaded list: the players and their certificate statuses, worked out once.
+struct Club {
+    QList<AdminPlayerProfileData> players;
+    QList<bool> certificateIssues;
+};
+
+const Club& club(int count)
+{
+    static std::map<int, Club> clubs;
+    auto found = clubs.find(count);
+    if (found == clubs.end()) {
+        Club loaded;
+        loaded.players = makeClub(count);
+        loaded.certificateIssues = detail::certificateIssuesOf(loaded.players, detail::today());
+        found = clubs.emplace(count, std::move(loaded)).first;
+    }
+    return found->second;
+}
+
+enum Filter { all, certificates, payments, incomplete };
+const char* const kFilterNames[] = {"all", "certificates", "payments", "incomplete"};
+
+detail::RosterView viewOf(const Club& c, int filter)
+{
+    return detail::rosterView(c.players, filter == certificates, filter == payments, filter == incomplete,
+                              c.certificateIssues);
 }
 
 // The roster shown in a 1280 x 720 window, as the frame keeps it.
@@ -52,9 +82,9 @@ struct Shown {
     QWidget window;
     AdminPlayersRosterContent* roster = nullptr;
 
-    Shown()
+    explicit Shown(const Club& c)
     {
-        const detail::RosterView view = detail::rosterView(club(), false, false, false);
+        const detail::RosterView view = viewOf(c, all);
         roster = new AdminPlayersRosterContent(view.players, QStringLiteral("2025 - 2026"), view.title,
                                                view.heading, view.description, true, true, &window);
         window.resize(1280, 720);
@@ -71,34 +101,52 @@ struct Shown {
     }
 };
 
+void show(Shown& shown, const detail::RosterView& view)
+{
+    shown.roster->setInputs(view.players, QStringLiteral("2025 - 2026"), view.title, view.heading, view.description,
+                            view.showButtons, view.showButtons);
+    shown.settle();
+}
+
+// One filter change to the filter of the first argument, from another one (the whole list, or the
+// certificates when the whole list is measured), with as many players as the second argument.
 void BM_FilterChange(benchmark::State& state)
 {
-    Shown shown;
-    int filter = 0;
+    const Club& c = club(static_cast<int>(state.range(1)));
+    const int filter = static_cast<int>(state.range(0));
+    const int from = filter == all ? certificates : all;
+    Shown shown(c);
+    std::vector<double> millis;
     for (auto _ : state) {
-        filter = (filter + 1) % 4;
-        const detail::RosterView view = detail::rosterView(club(), filter == 1, filter == 2, filter == 3);
-        shown.roster->setInputs(view.players, QStringLiteral("2025 - 2026"), view.title, view.heading,
-                                view.description, view.showButtons, view.showButtons);
-        shown.settle();
+        state.PauseTiming();
+        show(shown, viewOf(c, from));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        show(shown, viewOf(c, filter));
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(shown.roster->cards().size());
     }
+    std::sort(millis.begin(), millis.end());
+    state.SetLabel(kFilterNames[filter]);
+    state.counters["max_ms"] = millis.back();
+    state.counters["shown"] = static_cast<double>(viewOf(c, filter).players.size());
 }
 
 // The frame's share of a filter change alone: the filtered list.
 void BM_FilterOnly(benchmark::State& state)
 {
-    int filter = 0;
+    const Club& c = club(static_cast<int>(state.range(1)));
+    const int filter = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        filter = (filter + 1) % 4;
-        const detail::RosterView view = detail::rosterView(club(), filter == 1, filter == 2, filter == 3);
+        const detail::RosterView view = viewOf(c, filter);
         benchmark::DoNotOptimize(view.players.size());
     }
+    state.SetLabel(kFilterNames[filter]);
 }
 
 void BM_PageChange(benchmark::State& state)
 {
-    Shown shown;
+    Shown shown(club(static_cast<int>(state.range(0))));
     int page = 0;
     for (auto _ : state) {
         page = (page + 7) % shown.roster->pageCount();
@@ -110,9 +158,15 @@ void BM_PageChange(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FilterChange)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterChange)
+    ->ArgNames({"filter", "players"})
+    ->ArgsProduct({{all, certificates, payments, incomplete}, {5000, 20000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterOnly)
+    ->ArgNames({"filter", "players"})
+    ->ArgsProduct({{all, certificates, payments, incomplete}, {5000, 20000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageChange)->ArgNames({"players"})->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

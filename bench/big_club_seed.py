@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes a club-sim seed of a large club: the demo club (branding, teams, events, accounting,
-sign-in accounts, ...) with 5,000 generated players and 1,000 user accounts in place of its own.
+sign-in accounts, ...) with 5,000 generated players and 1,000 user accounts in place of its own, and
+when asked, generated events and accounting transactions filling the demo's up to the counts given.
 Names carry accents of several scripts; one player in ten is linked to an account (so that the
 desktop's index merges some rows) and one in twenty repeats another's name without its accents.
-   bench/big_club_seed.py DEMO_SEED OUT [players] [users]
+   bench/big_club_seed.py DEMO_SEED OUT [players] [users] [events] [transactions]
 The output depends on nothing but its arguments (fixed random seed)."""
 import json
 import random
@@ -26,10 +27,58 @@ def strip_accents(text):
     return "".join(c for c in unicodedata.normalize("NFD", text) if unicodedata.category(c) != "Mn")
 
 
+def fill_events(seed, count, team_ids, rng):
+    """Trainings and matches over the season, after the demo's own events."""
+    events = seed["events"]
+    next_id = max((e["id"] for e in events), default=0) + 1
+    while len(events) < count:
+        day = "2026-%02d-%02d" % (rng.randint(1, 12), rng.randint(1, 28))
+        match = rng.random() < 0.35
+        events.append({
+            "id": next_id,
+            "team_id": rng.choice(team_ids),
+            "type": "match" if match else "training",
+            "training_location": "" if match else "Stade Municipal de Valbrune",
+            "training_date": day,
+            "training_time": "" if match else "18:00",
+            "match_opponent": "US Saint-Aubin" if match else "",
+            "match_location": "Stade Municipal de Valbrune" if match else "",
+            "match_time": "15:00" if match else "",
+            "match_opponent_logo_url": "",
+            "convocation_location": "Club house" if match else "",
+            "convocation_time": "14:00" if match else "",
+            "competition_title": "Championnat" if match else "",
+            "created_at": "2026-08-25 10:00:00",
+            "updated_at": "2026-08-25 10:00:00",
+        })
+        next_id += 1
+
+
+def fill_transactions(seed, count, rng):
+    """Income and expenses of three seasons, after the demo's own transactions."""
+    transactions = seed["accounting_transactions"]
+    categories = sorted({t["category"] for t in transactions}) or ["Materiel"]
+    index = 0
+    while len(transactions) < count:
+        day = "20%02d-%02d-%02d" % (rng.randint(24, 26), rng.randint(1, 12), rng.randint(1, 28))
+        transactions.append({
+            "id": "bench-%06d" % index,
+            "date_iso": day,
+            "description": "Operation %d" % index,
+            "amount": float(rng.randint(5, 900)),
+            "type": rng.choice(["income", "expense"]),
+            "category": rng.choice(categories),
+            "created_at_iso": day + "T10:00:00.000",
+        })
+        index += 1
+
+
 def main():
     demo_path, out_path = sys.argv[1], sys.argv[2]
     player_count = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
     user_count = int(sys.argv[4]) if len(sys.argv) > 4 else 1000
+    event_count = int(sys.argv[5]) if len(sys.argv) > 5 else 0
+    transaction_count = int(sys.argv[6]) if len(sys.argv) > 6 else 0
     rng = random.Random(31)
     with open(demo_path, encoding="utf-8") as f:
         seed = json.load(f)
@@ -99,6 +148,8 @@ def main():
 
     seed["users"] = users
     seed["players"] = players
+    fill_events(seed, event_count, team_ids, rng)
+    fill_transactions(seed, transaction_count, rng)
     with open(out_path, "w", encoding="utf-8") as f:
         json.dump(seed, f, ensure_ascii=False)
 

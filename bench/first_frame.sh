@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Start-up benchmark of ZELK: the time from the start of the process to the first drawn frame of
-# the splash, and the resident memory at that moment (goal: a median of 150 ms and 45 MB on a quiet machine).
-#   bench/first_frame.sh [runs]        (default 7 runs; prints each run and the median)
+# the splash, and the resident memory at that moment, beside the same figures of an empty
+# QMainWindow built and started the same way (bench/empty_window.cpp), run in turn with the program
+# (goal: within 1.3 times the empty window's time).
+#   bench/first_frame.sh [runs]        (default 7 runs of each; prints each run, the medians and the
+#                                       median of the run-by-run ratios)
 # Builds a release build into build-bench/ (or $ZELK_BENCH_BUILD_DIR) unless it is there, and
 # runs the program under Xvfb (or on the display already there, kept from resetting between
 # runs). The program reports the frame itself when ZELK_STARTUP_PROBE is set
@@ -16,9 +19,10 @@ fi
 runs=${1:-7}
 build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
 
-if [ ! -x "$build/ZELK" ] || [ -n "${ZELK_BENCH_REBUILD:-}" ]; then
-  ZELK_BUILD_DIR="$build" ZELK_BUILD_TYPE=Release ZELK_SANITIZE=OFF "$root/scripts/build" \
-    -DZELK_BUILD_TESTS=OFF -DZELK_BUILD_BENCH=OFF
+if [ ! -x "$build/ZELK" ] || [ ! -x "$build/bench/zelk-bench-empty-window" ] || [ -n "${ZELK_BENCH_REBUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_SANITIZE=OFF \
+    -DZELK_BUILD_TESTS=OFF -DZELK_BUILD_BENCH=ON >/dev/null
+  cmake --build "$build" --parallel "${ZELK_JOBS:-$(nproc)}" --target ZELK zelk-bench-empty-window
 fi
 
 work=$(mktemp -d /tmp/zelk-bench.XXXXXX)
@@ -37,13 +41,13 @@ SETTINGS
 # on Debian), and dash does not pass exported bash functions on to a `bash -c` it starts.
 cat >"$work/measure.py" <<'PY'
 import os, re, select, signal, statistics, subprocess, sys, time
-program, runs, work = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+program, baseline, runs, work = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 env = dict(os.environ, ZELK_STARTUP_PROBE="1", ZELK_ENV_FILE=os.path.join(work, ".env"),
            XDG_RUNTIME_DIR=os.path.join(work, "runtime"), HOME=work)
-times, memory = [], []
-for run in range(runs):
+
+def first_frame(path, label, run):
     start = time.monotonic_ns()
-    process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    process = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     line, deadline = "", time.monotonic() + 30
     while time.monotonic() < deadline:
         ready, _, _ = select.select([process.stderr], [], [], 0.5)
@@ -59,16 +63,30 @@ for run in range(runs):
         process.wait()
     found = re.search(r"monotonic_ns=(\d+) rss_kb=(\d+)", line)
     if not found:
-        sys.exit("run %d: no first frame reported (%r)" % (run + 1, line))
-    ms = (int(found.group(1)) - start) / 1e6
-    mb = int(found.group(2)) / 1024
-    times.append(ms)
-    memory.append(mb)
-    print("run %d: first frame %.1f ms, resident %.1f MB" % (run + 1, ms, mb))
-print("median: first frame %.1f ms (goal 150), resident %.1f MB (goal 45)"
-      % (statistics.median(times), statistics.median(memory)))
+        sys.exit("run %d of %s: no first frame reported (%r)" % (run + 1, label, line))
+    return (int(found.group(1)) - start) / 1e6, int(found.group(2)) / 1024
+
+figures = {"program": ([], []), "empty window": ([], [])}
+ratios = []
+for run in range(runs):
+    # In turn, the first of each pair alternating, so that both see the same drift of the machine.
+    order = [("program", program), ("empty window", baseline)]
+    if run % 2:
+        order.reverse()
+    times = {}
+    for label, path in order:
+        ms, mb = first_frame(path, label, run)
+        figures[label][0].append(ms)
+        figures[label][1].append(mb)
+        times[label] = ms
+        print("run %d, %s: first frame %.1f ms, resident %.1f MB" % (run + 1, label, ms, mb))
+    ratios.append(times["program"] / times["empty window"])
+for label, (times, memory) in figures.items():
+    print("median, %s: first frame %.1f ms, resident %.1f MB"
+          % (label, statistics.median(times), statistics.median(memory)))
+print("median ratio program / empty window: %.2f (goal 1.3)" % statistics.median(ratios))
 PY
-measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work")
+measure=(python3 "$work/measure.py" "$build/ZELK" "$build/bench/zelk-bench-empty-window" "$runs" "$work")
 
 # An X server whose last client leaves resets itself (it compiles its keymap again, among other
 # things), and a start that comes meanwhile waits for it: 50 to 60 ms more per run here. A desktop

@@ -1,6 +1,8 @@
 #pragma once
 
 #if defined(__GLIBC__)
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #endif
 
@@ -16,18 +18,22 @@ void releaseFreedMemorySoon();
 void releaseFreedMemoryNow();
 // The heap's settings for a program that reads large lists at start and then mostly waits; called
 // first thing in main, before any thread starts (inline: the host program calls it before it
-// loads the module). Nothing off glibc.
-// - blocks of 128 KiB and more (reply texts, parse buffers, decoded pictures) get pages of their
-//   own, given back when freed. glibc otherwise raises that bound up to 32 MiB after the first
-//   such block is freed, and later ones then stay in the heap after their release;
-// - free pages at the top of the heap beyond 128 KiB go back to the system at once;
+// loads the module). Nothing off glibc, nor when the environment sets the heap's own settings
+// (GLIBC_TUNABLES naming glibc.malloc.*): those are the user's choice.
 // - at most two heaps for all threads (picture decoding, network, large reads), each of which
-//   would otherwise keep its own megabytes of freed memory.
+//   would otherwise keep its own megabytes of freed memory;
+// - large blocks keep glibc's own handling (pages of their own up to the first release, then
+//   reused from the heap): handing every block over 128 KiB back to the system at once made each
+//   large read and each repaint's images fault in fresh pages, which cost more time than the
+//   release after each burst of reads (releaseFreedMemorySoon) leaves in memory. Measured at club
+//   scale, memory after sign-in is the same either way (77 MB).
 inline void tuneForLargeReads()
 {
 #if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    if (const char* tunables = std::getenv("GLIBC_TUNABLES");
+        tunables != nullptr && std::strstr(tunables, "glibc.malloc.") != nullptr) {
+        return;
+    }
     mallopt(M_ARENA_MAX, 2);
 #endif
 }

@@ -1,10 +1,10 @@
 #include "ui/buttons.h"
 
+#include "ui/card_shadow.h"
 #include "ui/coach_palette.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -71,11 +71,7 @@ QToolButton* round(const QString& icon, const QString& objectName, int diameter,
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QToolButton { background: white; border: none; border-radius: %1px; }").arg(diameter / 2));
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(theme::withAlpha(Qt::black, 30));
-    button->setGraphicsEffect(shadow);
+    CardShadow::attach(button, {theme::withAlpha(Qt::black, 30), {0, 2}, 12, diameter / 2.0});
     return button;
 }
 

@@ -1,8 +1,8 @@
 #include "ui/card_frame.h"
 
+#include "ui/card_shadow.h"
 #include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,6 +17,11 @@ CardFrame::CardFrame(QWidget* parent)
 void CardFrame::setCornerRadius(int radius)
 {
     m_radius = radius;
+    if (auto* shadow = qobject_cast<CardShadow*>(graphicsEffect())) {
+        ShadowLook look = shadow->look();
+        look.cornerRadius = radius;
+        shadow->setLook(look);
+    }
     update();
 }
 
@@ -45,13 +50,7 @@ void CardFrame::setShadow(bool enabled)
         setGraphicsEffect(nullptr);
         return;
     }
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    QColor tint = theme::navy;
-    tint.setAlpha(0x14);
-    shadow->setColor(tint);
-    shadow->setOffset(0, 6);
-    shadow->setBlurRadius(24);
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius)});
 }
 
 void CardFrame::paintEvent(QPaintEvent*)

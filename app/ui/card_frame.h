@@ -25,7 +25,8 @@ public:
     // draws none.
     void setAccentColor(const QColor& color);
     QColor accentColor() const { return m_accent; }
-    // A soft shadow under the card (a graphics effect: for the few large cards of a screen).
+    // A soft shadow under the card, drawn from a blurred image shared by the cards of its size
+    // (CardShadow).
     void setShadow(bool enabled);
 
     static constexpr int kAccentWidth = 4;

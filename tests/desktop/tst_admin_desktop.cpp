@@ -18,6 +18,7 @@
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "pages/desktop/admin_desktop_search.h"
+#include "pages/desktop/admin_desktop_stats.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "pages/desktop/admin_desktop_top_bar.h"
 #include "pages/desktop/admin_update_dialog.h"
@@ -1248,6 +1249,46 @@ private Q_SLOTS:
         QVERIFY(calendar->reloadCount() > reloads);
         QVERIFY(waitUntil([this] { return reads("/events") >= 1; }));
         QCOMPARE(content<AdminCalendarDesktopPage>(), calendar);
+    }
+
+    // Loads that arrive together redraw the frame once, after the events at hand; a redraw in
+    // between takes the pending one's place. Until then the frame counts as loading.
+    void loadsArrivingTogetherRedrawOnce()
+    {
+        signIn("uid-admin", {QStringLiteral("admin")});
+        openFrame();
+        QVERIFY(waitUntil([this] { return !frame().isLoadingIndexes(); }));
+        const quint64 before = frame().rebuildCount();
+        frame().scheduleRebuild();
+        frame().scheduleRebuild();
+        frame().scheduleRebuild();
+        QCOMPARE(frame().rebuildCount(), before);
+        QVERIFY(frame().isLoadingIndexes() && frame().isLoadingStats());
+        processPendingEvents();
+        QCOMPARE(frame().rebuildCount(), before + 1);
+        QVERIFY(!frame().isLoadingIndexes() && !frame().isLoadingStats());
+
+        frame().scheduleRebuild();
+        frame().handleSectionTap(Section::players); // redraws at once
+        QCOMPARE(frame().rebuildCount(), before + 2);
+        processPendingEvents();
+        QCOMPARE(frame().rebuildCount(), before + 2);
+
+        // The roster's certificate filter reads the statuses worked out when the list arrived: the
+        // same players as working them out on the spot.
+        const QList<bool> issues = detail::certificateIssuesOf(frame().players(), detail::today());
+        QCOMPARE(issues.count(true), 1);
+        const auto names = [](const detail::RosterView& view) {
+            QStringList out;
+            for (const AdminPlayerProfileData& p : view.players) {
+                out << p.displayName();
+            }
+            return out;
+        };
+        QCOMPARE(names(detail::rosterView(frame().players(), true, false, false, issues)),
+                 names(detail::rosterView(frame().players(), true, false, false)));
+        QCOMPARE(names(detail::rosterView(frame().players(), true, false, false, issues)),
+                 QStringList{QStringLiteral("Noe BERNARD")});
     }
 
     // Only the newest load counts: a read of the teams that started first and ends last changes

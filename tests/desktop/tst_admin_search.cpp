@@ -3,6 +3,7 @@
 #include "pages/desktop/admin_desktop_search.h"
 #include "support/await_task.h"
 #include "support/program_look.h"
+#include "services/net/response_cache.h"
 #include "support/sim_fixture.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
@@ -225,6 +226,58 @@ private Q_SLOTS:
         const auto users = awaitTask(detail::readUserIndex(ApiService()));
         QCOMPARE(users.size(), 2);
         QCOMPARE(users.first().displayName, QStringLiteral("Albert"));
+    }
+
+    // The indexes keyed on the thread pool and swapped in whole give the proposals and Enter's
+    // outcome that the same lists keyed in place give, and a list handed again keeps them.
+    void keyedIndexesSwapInWithTheSameResults()
+    {
+        ResponseCache::instance().clear();
+        Json players = Json::array();
+        for (const auto& player : manyPlayers()) {
+            players.push_back({{"id", player.id().toStdString()},
+                               {"first_name", player.firstName().toStdString()},
+                               {"last_name", player.lastName().toStdString()}});
+        }
+        Json users = Json::array();
+        for (const auto& user : manyUsers()) {
+            Json roles = Json::array();
+            for (const QString& role : user.roles) {
+                roles.push_back(role.toStdString());
+            }
+            users.push_back({{"id", user.id.toStdString()},
+                             {"display_name", user.displayName.toStdString()},
+                             {"email", user.email.toStdString()},
+                             {"firebase_uid", user.firebaseUid.toStdString()},
+                             {"roles", roles}});
+        }
+        SimFixture sim(Json{{"players", players}, {"users", users}});
+        AdminSearchIndex::KeyedPlayers keyedPlayers = awaitTask(detail::readKeyedPlayerIndex(ApiService()));
+        AdminSearchIndex::KeyedUsers keyedUsers = awaitTask(detail::readKeyedUserIndex(ApiService()));
+        QCOMPARE(keyedPlayers.names.size(), keyedPlayers.players.size());
+        QCOMPARE(keyedUsers.keys.size(), keyedUsers.users.size());
+
+        AdminSearchIndex inPlace;
+        inPlace.setPlayers(keyedPlayers.players);
+        inPlace.setUsers(keyedUsers.users);
+        AdminSearchIndex swapped;
+        const QList<AdminPlayerProfileData> handedPlayers = keyedPlayers.players;
+        swapped.setPlayers(std::move(keyedPlayers));
+        swapped.setUsers(std::move(keyedUsers));
+        swapped.setPlayers(handedPlayers); // the frame hands its list again at each redraw
+        const auto titles = [](const QList<AdminDesktopSearchOption>& options) {
+            QStringList out;
+            for (const auto& option : options) {
+                out << option.title + QLatin1Char('|') + option.subtitle;
+            }
+            return out;
+        };
+        for (const QString& text : {QStringLiteral("a"), QStringLiteral("ma"), QStringLiteral("é"),
+                                    QStringLiteral("zzz"), QStringLiteral("@")}) {
+            QCOMPARE(titles(swapped.options(text)), titles(inPlace.options(text)));
+            QCOMPARE(swapped.submit(text).kind, inPlace.submit(text).kind);
+        }
+        QVERIFY(!swapped.options(QStringLiteral("a")).isEmpty());
     }
 
     void oneLetterProposesFivePlayersAndFiveUsers()

@@ -506,6 +506,36 @@ private Q_SLOTS:
         QCOMPARE(ResponseCache::instance().entryCount(), 0);
     }
 
+    // A body is taken as its parts arrive and joined once, on the thread pool when large: small and
+    // large bodies (the large one in many parts, with every byte value) come back byte for byte,
+    // with room after them for the readers, and a large failure's body reaches the caller too.
+    void bodiesJoinedWhole_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("status");
+        QTest::newRow("small") << 1000 << 200;
+        QTest::newRow("large") << 3 * 1024 * 1024 + 17 << 200;
+        QTest::newRow("large failure") << 200 * 1024 << 500;
+    }
+    void bodiesJoinedWhole()
+    {
+        QFETCH(int, size);
+        QFETCH(int, status);
+        std::string body(static_cast<size_t>(size), '\0');
+        for (size_t i = 0; i < body.size(); ++i) {
+            body[i] = static_cast<char>((i * 7919 + i / 4096) & 0xff);
+        }
+        SimFixture sim;
+        sim->setFault("GET", "/wp-json/club/v1/players",
+                      clubsim::Fault{.status = status, .body = body, .contentType = "application/octet-stream"});
+        const HttpResponse response = awaitTask(api::send("GET", QStringLiteral("/players")));
+        QCOMPARE(response.status, status);
+        QCOMPARE(response.body.size(), qsizetype(size));
+        QVERIFY(response.body == QByteArray::fromStdString(body));
+        QVERIFY(response.body.capacity() >= response.body.size() + 64);
+        QCOMPARE(response.contentType, QByteArray("application/octet-stream"));
+    }
+
     // A write whose answer never came may have been stored: the reads it drops on success are
     // dropped all the same, so the next read shows what the backend holds.
     void writeWithoutAnswerDropsItsReads_data()

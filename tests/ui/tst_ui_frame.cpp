@@ -1,15 +1,19 @@
 // The shared screen machinery: the navigator, the overlay dialog frame, the bottom sheet and the
 // snack-bar host.
 
+#include "support/grab.h"
 #include "support/program_look.h"
 #include "support/sim_fixture.h"
 #include "ui/bottom_sheet.h"
+#include "ui/card_frame.h"
+#include "ui/card_shadow.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainterPath>
@@ -69,6 +73,8 @@ private Q_SLOTS:
     void bottomSheetSitsOnBottomEdge();
     void snackBarsQueueForTheirDuration();
     void styleSheetFromThePalette();
+    void cardShadowLooksLikeTheDropShadow();
+    void cardShadowFollowsTheCard();
 };
 
 void TestUiFrame::navigatorPushPopWithResult()
@@ -415,6 +421,87 @@ void TestUiFrame::styleSheetFromThePalette()
     QCOMPARE(label->palette().color(QPalette::WindowText), theme::clubRed);
     QCOMPARE(label->font().pixelSize(), 12);
     QCOMPARE(label->font().weight(), QFont::Bold);
+}
+
+namespace {
+// A white card of radius 20 at (40, 30) on a white window, with the shadow `attach` gives it.
+QImage shadowedCard(const std::function<void(CardFrame*)>& attach)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    window.setPalette(palette);
+    window.resize(320, 220);
+    auto* card = new CardFrame(&window);
+    card->setCornerRadius(20);
+    card->setColors(Qt::white, Qt::white);
+    card->setGeometry(40, 30, 240, 140);
+    attach(card);
+    window.show();
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+} // namespace
+
+// The card's shadow comes from an image shared by the cards of its size and look, and looks as
+// Qt's drop-shadow effect of the same colour, offset and blur does.
+void TestUiFrame::cardShadowLooksLikeTheDropShadow()
+{
+    const ShadowLook look{QColor(0, 0, 0, 90), QPointF(0, 6), 24, 20};
+    const QImage cached = shadowedCard([&look](CardFrame* card) { CardShadow::attach(card, look); });
+    const QImage effect = shadowedCard([&look](CardFrame* card) {
+        auto* shadow = new QGraphicsDropShadowEffect(card);
+        shadow->setColor(look.color);
+        shadow->setOffset(look.offset);
+        shadow->setBlurRadius(look.blurRadius);
+        card->setGraphicsEffect(shadow);
+    });
+    if (grabsAsked()) {
+        saveGrab(cached, QStringLiteral("card-shadow-cached.png"));
+        saveGrab(effect, QStringLiteral("card-shadow-effect.png"));
+    }
+    QCOMPARE(cached.size(), effect.size());
+    // Under the card's bottom edge the shadow is drawn, beyond its reach the window is white.
+    QVERIFY(qRed(cached.pixel(160, 30 + 140 + 6)) < 230);
+    QCOMPARE(cached.pixel(160, 215), qRgb(255, 255, 255));
+    QCOMPARE(cached.pixel(160, 100), qRgb(255, 255, 255)); // the card itself, over its shadow
+    QVERIFY2(largestDifference(cached, effect) <= 6,
+             qPrintable(QStringLiteral("%1").arg(largestDifference(cached, effect))));
+
+    // One image per size and look, made once.
+    const QPixmap first = CardShadow::shadowImage(QSize(240, 140), look);
+    QCOMPARE(CardShadow::shadowImage(QSize(240, 140), look).cacheKey(), first.cacheKey());
+    QVERIFY(CardShadow::shadowImage(QSize(241, 140), look).cacheKey() != first.cacheKey());
+    QVERIFY(CardShadow::shadowImage(QSize(0, 140), look).isNull());
+}
+
+// A card's shadow follows its rounding, and goes with setShadow(false).
+void TestUiFrame::cardShadowFollowsTheCard()
+{
+    CardFrame card;
+    card.setShadow(true);
+    auto* shadow = qobject_cast<CardShadow*>(card.graphicsEffect());
+    QVERIFY(shadow != nullptr);
+    QCOMPARE(shadow->look().cornerRadius, 16.0);
+    card.setCornerRadius(28);
+    QCOMPARE(shadow->look().cornerRadius, 28.0);
+    QCOMPARE(shadow->boundingRectFor(QRectF(0, 0, 100, 50)), QRectF(-24, -18, 148, 98));
+    card.setShadow(false);
+    QVERIFY(card.graphicsEffect() == nullptr);
 }
 
 QTEST_MAIN(TestUiFrame)

@@ -8,6 +8,7 @@
 #include "pages/administration/admin_support_conversations.h"
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
+#include "ui/card_shadow.h"
 #include "ui/elided_label.h"
 #include "ui/icon_button.h"
 #include "ui/icons.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -304,11 +304,7 @@ AdminHomeSupportPanel::AdminHomeSupportPanel(ApiService api, QWidget* home)
 {
     setObjectName(QStringLiteral("homeSupportPanel"));
     hide();
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(theme::withAlpha(theme::shadow, 90));
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, {theme::withAlpha(theme::shadow, 90), {0, 6}, 24, 20});
 
     // The floating button.
     m_button = new QToolButton(home);

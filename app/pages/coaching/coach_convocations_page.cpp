@@ -21,7 +21,6 @@
 #include "ui/snack_bar_host.h"
 #include "ui/transparent_scroll_area.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

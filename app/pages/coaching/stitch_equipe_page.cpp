@@ -6,6 +6,7 @@
 #include "ui/bottom_sheet.h"
 #include "ui/buttons.h"
 #include "ui/card_frame.h"
+#include "ui/card_shadow.h"
 #include "ui/coach_palette.h"
 #include "ui/dot_grid.h"
 #include "ui/elided_label.h"
@@ -20,7 +21,6 @@
 #include "ui/transparent_scroll_area.h"
 
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,11 +91,7 @@ ImageBox* opponentLogo(const std::optional<QString>& source)
     } else if (!text.isEmpty()) {
         box->setAssetSource(text);
     }
-    auto* shadow = new QGraphicsDropShadowEffect(box);
-    shadow->setBlurRadius(10);
-    shadow->setOffset(0, 2);
-    shadow->setColor(theme::withAlpha(Qt::black, 40));
-    box->setGraphicsEffect(shadow);
+    CardShadow::attach(box, {theme::withAlpha(Qt::black, 40), {0, 2}, 10, 17});
     return box;
 }
 

@@ -3,12 +3,12 @@
 #include "pages/desktop/admin_dashboard_calendar_card.h"
 #include "ui/adaptive_columns.h"
 #include "ui/elided_label.h"
+#include "ui/card_shadow.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -201,11 +201,7 @@ AdminDashboardCard::AdminDashboardCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("dashboardCard"));
     setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(theme::withAlpha(theme::slateShadow, 18));
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, {theme::withAlpha(theme::slateShadow, 18), {0, 6}, 24, 20});
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(22, 20, 22, 20);
     m_body->setSpacing(12);

@@ -4,6 +4,7 @@
 #include "pages/desktop/slide_order_flow.h"
 
 #include "core/detached_task.h"
+#include "core/off_thread.h"
 
 #include "core/log.h"
 #include "core/text_case.h"
@@ -108,7 +109,7 @@ QString currentAdminFirstName(const QString& uid, const QList<UserEntry>& users,
 namespace detail {
 
 RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificateIssues, bool pendingPayments,
-                      bool incompleteProfiles)
+                      bool incompleteProfiles, const QList<bool>& issues)
 {
     RosterView view;
     const auto keep = [&](const std::function<bool(const AdminPlayerProfileData&)>& test) {
@@ -119,8 +120,12 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
         }
     };
     if (certificateIssues) {
-        const QDate today = detail::today();
-        keep([today](const AdminPlayerProfileData& player) { return detail::hasCertificateIssue(player, today); });
+        const QList<bool> known = issues.size() == all.size() ? issues : certificateIssuesOf(all, detail::today());
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (known.at(i)) {
+                view.players.append(all.at(i));
+            }
+        }
         view.title = QStringLiteral("Certificats a verifier");
         view.heading = QStringLiteral("Certificats medicaux en attente");
         view.description =
@@ -227,6 +232,23 @@ void connectQuickChanges(Screen* screen, AdminPlayerOperations* operations)
 
 // The frame's teams, by name, code unit by code unit (upper case before lower case, no accent
 // folding).
+// The player index with its search keys, and the certificate status of each player on the day.
+struct LoadedPlayers {
+    AdminSearchIndex::KeyedPlayers index;
+    QList<bool> certificateIssues;
+    QDate day;
+};
+
+QCoro::Task<LoadedPlayers> readLoadedPlayers(ApiService api)
+{
+    LoadedPlayers loaded;
+    loaded.index = co_await detail::readKeyedPlayerIndex(std::move(api));
+    loaded.day = detail::today();
+    auto work = [players = loaded.index.players, day = loaded.day] { return detail::certificateIssuesOf(players, day); };
+    loaded.certificateIssues = co_await runOffThread(std::move(work));
+    co_return loaded;
+}
+
 QCoro::Task<QList<CustomTeamEntry>> readSortedTeams(ApiService api)
 {
     QList<CustomTeamEntry> teams = (co_await api.getCustomTeams()).teams;
@@ -264,7 +286,7 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     m_section = detail::initialSection(adminAccess());
 
     m_statsLoader = new AdminDesktopStatsLoader(m_api, {}, this);
-    connect(m_statsLoader, &AdminDesktopStatsLoader::statsChanged, this, &AdminDesktopPage::rebuild);
+    connect(m_statsLoader, &AdminDesktopStatsLoader::statsChanged, this, &AdminDesktopPage::scheduleRebuild);
     connect(m_statsLoader, &AdminDesktopStatsLoader::statsChanged, this, &startup_probe::dashboardFiguresLoaded);
     m_operations = new AdminPlayerOperations(this, m_api, this);
 
@@ -340,7 +362,7 @@ const AdminDesktopStats& AdminDesktopPage::stats() const
 
 bool AdminDesktopPage::isLoadingStats() const
 {
-    return !m_statsLoader->hasLoaded() || m_statsLoader->isLoading();
+    return !m_statsLoader->hasLoaded() || m_statsLoader->isLoading() || m_rebuildPending;
 }
 
 QString AdminDesktopPage::signedInUid() const
@@ -392,6 +414,9 @@ void AdminDesktopPage::startLoaders()
 
 bool AdminDesktopPage::isLoadingIndexes() const
 {
+    if (m_rebuildPending) {
+        return true; // loaded, not shown yet
+    }
     for (const LoadGenerations* loads :
          {&m_playerIndexLoads, &m_userIndexLoads, &m_teamLoads, &m_brandingLoads, &m_notificationLoads}) {
         if (loads->running > 0) {
@@ -430,28 +455,36 @@ QCoro::Task<> AdminDesktopPage::runLoad(LoadGenerations AdminDesktopPage::*gener
 QCoro::Task<> AdminDesktopPage::loadPlayerSearchIndex()
 {
     const ApiService api = m_api;
-    return runLoad<QList<AdminPlayerProfileData>>(
+    // The index, its search keys and the certificate statuses are worked out on the thread pool,
+    // then swapped in.
+    return runLoad<LoadedPlayers>(
         &AdminDesktopPage::m_playerIndexLoads, lcApi, "loading the player index",
-        [api] { return detail::readPlayerIndex(api); },
-        [this](QList<AdminPlayerProfileData> players) {
+        [api] { return readLoadedPlayers(api); },
+        [this](LoadedPlayers loaded) {
             const QString selectedId = m_selectedPlayer ? m_selectedPlayer->id() : QString();
-            m_players = std::move(players);
+            m_players = loaded.index.players;
+            m_certificateIssues = std::move(loaded.certificateIssues);
+            m_certificateDay = loaded.day;
+            m_search->setPlayers(std::move(loaded.index));
             if (!selectedId.isEmpty()) {
                 m_selectedPlayer = detail::findPlayerById(m_players, selectedId);
             }
-            rebuild();
+            scheduleRebuild();
         });
 }
 
 QCoro::Task<> AdminDesktopPage::loadUserSearchIndex()
 {
     const ApiService api = m_api;
-    return runLoad<QList<UserEntry>>(
+    return runLoad<AdminSearchIndex::KeyedUsers>(
         &AdminDesktopPage::m_userIndexLoads, lcApi, "loading the user index",
-        [api] { return detail::readUserIndex(api); },
-        [this](QList<UserEntry> users) {
-            m_users = std::move(users);
-            rebuild();
+        [api] { return detail::readKeyedUserIndex(api); },
+        [this](AdminSearchIndex::KeyedUsers users) {
+            m_users = users.users;
+            if (adminAccess()) {
+                m_search->setUsers(std::move(users));
+            }
+            scheduleRebuild();
         });
 }
 
@@ -462,7 +495,7 @@ QCoro::Task<> AdminDesktopPage::loadCustomTeams()
         &AdminDesktopPage::m_teamLoads, lcApi, "loading the teams", [api] { return readSortedTeams(api); },
         [this](QList<CustomTeamEntry> teams) {
             m_customTeams = std::move(teams);
-            rebuild();
+            scheduleRebuild();
         });
 }
 
@@ -474,7 +507,7 @@ QCoro::Task<> AdminDesktopPage::loadClubBranding()
         [service] { return readBranding(service); },
         [this](ClubBranding branding) {
             m_branding = std::move(branding);
-            rebuild();
+            scheduleRebuild();
             scheduleUpdateCheck(m_branding.updateManifestUrl);
         });
 }
@@ -488,7 +521,7 @@ QCoro::Task<> AdminDesktopPage::loadHeaderNotifications()
         [api, uid] { return ::loadHeaderNotifications(api, uid); },
         [this](QList<AdminHeaderNotification> notifications) {
             m_headerNotifications = std::move(notifications);
-            rebuild();
+            scheduleRebuild();
         });
 }
 
@@ -503,12 +536,26 @@ void AdminDesktopPage::refreshStats()
 
 void AdminDesktopPage::replaceIndexedPlayer(const AdminPlayerProfileData& player)
 {
-    for (AdminPlayerProfileData& entry : m_players) {
-        if (entry.id() == player.id()) {
-            entry = player;
+    const bool statusesKept = m_certificateIssues.size() == m_players.size();
+    for (qsizetype i = 0; i < m_players.size(); ++i) {
+        if (m_players.at(i).id() == player.id()) {
+            m_players[i] = player;
+            if (statusesKept) {
+                m_certificateIssues[i] = detail::hasCertificateIssue(player, m_certificateDay);
+            }
         }
     }
     rebuild();
+}
+
+const QList<bool>& AdminDesktopPage::certificateIssues()
+{
+    const QDate today = detail::today();
+    if (m_certificateIssues.size() != m_players.size() || m_certificateDay != today) {
+        m_certificateIssues = detail::certificateIssuesOf(m_players, today);
+        m_certificateDay = today;
+    }
+    return m_certificateIssues;
 }
 
 void AdminDesktopPage::reloadStats()
@@ -779,8 +826,26 @@ QCoro::Task<> AdminDesktopPage::signOut()
 
 // ---- drawing ----
 
+void AdminDesktopPage::scheduleRebuild()
+{
+    if (m_rebuildPending) {
+        return;
+    }
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rebuildPending) {
+                rebuild();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void AdminDesktopPage::rebuild()
 {
+    m_rebuildPending = false;
+    ++m_rebuildCount;
     const bool admin = adminAccess();
     const AdminDesktopStats& figures = stats();
 
@@ -982,7 +1047,8 @@ QWidget* AdminDesktopPage::usersScreen(UsersPage* shown)
 QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
 {
     const detail::RosterView view =
-        detail::rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles);
+        detail::rosterView(m_players, m_showCertificateIssues, m_showPendingPayments, m_showIncompleteProfiles,
+                           certificateIssues());
     if (shown != nullptr) {
         shown->setInputs(view.players, m_branding.activeSeason, view.title, view.heading, view.description,
                          view.showButtons, view.showButtons);

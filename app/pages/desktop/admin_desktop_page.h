@@ -13,6 +13,7 @@
 #include "services/api/user_entry.h"
 
 #include <QCoroTask>
+#include <QDate>
 #include <QList>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -57,8 +58,10 @@ struct RosterView {
     QString description;
     bool showButtons = false;
 };
+// `issues` holds certificateIssuesOf(all, today), worked out once per loaded list; without it (other
+// size) the statuses are worked out here.
 RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificateIssues, bool pendingPayments,
-                      bool incompleteProfiles);
+                      bool incompleteProfiles, const QList<bool>& issues = {});
 } // namespace detail
 
 // The administration desktop: a sidebar of sections, a top bar (title, search, notifications,
@@ -98,8 +101,10 @@ public:
     // administrator role: only coach, coachRoster, players, teams and events are offered).
     bool adminAccess() const;
     const AdminDesktopStats& stats() const;
+    // Whether the statistics are loading, or loaded and not shown yet.
     bool isLoadingStats() const;
-    // Whether a load of the indexes, the teams, the branding or the notifications is running.
+    // Whether a load of the indexes, the teams, the branding or the notifications is running, or
+    // what one gave is not shown yet.
     bool isLoadingIndexes() const;
     const QList<AdminPlayerProfileData>& players() const { return m_players; }
     const QList<UserEntry>& users() const { return m_users; }
@@ -139,6 +144,12 @@ public:
     // Saves the club branding; the failure passes to the caller and nothing of the frame changes.
     QCoro::Task<> saveClubBranding(QString activeSeason, QString clubName, QString contactEmail,
                                    QByteArray logoBytes, QString updateManifestUrl);
+
+    // Redraws the frame from its state once the events at hand are handled: loads that arrive
+    // together share one redraw. A redraw that happens meanwhile takes the place of the pending one.
+    void scheduleRebuild();
+    // How many times the frame has been redrawn from its state.
+    quint64 rebuildCount() const { return m_rebuildCount; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -217,6 +228,9 @@ private:
     QCoro::Task<> signOut();
     QString signedInUid() const;
 
+    // The certificate status of each loaded player today (worked out again only for a new day or
+    // a list of another size).
+    const QList<bool>& certificateIssues();
     // Hands the current state to the sidebar, the top bar, the search and the content area.
     void rebuild();
     // Shows the screen of the current section: the screen shown stays and gets the new values
@@ -273,6 +287,11 @@ private:
     // An update check waiting for the next drawn frame: its address and whether it is forced.
     QList<std::pair<QString, bool>> m_pendingUpdateChecks;
     bool m_shownOnce = false;
+    bool m_rebuildPending = false;
+    // The certificate status of each of m_players on m_certificateDay.
+    QList<bool> m_certificateIssues;
+    QDate m_certificateDay;
+    quint64 m_rebuildCount = 0;
 
     LoadGenerations m_playerIndexLoads;
     LoadGenerations m_userIndexLoads;

@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_search.h"
 
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "core/text_trim.h"
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
@@ -566,14 +567,30 @@ QList<UserEntry> buildUserIndex(QList<UserEntry> users)
 
 QCoro::Task<QList<AdminPlayerProfileData>> readPlayerIndex(ApiService api)
 {
-    const PlayersResponse response = co_await api.getPlayers();
-    co_return buildPlayerIndex(response.players);
+    co_return (co_await readKeyedPlayerIndex(std::move(api))).players;
 }
 
 QCoro::Task<QList<UserEntry>> readUserIndex(ApiService api)
 {
-    const UsersResponse response = co_await api.getUsers();
-    co_return buildUserIndex(response.users);
+    co_return (co_await readKeyedUserIndex(std::move(api))).users;
+}
+
+QCoro::Task<AdminSearchIndex::KeyedPlayers> readKeyedPlayerIndex(ApiService api)
+{
+    PlayersResponse response = co_await api.getPlayers();
+    auto work = [players = std::move(response.players)] {
+        return AdminSearchIndex::keyPlayers(buildPlayerIndex(players));
+    };
+    co_return co_await runOffThread(std::move(work));
+}
+
+QCoro::Task<AdminSearchIndex::KeyedUsers> readKeyedUserIndex(ApiService api)
+{
+    UsersResponse response = co_await api.getUsers();
+    auto work = [users = std::move(response.users)]() mutable {
+        return AdminSearchIndex::keyUsers(buildUserIndex(std::move(users)));
+    };
+    co_return co_await runOffThread(std::move(work));
 }
 
 } // namespace detail
@@ -622,6 +639,29 @@ QString loweredDisplayName(const AdminPlayerProfileData& player)
 
 } // namespace
 
+AdminSearchIndex::KeyedPlayers AdminSearchIndex::keyPlayers(QList<AdminPlayerProfileData> players)
+{
+    KeyedPlayers keyed;
+    keyed.names.reserve(players.size());
+    for (const auto& player : players) {
+        keyed.names.append(loweredDisplayName(player));
+    }
+    keyed.players = std::move(players);
+    return keyed;
+}
+
+AdminSearchIndex::KeyedUsers AdminSearchIndex::keyUsers(QList<UserEntry> users)
+{
+    KeyedUsers keyed;
+    keyed.keys.reserve(users.size());
+    for (const auto& user : users) {
+        keyed.keys.append({detail::userSearchLabel(user).toLower(), user.email.trimmed().toLower(),
+                           user.firebaseUid.trimmed().toLower()});
+    }
+    keyed.users = std::move(users);
+    return keyed;
+}
+
 void AdminSearchIndex::setPlayers(QList<AdminPlayerProfileData> players)
 {
     // The frame hands the same loaded list again at every redraw: the keys are kept until a list
@@ -629,12 +669,7 @@ void AdminSearchIndex::setPlayers(QList<AdminPlayerProfileData> players)
     if (players.isSharedWith(m_players) && players.size() == m_players.size()) {
         return;
     }
-    m_players = std::move(players);
-    m_playerNames.clear();
-    m_playerNames.reserve(m_players.size());
-    for (const auto& player : m_players) {
-        m_playerNames.append(loweredDisplayName(player));
-    }
+    setPlayers(keyPlayers(std::move(players)));
 }
 
 void AdminSearchIndex::setUsers(QList<UserEntry> users)
@@ -642,13 +677,19 @@ void AdminSearchIndex::setUsers(QList<UserEntry> users)
     if (users.isSharedWith(m_users) && users.size() == m_users.size()) {
         return;
     }
-    m_users = std::move(users);
-    m_userKeys.clear();
-    m_userKeys.reserve(m_users.size());
-    for (const auto& user : m_users) {
-        m_userKeys.append({detail::userSearchLabel(user).toLower(), user.email.trimmed().toLower(),
-                           user.firebaseUid.trimmed().toLower()});
-    }
+    setUsers(keyUsers(std::move(users)));
+}
+
+void AdminSearchIndex::setPlayers(KeyedPlayers players)
+{
+    m_players = std::move(players.players);
+    m_playerNames = std::move(players.names);
+}
+
+void AdminSearchIndex::setUsers(KeyedUsers users)
+{
+    m_users = std::move(users.users);
+    m_userKeys = std::move(users.keys);
 }
 
 bool AdminSearchIndex::userMatches(qsizetype index, const QString& lowered) const

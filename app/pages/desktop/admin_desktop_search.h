@@ -76,8 +76,29 @@ class AdminSearchIndex {
 public:
     static constexpr int kMaxProposalsPerKind = 5;
 
+    struct UserKeys {
+        QString label;
+        QString email;
+        QString uid;
+    };
+    // An index with the lower-cased texts the search compares: made on any thread (a club's
+    // lists are keyed on the thread pool) and swapped in whole.
+    struct KeyedPlayers {
+        QList<AdminPlayerProfileData> players;
+        QList<QString> names; // lower-cased display names
+    };
+    struct KeyedUsers {
+        QList<UserEntry> users;
+        QList<UserKeys> keys; // lower-cased
+    };
+    static KeyedPlayers keyPlayers(QList<AdminPlayerProfileData> players);
+    static KeyedUsers keyUsers(QList<UserEntry> users);
+
+    // The keys are computed here, unless the list is the one the index holds already.
     void setPlayers(QList<AdminPlayerProfileData> players);
     void setUsers(QList<UserEntry> users);
+    void setPlayers(KeyedPlayers players);
+    void setUsers(KeyedUsers users);
     const QList<AdminPlayerProfileData>& players() const { return m_players; }
     const QList<UserEntry>& users() const { return m_users; }
 
@@ -94,11 +115,6 @@ public:
     SubmitOutcome submit(const QString& text) const;
 
 private:
-    struct UserKeys {
-        QString label;
-        QString email;
-        QString uid;
-    };
     bool userMatches(qsizetype index, const QString& lowered) const;
 
     QList<AdminPlayerProfileData> m_players;
@@ -106,6 +122,13 @@ private:
     QList<UserEntry> m_users;
     QList<UserKeys> m_userKeys; // lower-cased
 };
+
+namespace detail {
+// Reads the players (cached), then builds the player index and its search keys on the thread pool.
+QCoro::Task<AdminSearchIndex::KeyedPlayers> readKeyedPlayerIndex(ApiService api);
+// Reads the users (cached), then builds the user index and its search keys on the thread pool.
+QCoro::Task<AdminSearchIndex::KeyedUsers> readKeyedUserIndex(ApiService api);
+} // namespace detail
 
 // The drop-down list of proposals under the search field.
 class AdminSearchPopup : public QFrame {
@@ -174,6 +197,8 @@ public:
 
     void setPlayers(QList<AdminPlayerProfileData> players) { m_index.setPlayers(std::move(players)); }
     void setUsers(QList<UserEntry> users) { m_index.setUsers(std::move(users)); }
+    void setPlayers(AdminSearchIndex::KeyedPlayers players) { m_index.setPlayers(std::move(players)); }
+    void setUsers(AdminSearchIndex::KeyedUsers users) { m_index.setUsers(std::move(users)); }
     const AdminSearchIndex& index() const { return m_index; }
     void setOpenPlayer(OpenPlayer callback) { m_openPlayer = std::move(callback); }
     void setShowUsers(ShowUsers callback) { m_showUsers = std::move(callback); }

@@ -1,10 +1,10 @@
 #include "pages/desktop/admin_desktop_sections.h"
 
 #include "pages/desktop/admin_dashboard_cards.h"
+#include "ui/card_shadow.h"
 #include "ui/icons.h"
 #include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -131,11 +131,7 @@ DesktopCard::DesktopCard(int radius, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius)
 {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(theme::withAlpha(theme::navy, 0x14));
-    shadow->setOffset(0, 6);
-    shadow->setBlurRadius(24);
-    setGraphicsEffect(shadow);
+    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(radius)});
 }
 
 void DesktopCard::paintEvent(QPaintEvent*)

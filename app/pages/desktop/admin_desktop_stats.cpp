@@ -86,19 +86,23 @@ int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
                                           [](const auto& p) { return !p.hasCompletePlayerSheet(); }));
 }
 
+QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QDate today)
+{
+    // Each distinct certificate date once: the status depends on nothing else.
+    QHash<QString, bool> issueByDate;
+    QList<bool> issues;
+    issues.reserve(players.size());
+    for (const auto& player : players) {
+        issues.append(valueOnce(issueByDate, player.medicalCertificateDate(),
+                                [&] { return hasCertificateIssue(player, today); }));
+    }
+    return issues;
+}
+
 int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
 {
-    // The day is read once, and each distinct certificate date once: the status depends on nothing
-    // else.
-    const QDate today = detail::today();
-    QHash<QString, bool> issueByDate;
-    int count = 0;
-    for (const auto& player : players) {
-        const bool issue = valueOnce(issueByDate, player.medicalCertificateDate(),
-                                     [&] { return hasCertificateIssue(player, today); });
-        count += issue ? 1 : 0;
-    }
-    return count;
+    const QList<bool> issues = certificateIssuesOf(players, detail::today());
+    return static_cast<int>(std::count(issues.cbegin(), issues.cend(), true));
 }
 
 int countPendingPayments(const QList<AdminPlayerProfileData>& players)
@@ -205,9 +209,15 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     sources.events = co_await std::move(events);
     sources.accessRequests = co_await std::move(requests);
     sources.supportMessages = co_await std::move(messages);
-    AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
-    co_return detail::buildAdminDesktopStats(co_await std::move(meetings), std::move(overview), sources,
-                                             signedInUid);
+    auto meetingList = co_await std::move(meetings);
+    // The overview and the counters go through every transaction and every player: worked out on
+    // the thread pool, so that the figures' arrival does not hold the interface up.
+    auto work = [sources = std::move(sources), entries, balance, meetingList = std::move(meetingList),
+                 signedInUid]() mutable {
+        AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
+        return detail::buildAdminDesktopStats(std::move(meetingList), std::move(overview), sources, signedInUid);
+    };
+    co_return co_await runOffThread(std::move(work));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ namespace detail {
 
 // Players whose medical certificate reads "INVALIDE" or "EXPIRE".
 bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today);
+// hasCertificateIssue for every player, in the order of `players` (each distinct date read once).
+QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QDate today);
 // The three player counters from one list of players.
 int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players);
 int countCertificateIssues(const QList<AdminPlayerProfileData>& players);

@@ -4,9 +4,9 @@
 #include "core/text_case.h"
 #include "core/text_trim.h"
 #include "services/api/player_entry.h"
+#include "ui/card_shadow.h"
 #include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QWidget>
 #include <array>
 
@@ -426,11 +426,7 @@ void applyCardDecoration(QWidget* card)
     }
     card->setAttribute(Qt::WA_StyledBackground, true);
     theme::setStyleProperty(card, "variant", QStringLiteral("playerCard")); // white, corners of kCardRadius
-    auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(theme::withAlpha(Qt::black, 0x0D));
-    shadow->setOffset(0, 4);
-    shadow->setBlurRadius(12);
-    card->setGraphicsEffect(shadow);
+    CardShadow::attach(card, {theme::withAlpha(Qt::black, 0x0D), {0, 4}, 12, static_cast<qreal>(kCardRadius)});
 }
 
 } // namespace detail

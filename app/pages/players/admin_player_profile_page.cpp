@@ -8,6 +8,7 @@
 #include "pages/players/admin_player_profile_content.h"
 #include "pages/teams/teams_admin_page.h"
 #include "ui/assets.h"
+#include "ui/card_shadow.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/labels.h"
@@ -15,7 +16,6 @@
 #include "ui/pill.h"
 #include "ui/theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -152,11 +152,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
     auto* panel = new ProfilePageSidebarPanel(this);
     panel->setObjectName(QStringLiteral("profilePageSidebar"));
     panel->setFixedWidth(260);
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setColor(theme::withAlpha(theme::shadow, 0x30));
-    shadow->setOffset(0, 8);
-    shadow->setBlurRadius(24);
-    panel->setGraphicsEffect(shadow);
+    CardShadow::attach(panel, {theme::withAlpha(theme::shadow, 0x30), {0, 8}, 24, 24});
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(16, 24, 16, 32);
     column->setSpacing(8);

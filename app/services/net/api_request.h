@@ -87,7 +87,7 @@ std::optional<Json> bodyJson(const HttpResponse& response);
 
 // Bodies from this size on are read on the thread pool, so a large list never holds the UI up and
 // several large lists are read side by side.
-inline constexpr qsizetype kOffThreadBodyBytes = 64 * 1024;
+inline constexpr qsizetype kOffThreadBodyBytes = HttpClient::kOffThreadBodyBytes;
 // Reads a response into a result with `read` (a function of the response alone, owning nothing
 // else): on the calling thread for a small body, on the thread pool for a large one. The result,
 // or what `read` threw, reaches the caller on its own thread either way.

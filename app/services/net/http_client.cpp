@@ -1,5 +1,6 @@
 #include "services/net/http_client.h"
 
+#include "core/off_thread.h"
 #include "services/net/app_error.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,36 @@ QNetworkRequest buildRequest(const HttpRequest& request)
     return out;
 }
 
+// The parts of a body as they arrived, in one block with kRoomAfterBody free after it.
+QByteArray joinParts(const QList<QByteArray>& parts)
+{
+    qsizetype size = 0;
+    for (const QByteArray& part : parts) {
+        size += part.size();
+    }
+    QByteArray body;
+    body.reserve(size + kRoomAfterBody);
+    for (const QByteArray& part : parts) {
+        body.append(part);
+    }
+    return body;
+}
+
+// The body of a finished reply from its parts: joined on the thread pool when it is large, so that
+// neither the copy nor the fresh pages of a list of thousands of records hold the interface up.
+QCoro::Task<QByteArray> joinBody(QList<QByteArray> parts)
+{
+    qsizetype size = 0;
+    for (const QByteArray& part : parts) {
+        size += part.size();
+    }
+    if (size < HttpClient::kOffThreadBodyBytes) {
+        co_return joinParts(parts);
+    }
+    auto work = [parts = std::move(parts)] { return joinParts(parts); };
+    co_return co_await runOffThread(std::move(work));
+}
+
 // Watches one reply until it finishes, enforcing the request's own deadline and body cap.
 QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 {
@@ -158,6 +189,10 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     if (request.timeoutMs > 0) {
         deadline.start(request.timeoutMs);
     }
+    // The body is taken as it arrives, a part at each notice: each part is the block the network
+    // layer received (handed over without a copy), and the whole is joined once at the end.
+    auto parts = std::make_shared<QList<QByteArray>>();
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, parts] { parts->append(raw->readAll()); });
 
     if (!raw->isFinished()) {
         co_await qCoro(raw, &QNetworkReply::finished);
@@ -180,8 +215,9 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 
     HttpResponse response;
     response.status = status.toInt();
-    response.body = raw->readAll();
-    response.body.reserve(response.body.size() + kRoomAfterBody); // a large block is remapped, not copied
+    parts->append(raw->readAll());
+    QObject::disconnect(raw, &QNetworkReply::readyRead, nullptr, nullptr);
+    response.body = co_await joinBody(std::move(*parts));
     response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (response.contentType.isEmpty()) {
         response.contentType = raw->rawHeader("Content-Type");

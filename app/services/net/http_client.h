@@ -54,6 +54,9 @@ struct HttpResponse {
 // object that sent it.
 class HttpClient {
 public:
+    // Bodies from this size on are put together (and read by the API's readers) on the thread pool.
+    static constexpr qsizetype kOffThreadBodyBytes = 64 * 1024;
+
     HttpClient() = default;
 
     // Sends a request. Resolves with any HTTP status; fails with NetworkError when no response

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QPixmap>
+#include <QPointF>
+#include <QSize>
+
+class QWidget;
+
+// How a soft shadow under a rounded surface looks.
+struct ShadowLook {
+    QColor color;          // with its alpha
+    QPointF offset;        // of the shadow from the surface
+    qreal blurRadius = 0;  // as QGraphicsDropShadowEffect counts it
+    qreal cornerRadius = 0; // of the surface's outline (half the side for a disc)
+
+    friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
+};
+
+// A soft shadow under a rounded widget, painted from a blurred image that is made once for each
+// size and look and shared by every widget of that size and look; the widget itself is painted
+// straight onto the window, as without a shadow. A drop-shadow effect would instead draw the
+// widget into an image of its own and blur it at every repaint, which holds the interface up for
+// tens of milliseconds on a page of cards.
+//
+//   CardShadow::attach(card, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, 16});
+class CardShadow : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit CardShadow(const ShadowLook& look, QObject* parent = nullptr);
+
+    // Gives `widget` a shadow of `look` (it owns the effect); returns it.
+    static CardShadow* attach(QWidget* widget, const ShadowLook& look);
+
+    const ShadowLook& look() const { return m_look; }
+    void setLook(const ShadowLook& look);
+    QRectF boundingRectFor(const QRectF& rect) const override;
+
+    // The shadow of a surface of `size`, drawn at shadowOrigin(look) from the surface's top left,
+    // for a screen of device pixel ratio `ratio`; from the shared cache when made before.
+    static QPixmap shadowImage(QSize size, const ShadowLook& look, qreal ratio = 1.0);
+    static QPointF shadowOrigin(const ShadowLook& look);
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    ShadowLook m_look;
+};
