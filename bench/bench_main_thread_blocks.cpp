@@ -223,6 +223,7 @@ void BM_MainThreadBlocks(benchmark::State& state)
     SessionRoleCache::updateFromRoles({QStringLiteral("admin")});
     Engine::setMessenger(&messenger);
 
+    theme::applyToApplication(); // as the program styles every window
     std::vector<PhaseReport> phases;
     for (auto _ : state) {
         LoopWatcher watcher;
@@ -230,7 +231,6 @@ void BM_MainThreadBlocks(benchmark::State& state)
         watcher.take();
 
         auto navigator = std::make_unique<Navigator>();
-        theme::apply(navigator.get()); // as the program styles the window it shows
         Navigator::key() = navigator.get();
         navigator->resize(1280, 720);
         navigator->show();
