@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -453,7 +454,8 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
     m_close->setFixedSize(40, 40);
     header->addWidget(m_close, 0, Qt::AlignTop);
     root->addLayout(header);
-    root->addSpacing(28);
+    m_bodyGap = new QSpacerItem(0, 28, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    root->addSpacerItem(m_bodyGap);
 
     m_body = new QVBoxLayout;
     m_body->setSpacing(16);
@@ -547,6 +549,12 @@ void AdminDialogFrame::shareButtonWidth(QPushButton* button)
     // side padding to fit its share.
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
     theme::setStyleProperty(button, "sharedWidth", true);
+}
+
+void AdminDialogFrame::dropBodyGap()
+{
+    m_bodyGap->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout()->invalidate();
 }
 
 int AdminDialogFrame::contentWidth() const

@@ -16,6 +16,7 @@
 class QBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 class QToolButton;
 class QVBoxLayout;
 
@@ -233,6 +234,11 @@ public:
     // dismissible ignores a click outside and Escape.
     static OverlayDialog::Options overlayOptions(int maxWidth, bool dismissible = true);
 
+protected:
+    // For a card without a body (a confirmation): the gap under the header goes, so that only the
+    // separator's own gap stands between the texts and the buttons.
+    void dropBodyGap();
+
 private:
     void shareButtonWidth(QPushButton* button);
 
@@ -241,6 +247,7 @@ private:
     QToolButton* m_close = nullptr;
     QVBoxLayout* m_body = nullptr;
     QVBoxLayout* m_footer = nullptr;
+    QSpacerItem* m_bodyGap = nullptr; // between the header and the body
     QLabel* m_errorLine = nullptr;
     QBoxLayout* m_buttons = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -59,6 +59,7 @@ UsersAdminConfirmDialog::UsersAdminConfirmDialog(const QString& icon, const QCol
                                                  const QColor& confirmColor, QWidget* parent)
     : UsersAdminDialogShell(icon, tintColor, accentColor, title, message, parent)
 {
+    dropBodyGap();
     m_confirm = addFilledButton(confirmLabel, confirmColor);
     connect(m_confirm, &QPushButton::clicked, this, [this] { closeWith(true); });
 }
