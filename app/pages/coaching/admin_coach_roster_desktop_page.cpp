@@ -359,6 +359,7 @@ void AdminCoachRosterDesktopPage::fillTable()
             goals->setBold(true);
             Pill* status = statusChip(*row.availability);
             auto* position = new ElidedLabel(row.position);
+            position->setMaximumLines(2);
             labels::style(position, 13, QFont::Medium, theme::textMuted);
             m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
                                          centredNumber(row.assists), presenceCell(row), status,
