@@ -94,8 +94,7 @@ void CardShadow::setLook(const ShadowLook& look)
 
 QRectF CardShadow::boundingRectFor(const QRectF& rect) const
 {
-    const qreal blur = m_look.blurRadius;
-    return rect.united(rect.translated(m_look.offset).adjusted(-blur, -blur, blur, blur));
+    return rect.united(shadowArea(rect.size(), m_look).translated(rect.topLeft()));
 }
 
 QPointF CardShadow::shadowOrigin(const ShadowLook& look)

@@ -230,8 +230,6 @@ void connectQuickChanges(Screen* screen, AdminPlayerOperations* operations)
                      });
 }
 
-// The frame's teams, by name, code unit by code unit (upper case before lower case, no accent
-// folding).
 // The player index with its search keys, and the certificate status of each player on the day.
 struct LoadedPlayers {
     AdminSearchIndex::KeyedPlayers index;
@@ -249,6 +247,8 @@ QCoro::Task<LoadedPlayers> readLoadedPlayers(ApiService api)
     co_return loaded;
 }
 
+// The frame's teams, by name, code unit by code unit (upper case before lower case, no accent
+// folding).
 QCoro::Task<QList<CustomTeamEntry>> readSortedTeams(ApiService api)
 {
     QList<CustomTeamEntry> teams = (co_await api.getCustomTeams()).teams;

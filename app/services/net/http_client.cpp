@@ -116,13 +116,10 @@ QNetworkRequest buildRequest(const HttpRequest& request)
     return out;
 }
 
-// The parts of a body as they arrived, in one block with kRoomAfterBody free after it.
-QByteArray joinParts(const QList<QByteArray>& parts)
+// The parts of a body as they arrived, `size` bytes in all, in one block with kRoomAfterBody free
+// after it.
+QByteArray joinParts(const QList<QByteArray>& parts, qsizetype size)
 {
-    qsizetype size = 0;
-    for (const QByteArray& part : parts) {
-        size += part.size();
-    }
     QByteArray body;
     body.reserve(size + kRoomAfterBody);
     for (const QByteArray& part : parts) {
@@ -140,9 +137,9 @@ QCoro::Task<QByteArray> joinBody(QList<QByteArray> parts)
         size += part.size();
     }
     if (size < HttpClient::kOffThreadBodyBytes) {
-        co_return joinParts(parts);
+        co_return joinParts(parts, size);
     }
-    auto work = [parts = std::move(parts)] { return joinParts(parts); };
+    auto work = [parts = std::move(parts), size] { return joinParts(parts, size); };
     co_return co_await runOffThread(std::move(work));
 }
 
