@@ -624,6 +624,11 @@ def small_frame():
             section(label, 2.5)
             shot(name)
         dialog("frame-1024x640-menu-profile", lambda: click_on(tip="Profil"), lambda: key("Escape"))
+        # Dialogs in the small window: the tallest form and the event dialog.
+        dialog("frame-1024x640-dialog-event-create", lambda: click(find_event_create_button()))
+        section("Effectif", 2.5)
+        dialog("frame-1024x640-dialog-player-create", lambda: click_on(tip="Ajouter un joueur"))
+        dialog("frame-1024x640-dialog-delete-player", lambda: click_on(tip="Supprimer", last=False))
     attempt("frame-1024x640", take)
     place_window(SIZE)
     screen = SIZE
