@@ -15,6 +15,8 @@
 // ready (default 1500). With ZELK_BENCH_GRAB_DIR set, the dashboard and a dialog over it are saved
 // there at the end, drawn with the cards' shadows as they are and with Qt's drop-shadow effect of
 // the same look in their place (dashboard-*.png, dialog-*.png), to compare the two by eye.
+// ZELK_BENCH_SECTIONS (names separated by commas, e.g. "coachRoster,accounting") switches to those
+// sections only, to look at one screen under a profiler.
 
 #include "engine/engine.h"
 #include "pages/desktop/admin_desktop_page.h"
@@ -254,7 +256,12 @@ void BM_MainThreadBlocks(benchmark::State& state)
         }
         state.counters["figures_ms"] = figuresMs;
 
+        const QStringList only =
+            qEnvironmentVariable("ZELK_BENCH_SECTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const auto& [section, name] : kSections) {
+            if (!only.isEmpty() && !only.contains(QLatin1String(name))) {
+                continue;
+            }
             PhaseReport phase{QStringLiteral("switch to ") + QLatin1String(name), {}, Clock::now()};
             frame->handleSectionTap(section);
             runLoopUntil([&frame, section] { return frame && frame->section() == section; }, 10000);
