@@ -203,7 +203,12 @@ void BM_MainThreadBlocks(benchmark::State& state)
     }
     clubsim::Server server;
     server.loadSeedFile(seedPath.toStdString());
-    server.withStore([](clubsim::Json& store) { store["club_branding"]["update_manifest_url"] = ""; });
+    // No update offered: the frame would open its update dialog at start and on each return to the
+    // dashboard (the seed's update settings name the served manifest too, so that goes as well).
+    server.withStore([](clubsim::Json& store) {
+        store["club_branding"]["update_manifest_url"] = "";
+        store.erase("update_manifest");
+    });
     server.setApiKey("bench-key");
     server.start();
     EnvFile::setValues({

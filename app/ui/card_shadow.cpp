@@ -13,17 +13,20 @@
 
 namespace {
 
-QString cacheKey(QSize size, const ShadowLook& look, qreal ratio)
+QString lookKey(const ShadowLook& look, qreal ratio)
 {
-    return QStringLiteral("zelk-card-shadow/%1x%2/%3/%4/%5,%6/%7/%8")
-        .arg(size.width())
-        .arg(size.height())
+    return QStringLiteral("%1/%2/%3,%4/%5/%6")
         .arg(look.color.rgba(), 8, 16, QLatin1Char('0'))
         .arg(look.blurRadius)
         .arg(look.offset.x())
         .arg(look.offset.y())
         .arg(look.cornerRadius)
         .arg(ratio);
+}
+
+QString cacheKey(QSize size, const ShadowLook& look, qreal ratio)
+{
+    return QStringLiteral("zelk-card-shadow/%1x%2/").arg(size.width()).arg(size.height()) + lookKey(look, ratio);
 }
 
 // Where the shadow of a surface of `size` at (0, 0) can land.
@@ -65,6 +68,68 @@ QPixmap renderShadow(QSize size, const ShadowLook& look, qreal ratio)
     QImage shadow = image.copy(QRectF(kept.topLeft() * ratio, kept.size() * ratio).toAlignedRect());
     shadow.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(std::move(shadow));
+}
+
+// A shadow larger than a few times its blur is drawn in nine slices of the shadow of a small
+// surface of the same look: its four corners as they are, its four edges stretched along the sides
+// and its centre stretched over the middle. Beyond sliceMargin() of the image's sides neither the
+// rounding nor the blur of the other sides reaches, so every row of an edge (and of the centre) is
+// the same all along; only the small surface's shadow is blurred, once per look.
+int sliceMargin(const ShadowLook& look)
+{
+    return static_cast<int>(std::ceil(2 * look.blurRadius + look.cornerRadius)) + 4;
+}
+
+// One side of the small surface for a side of `length`: the filter blurs on a grid of two pixels,
+// so both sides are even or both odd, and the middle left between the margins is two or three
+// pixels. Zero when the surface is too small for slices.
+int sampleSide(int length, const ShadowLook& look)
+{
+    const int side = 2 * sliceMargin(look) - 2 * static_cast<int>(look.blurRadius) + 2 + (length & 1);
+    return length >= side ? side : 0;
+}
+
+// The small surface's shadow for a surface of `size`, or a null image when `size` is drawn whole
+// (too small, or a blur or a screen ratio that is not a whole number of pixels).
+QPixmap sliceSample(QSize size, const ShadowLook& look, qreal ratio)
+{
+    if (look.blurRadius != std::floor(look.blurRadius) || ratio != std::floor(ratio)) {
+        return {};
+    }
+    const QSize sample(sampleSide(size.width(), look), sampleSide(size.height(), look));
+    if (sample.isEmpty()) {
+        return {};
+    }
+    const QString key = QStringLiteral("zelk-card-shadow-slices/%1%2/")
+                            .arg(sample.width() & 1)
+                            .arg(sample.height() & 1)
+        + lookKey(look, ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = renderShadow(sample, look, ratio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+// Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices.
+void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, const ShadowLook& look)
+{
+    const qreal ratio = sample.devicePixelRatio();
+    const qreal margin = sliceMargin(look);
+    const qreal targetX[] = {area.left(), area.left() + margin, area.right() - margin, area.right()};
+    const qreal targetY[] = {area.top(), area.top() + margin, area.bottom() - margin, area.bottom()};
+    const qreal sourceX[] = {0, margin * ratio, sample.width() - margin * ratio, qreal(sample.width())};
+    const qreal sourceY[] = {0, margin * ratio, sample.height() - margin * ratio, qreal(sample.height())};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            painter->drawPixmap(QRectF(QPointF(targetX[column], targetY[row]),
+                                       QPointF(targetX[column + 1], targetY[row + 1])),
+                                sample,
+                                QRectF(QPointF(sourceX[column], sourceY[row]),
+                                       QPointF(sourceX[column + 1], sourceY[row + 1])));
+        }
+    }
 }
 
 } // namespace
@@ -109,10 +174,20 @@ QPixmap CardShadow::shadowImage(QSize size, const ShadowLook& look, qreal ratio)
     }
     const QString key = cacheKey(size, look, ratio);
     QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = renderShadow(size, look, ratio);
-        QPixmapCache::insert(key, pixmap);
+    if (QPixmapCache::find(key, &pixmap)) {
+        return pixmap;
     }
+    if (const QPixmap sample = sliceSample(size, look, ratio); !sample.isNull()) {
+        const QRectF area(QPointF(), shadowArea(size, look).size());
+        pixmap = QPixmap((area.size() * ratio).toSize());
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        drawSlices(&painter, area, sample, look);
+    } else {
+        pixmap = renderShadow(size, look, ratio);
+    }
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
@@ -120,9 +195,14 @@ void CardShadow::draw(QPainter* painter)
 {
     const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
     const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatio() : 1.0;
-    const QPixmap shadow = shadowImage(source.size().toSize(), m_look, ratio);
-    if (!shadow.isNull()) {
-        painter->drawPixmap(source.topLeft() + shadowOrigin(m_look), shadow);
+    const QSize size = source.size().toSize();
+    if (!size.isEmpty() && m_look.color.alpha() != 0) {
+        // A card of a new size costs no new image unless it is too small for slices.
+        if (const QPixmap sample = sliceSample(size, m_look, ratio); !sample.isNull()) {
+            drawSlices(painter, shadowArea(size, m_look).translated(source.topLeft()), sample, m_look);
+        } else {
+            painter->drawPixmap(source.topLeft() + shadowOrigin(m_look), shadowImage(size, m_look, ratio));
+        }
     }
     drawSource(painter);
 }

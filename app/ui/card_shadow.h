@@ -18,11 +18,12 @@ struct ShadowLook {
     friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
 };
 
-// A soft shadow under a rounded widget, painted from a blurred image that is made once for each
-// size and look and shared by every widget of that size and look; the widget itself is painted
-// straight onto the window, as without a shadow. A drop-shadow effect would instead draw the
-// widget into an image of its own and blur it at every repaint, which holds the interface up for
-// tens of milliseconds on a page of cards.
+// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, centre)
+// from the blurred shadow of a small surface of the same look, made once and shared by every
+// widget of that look whatever its size (a widget too small for slices has a whole image made once
+// for its size); the widget itself is painted straight onto the window, as without a shadow. A
+// drop-shadow effect would instead draw the widget into an image of its own and blur it at every
+// repaint, which holds the interface up for tens of milliseconds on a page of cards.
 //
 //   CardShadow::attach(card, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, 16});
 class CardShadow : public QGraphicsEffect {
@@ -37,8 +38,9 @@ public:
     void setLook(const ShadowLook& look);
     QRectF boundingRectFor(const QRectF& rect) const override;
 
-    // The shadow of a surface of `size`, drawn at shadowOrigin(look) from the surface's top left,
-    // for a screen of device pixel ratio `ratio`; from the shared cache when made before.
+    // The whole shadow of a surface of `size`, drawn at shadowOrigin(look) from the surface's top
+    // left, for a screen of device pixel ratio `ratio` (put together from the slices the widgets
+    // paint); from the shared cache when made before.
     static QPixmap shadowImage(QSize size, const ShadowLook& look, qreal ratio = 1.0);
     static QPointF shadowOrigin(const ShadowLook& look);
 

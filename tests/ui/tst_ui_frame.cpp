@@ -74,6 +74,8 @@ private Q_SLOTS:
     void snackBarsQueueForTheirDuration();
     void styleSheetFromThePalette();
     void cardShadowLooksLikeTheDropShadow();
+    void cardShadowOfAnySizeLooksLikeTheDropShadow_data();
+    void cardShadowOfAnySizeLooksLikeTheDropShadow();
     void cardShadowFollowsTheCard();
 };
 
@@ -424,19 +426,21 @@ void TestUiFrame::styleSheetFromThePalette()
 }
 
 namespace {
-// A white card of radius 20 at (40, 30) on a white window, with the shadow `attach` gives it.
-QImage shadowedCard(const std::function<void(CardFrame*)>& attach)
+// A white card of `size` and `radius` at (40, 30) on a white window, with the shadow `attach`
+// gives it.
+QImage shadowedCard(const std::function<void(CardFrame*)>& attach, QSize size = QSize(240, 140),
+                    int radius = 20)
 {
     QWidget window;
     window.setAutoFillBackground(true);
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, Qt::white);
     window.setPalette(palette);
-    window.resize(320, 220);
+    window.resize(size + QSize(80, 80));
     auto* card = new CardFrame(&window);
-    card->setCornerRadius(20);
+    card->setCornerRadius(radius);
     card->setColors(Qt::white, Qt::white);
-    card->setGeometry(40, 30, 240, 140);
+    card->setGeometry(QRect(QPoint(40, 30), size));
     attach(card);
     window.show();
     return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -487,6 +491,45 @@ void TestUiFrame::cardShadowLooksLikeTheDropShadow()
     QCOMPARE(CardShadow::shadowImage(QSize(240, 140), look).cacheKey(), first.cacheKey());
     QVERIFY(CardShadow::shadowImage(QSize(241, 140), look).cacheKey() != first.cacheKey());
     QVERIFY(CardShadow::shadowImage(QSize(0, 140), look).isNull());
+}
+
+void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("blur");
+    QTest::addColumn<int>("drop");
+    QTest::newRow("odd sides") << QSize(241, 141) << 16 << 24 << 6;
+    QTest::newRow("wide and low") << QSize(900, 150) << 20 << 24 << 6;
+    QTest::newRow("narrow and tall") << QSize(151, 500) << 16 << 24 << 6;
+    QTest::newRow("small blur, odd height") << QSize(200, 81) << 12 << 12 << 4;
+    QTest::newRow("too small for slices") << QSize(90, 60) << 20 << 24 << 6;
+    QTest::newRow("disc") << QSize(40, 40) << 20 << 12 << 2;
+}
+
+// Whatever the card's size (drawn in slices, or whole when small), its shadow looks as the
+// drop-shadow effect's.
+void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    QFETCH(int, blur);
+    QFETCH(int, drop);
+    const ShadowLook look{QColor(0, 0, 0, 90), QPointF(0, drop), qreal(blur), qreal(radius)};
+    const QImage cached = shadowedCard([&look](CardFrame* card) { CardShadow::attach(card, look); }, size, radius);
+    const QImage effect = shadowedCard(
+        [&look](CardFrame* card) {
+            auto* shadow = new QGraphicsDropShadowEffect(card);
+            shadow->setColor(look.color);
+            shadow->setOffset(look.offset);
+            shadow->setBlurRadius(look.blurRadius);
+            card->setGraphicsEffect(shadow);
+        },
+        size, radius);
+    QCOMPARE(cached.size(), effect.size());
+    QVERIFY(qRed(cached.pixel(40 + size.width() / 2, 30 + size.height() + 2)) < 230);
+    QVERIFY2(largestDifference(cached, effect) <= 6,
+             qPrintable(QStringLiteral("%1").arg(largestDifference(cached, effect))));
 }
 
 // A card's shadow follows its rounding, and goes with setShadow(false).

@@ -354,6 +354,10 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
 
 void AdminDashboardCalendarCard::setEvents(QList<DashboardCalendarEventSummary> events, QSet<int> eventDays)
 {
+    // The dashboard hands the same meetings again at each of the frame's redraws.
+    if (m_drawnOn == dates::toLocal(Clock::now()).date() && events == m_events && eventDays == m_eventDays) {
+        return;
+    }
     m_events = std::move(events);
     m_eventDays = std::move(eventDays);
     const bool keep =
@@ -441,6 +445,7 @@ void AdminDashboardCalendarCard::openCalendar()
 void AdminDashboardCalendarCard::redraw()
 {
     const QDate today = dates::toLocal(Clock::now()).date();
+    m_drawnOn = today;
     m_month = QDate(today.year(), today.month(), 1);
     const int shown = shownDay();
     m_title->setText(detail::dashboardMonthName(today.month()) + QLatin1Char(' ') +

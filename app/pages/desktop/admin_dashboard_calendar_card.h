@@ -118,4 +118,5 @@ private:
     int m_leadingBlanks = 0;
     int m_gridRows = 0;
     QDate m_month;
+    QDate m_drawnOn; // the day of the last redraw (its "today")
 };

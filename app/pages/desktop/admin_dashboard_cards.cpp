@@ -712,6 +712,16 @@ void AdminDashboardBody::refresh()
     m_expenses->setText(detail::formatDashboardCurrency(overview.totalExpenses));
     m_balance->setText(detail::formatDashboardCurrency(overview.balance));
 
+    // The bars are made again only for other figures (the frame redraws on each of its loads).
+    QList<detail::ExpenseItem> expenseItems = detail::buildExpenseItems(overview);
+    if (m_expenseBars->count() == 0 || expenseItems != m_expenseItems) {
+        showExpenseBars(std::move(expenseItems));
+    }
+    m_calendar->setEvents(s.calendarEvents, s.calendarEventDays);
+}
+
+void AdminDashboardBody::showExpenseBars(QList<detail::ExpenseItem> items)
+{
     while (QLayoutItem* item = m_expenseBars->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
@@ -719,7 +729,7 @@ void AdminDashboardBody::refresh()
         }
         delete item;
     }
-    m_expenseItems = detail::buildExpenseItems(overview);
+    m_expenseItems = std::move(items);
     QWidget* owner = m_financeCard;
     if (m_expenseItems.isEmpty()) {
         m_expenseBars->addWidget(makeLabel(QStringLiteral("Aucune depense enregistree pour le moment."),
@@ -742,6 +752,4 @@ void AdminDashboardBody::refresh()
             m_expenseBars->addWidget(bar);
         }
     }
-
-    m_calendar->setEvents(s.calendarEvents, s.calendarEventDays);
 }

@@ -138,6 +138,7 @@ private:
     QWidget* buildCalendarCard(QWidget* parent);
     QWidget* buildPendingRequestsCard(QWidget* parent);
     void refresh();
+    void showExpenseBars(QList<detail::ExpenseItem> items);
 
     AdminDesktopStats m_stats;
     QList<detail::ExpenseItem> m_expenseItems;

@@ -321,7 +321,6 @@ AdminNotificationBell::AdminNotificationBell(QWidget* parent)
     setIconSize(QSize(26, 26));
     m_menu->setObjectName(QStringLiteral("notificationMenu"));
     connect(this, &QToolButton::clicked, this, &AdminNotificationBell::openMenu);
-    rebuildMenu();
 }
 
 QSize AdminNotificationBell::sizeHint() const
@@ -331,20 +330,33 @@ QSize AdminNotificationBell::sizeHint() const
 
 void AdminNotificationBell::setNotifications(QList<AdminHeaderNotification> notifications, int count)
 {
+    // The frame hands the same entries again at each of its redraws: the menu is built when it is
+    // next wanted, and only after a change.
+    if (count == m_count && notifications == m_notifications) {
+        return;
+    }
     m_notifications = std::move(notifications);
     m_count = count;
-    rebuildMenu();
+    m_menuStale = true;
     update();
+}
+
+QMenu* AdminNotificationBell::menu()
+{
+    if (m_menuStale) {
+        rebuildMenu();
+    }
+    return m_menu;
 }
 
 void AdminNotificationBell::openMenu()
 {
-    rebuildMenu();
-    m_menu->popup(mapToGlobal(QPoint(width() - kMenuWidth, kMenuOffset)));
+    menu()->popup(mapToGlobal(QPoint(width() - kMenuWidth, kMenuOffset)));
 }
 
 void AdminNotificationBell::rebuildMenu()
 {
+    m_menuStale = false;
     // The old entries go later: this may run from the handler of one of them.
     for (QAction* action : m_menu->actions()) {
         m_menu->removeAction(action);

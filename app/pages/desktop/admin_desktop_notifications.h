@@ -26,6 +26,8 @@ struct AdminHeaderNotification {
     QString subtitle;
     QString timeLabel; // "dd/MM - HH:mm" in local time, or ""
     QDateTime sortDate;
+
+    friend bool operator==(const AdminHeaderNotification&, const AdminHeaderNotification&) = default;
 };
 
 namespace detail {
@@ -92,8 +94,8 @@ public:
     int count() const { return m_count; }
     QString badgeText() const { return detail::notificationBadgeText(m_count); }
 
-    // The menu as it opens now (rebuilt from the entries).
-    QMenu* menu() const { return m_menu; }
+    // The menu as it opens now (rebuilt from the entries when they changed since it was built).
+    QMenu* menu();
     void openMenu();
 
     QSize sizeHint() const override;
@@ -110,4 +112,5 @@ private:
     QList<AdminHeaderNotification> m_notifications;
     int m_count = 0;
     QMenu* m_menu = nullptr;
+    bool m_menuStale = true; // the entries or the count changed since the menu was built
 };

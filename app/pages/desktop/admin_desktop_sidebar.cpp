@@ -263,10 +263,20 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     setTextColor(m_season, theme::sidebarCaption);
     column->addWidget(m_season);
 
-    setInputs(inputs);
+    apply(inputs);
 }
 
 void DesktopAdminSidebar::setInputs(const Inputs& inputs)
+{
+    // The frame redraws on each of its loads and each section change: unchanged inputs leave the
+    // entries as they are.
+    if (inputs == m_inputs) {
+        return;
+    }
+    apply(inputs);
+}
+
+void DesktopAdminSidebar::apply(const Inputs& inputs)
 {
     m_inputs = inputs;
     m_clubName->setText(inputs.clubName);

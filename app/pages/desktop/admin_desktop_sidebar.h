@@ -75,6 +75,8 @@ public:
         QString clubName;
         QByteArray logoBytes; // empty: the application's own logo
         QString season;
+
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
 
     explicit DesktopAdminSidebar(const Inputs& inputs, QWidget* parent = nullptr);
@@ -105,6 +107,7 @@ protected:
 
 private:
     void rebuildItems();
+    void apply(const Inputs& inputs);
     void updateLogo();
 
     Inputs m_inputs;

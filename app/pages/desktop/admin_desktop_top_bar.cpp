@@ -215,7 +215,7 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
             [this] { popups::openBelow(m_profileMenu, m_profileButton); });
 
     arrange(true);
-    setInputs(inputs);
+    apply(inputs);
 }
 
 int DesktopAdminTopBar::oneRowWidth() const
@@ -267,6 +267,15 @@ void DesktopAdminTopBar::resizeEvent(QResizeEvent* event)
 }
 
 void DesktopAdminTopBar::setInputs(const Inputs& inputs)
+{
+    // The frame redraws on each of its loads and each section change: what did not change stays.
+    if (inputs == m_inputs) {
+        return;
+    }
+    apply(inputs);
+}
+
+void DesktopAdminTopBar::apply(const Inputs& inputs)
 {
     m_inputs = inputs;
     m_title->setText(inputs.title);

@@ -50,6 +50,8 @@ public:
         // False for a session without the administrator role: the bell leads only to
         // administrator sections, so it is not offered.
         bool showBell = true;
+
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
 
     // The search field's text and focus live in the field itself, which the frame's search works
@@ -98,6 +100,7 @@ private:
     static constexpr int kSpacing = 16;
 
     void arrange(bool oneRow);
+    void apply(const Inputs& inputs);
 
     Inputs m_inputs;
     QHBoxLayout* m_firstRow;
