@@ -26,6 +26,7 @@
 #include "support/bench_main.h"
 #include "support/fake_auth_plugin.h"
 #include "support/fake_messenger.h"
+#include "ui/assets.h"
 #include "ui/card_shadow.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
@@ -231,6 +232,8 @@ void BM_MainThreadBlocks(benchmark::State& state)
     Engine::setMessenger(&messenger);
 
     theme::applyToApplication(); // as the program styles every window
+    // The splash has decoded the logo the frame's sidebar shows by the time the frame starts.
+    assets::image(QString::fromLatin1(assets::kLogo));
     std::vector<PhaseReport> phases;
     for (auto _ : state) {
         LoopWatcher watcher;

@@ -1,6 +1,7 @@
 #include "core/heap_release.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -32,7 +33,7 @@ void releaseFreedMemorySoon()
     g_scheduled = true;
     QTimer::singleShot(kDelayMs, application, [] {
         g_scheduled = false;
-        releaseFreedMemoryNow();
+        QThreadPool::globalInstance()->start([] { releaseFreedMemoryNow(); });
     });
 #endif
 }
