@@ -233,6 +233,8 @@ class AdminDesktopTest : public QObject {
     {
         auto* body = content<AdminDashboardBody>();
         QVERIFY(body != nullptr);
+        // The frame's dashboard adds its cards over a few turns of the event loop.
+        QTRY_VERIFY(body->isBuilt());
         auto* control = body->findChild<QWidget*>(name);
         QVERIFY2(control != nullptr, qPrintable(name));
         if (auto* card = qobject_cast<AdminDashboardCard*>(control)) {

@@ -1,6 +1,8 @@
 #include "pages/desktop/admin_dashboard_cards.h"
 
 #include "pages/desktop/admin_dashboard_calendar_card.h"
+#include "core/detached_task.h"
+#include "core/loop_turn.h"
 #include "ui/adaptive_columns.h"
 #include "ui/elided_label.h"
 #include "ui/card_shadow.h"
@@ -344,21 +346,45 @@ QString AdminMiniMetricCard::label() const
 // ---------------------------------------------------------------------------------------------
 // AdminDashboardBody
 
-AdminDashboardBody::AdminDashboardBody(QWidget* parent)
+AdminDashboardBody::AdminDashboardBody(QWidget* parent, Building building)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("dashboardBody"));
-    build();
+    buildColumns();
+    if (building == Building::inSteps) {
+        detachTask(buildInSteps(QPointer<AdminDashboardBody>(this)));
+        return;
+    }
+    for (int step = 0; buildStep(step); ++step) {
+    }
+    m_built = true;
     refresh();
+}
+
+QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body)
+{
+    for (int step = 0;; ++step) {
+        co_await nextLoopTurn();
+        if (!body) {
+            co_return;
+        }
+        if (!body->buildStep(step)) {
+            break;
+        }
+    }
+    body->m_built = true;
+    body->refresh();
 }
 
 void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
 {
     m_stats = stats;
-    refresh();
+    if (m_built) {
+        refresh();
+    }
 }
 
-void AdminDashboardBody::build()
+void AdminDashboardBody::buildColumns()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -374,13 +400,13 @@ void AdminDashboardBody::build()
     auto* page = new QVBoxLayout(content);
     page->setContentsMargins(0, 0, 8, 8);
     auto* mainWidget = new QWidget(content);
-    auto* main = new QVBoxLayout(mainWidget);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(24);
+    m_main = new QVBoxLayout(mainWidget);
+    m_main->setContentsMargins(0, 0, 0, 0);
+    m_main->setSpacing(24);
     auto* sideWidget = new QWidget(content);
-    auto* side = new QVBoxLayout(sideWidget);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->setSpacing(24);
+    m_side = new QVBoxLayout(sideWidget);
+    m_side->setContentsMargins(0, 0, 0, 0);
+    m_side->setSpacing(24);
     // The side column at its width beside the main one while the main column keeps its room;
     // in a narrower window it goes below, at the page's width.
     m_columns = new AdaptiveColumns(mainWidget, sideWidget, kSideColumnWidth, 24, AdaptiveColumns::kFitMain,
@@ -389,19 +415,43 @@ void AdminDashboardBody::build()
     page->addStretch(1);
     scroll->setWidget(content);
 
-    auto* topRow = new QHBoxLayout;
-    topRow->setSpacing(24);
-    topRow->addWidget(buildRosterCard(mainWidget));
-    topRow->addWidget(buildPendingDocumentsCard(mainWidget), 1);
-    main->addLayout(topRow);
-    main->addWidget(buildFinanceCard(mainWidget));
-    main->addWidget(buildPitchCard(mainWidget));
-    main->addStretch(1);
+    m_topRow = new QHBoxLayout;
+    m_topRow->setSpacing(24);
+    m_main->addLayout(m_topRow);
+    m_main->addStretch(1);
+    m_side->addStretch(1);
+}
 
-    side->addWidget(buildActionCard(sideWidget));
-    side->addWidget(buildCalendarCard(sideWidget));
-    side->addWidget(buildPendingRequestsCard(sideWidget));
-    side->addStretch(1);
+bool AdminDashboardBody::buildStep(int step)
+{
+    QWidget* mainWidget = m_main->parentWidget();
+    QWidget* sideWidget = m_side->parentWidget();
+    // Each card goes before its column's closing stretch.
+    const auto addMain = [this](QWidget* card) { m_main->insertWidget(m_main->count() - 1, card); };
+    const auto addSide = [this](QWidget* card) { m_side->insertWidget(m_side->count() - 1, card); };
+    switch (step) {
+    case 0:
+        m_topRow->addWidget(buildRosterCard(mainWidget));
+        m_topRow->addWidget(buildPendingDocumentsCard(mainWidget), 1);
+        return true;
+    case 1:
+        addMain(buildFinanceCard(mainWidget));
+        return true;
+    case 2:
+        addMain(buildPitchCard(mainWidget));
+        return true;
+    case 3:
+        addSide(buildActionCard(sideWidget));
+        return true;
+    case 4:
+        addSide(buildCalendarCard(sideWidget));
+        return true;
+    case 5:
+        addSide(buildPendingRequestsCard(sideWidget));
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The roster card: the number of players, leading to the players section.

@@ -4,14 +4,17 @@
 #include "pages/desktop/admin_desktop_stats.h"
 
 #include <QColor>
+#include <QCoroTask>
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class AdminDashboardCalendarCard;
@@ -110,8 +113,15 @@ public:
     static constexpr int kRosterCardWidth = 188;
     static constexpr int kSideColumnWidth = 296;
 
-    explicit AdminDashboardBody(QWidget* parent = nullptr);
+    // At once, or in steps: the columns first, then a card or two on each later turn of the event
+    // loop, the figures once the last card is there (a page of cards made and styled in one go
+    // holds the window up for tens of milliseconds).
+    enum class Building { atOnce, inSteps };
 
+    explicit AdminDashboardBody(QWidget* parent = nullptr, Building building = Building::atOnce);
+
+    // False while cards are still to come (built in steps).
+    bool isBuilt() const { return m_built; }
     void setStats(const AdminDesktopStats& stats);
     const AdminDesktopStats& stats() const { return m_stats; }
     AdminDashboardCalendarCard* calendarCard() const { return m_calendar; }
@@ -128,8 +138,11 @@ Q_SIGNALS:
     void openAccountingRequested();
 
 private:
-    // The two columns, then one function per card, each returning its card.
-    void build();
+    // The two columns, then one function per card, each returning its card; buildStep() adds the
+    // cards of step `step` (false once there was none left).
+    void buildColumns();
+    bool buildStep(int step);
+    static QCoro::Task<> buildInSteps(QPointer<AdminDashboardBody> body);
     QWidget* buildRosterCard(QWidget* parent);
     QWidget* buildPendingDocumentsCard(QWidget* parent);
     QWidget* buildFinanceCard(QWidget* parent);
@@ -142,6 +155,10 @@ private:
 
     AdminDesktopStats m_stats;
     QList<detail::ExpenseItem> m_expenseItems;
+    bool m_built = false;
+    QHBoxLayout* m_topRow = nullptr;
+    QVBoxLayout* m_main = nullptr;
+    QVBoxLayout* m_side = nullptr;
 
     QLabel* m_rosterCount = nullptr;
     QLabel* m_certificateCount = nullptr;

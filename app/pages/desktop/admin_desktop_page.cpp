@@ -981,7 +981,7 @@ QWidget* AdminDesktopPage::dashboardScreen(AdminDashboardBody* shown)
 {
     AdminDashboardBody* body = shown;
     if (body == nullptr) {
-        body = new AdminDashboardBody;
+        body = new AdminDashboardBody(nullptr, AdminDashboardBody::Building::inSteps);
         AdminPlayerOperations* operations = m_operations;
         connect(body, &AdminDashboardBody::sectionTapped, this, &AdminDesktopPage::tapSection);
         connect(body, &AdminDashboardBody::openIncompleteProfilesRequested, operations,
