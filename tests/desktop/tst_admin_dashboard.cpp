@@ -363,6 +363,38 @@ private Q_SLOTS:
         }
     }
 
+    // Built in steps, the dashboard ends as the one built at once, with the figures handed to it
+    // meanwhile; one closed before its last card is simply gone.
+    void builtInStepsEndsAsBuiltAtOnce()
+    {
+        AdminDesktopStats stats;
+        stats.playersCount = 42;
+        stats.certificateIssues = 3;
+        stats.accountingOverview.totalExpenses = 400;
+        stats.accountingOverview.expenseCategories = {{QStringLiteral("Materiel"), 400}};
+
+        AdminDashboardBody atOnce;
+        AdminDashboardBody inSteps(nullptr, AdminDashboardBody::Building::inSteps);
+        QVERIFY(atOnce.isBuilt());
+        QVERIFY(!inSteps.isBuilt());
+        for (AdminDashboardBody* body : {&atOnce, &inSteps}) {
+            body->setStats(stats);
+            body->resize(1280, 900);
+            body->show();
+            QVERIFY(QTest::qWaitForWindowExposed(body));
+        }
+        QTRY_VERIFY(inSteps.isBuilt());
+        QCOMPARE(text(&inSteps, "rosterCount"), QStringLiteral("42"));
+        QCOMPARE(text(&inSteps, "expenseAmount"), QStringLiteral("+400 \u20AC (100%)"));
+        processPendingEvents();
+        QCOMPARE(inSteps.grab().toImage(), atOnce.grab().toImage());
+
+        QPointer<AdminDashboardBody> closed = new AdminDashboardBody(nullptr, AdminDashboardBody::Building::inSteps);
+        delete closed.data();
+        processPendingEvents();
+        QVERIFY(closed.isNull());
+    }
+
     // Every figure of the cards holds five digits in full, in large type, at the width the
     // dashboard has in a 1280-pixel window.
     void figuresHoldFiveDigits()
