@@ -19,6 +19,7 @@
 // sections only, to look at one screen under a profiler.
 
 #include "engine/engine.h"
+#include "main/splash_entry_page.h"
 #include "pages/desktop/admin_desktop_page.h"
 #include "pages/players/admin_player_status_dialogs.h"
 #include "services/auth_service.h"
@@ -232,8 +233,10 @@ void BM_MainThreadBlocks(benchmark::State& state)
     Engine::setMessenger(&messenger);
 
     theme::applyToApplication(); // as the program styles every window
-    // The splash has decoded the logo the frame's sidebar shows by the time the frame starts.
+    // The splash has decoded the logo the frame's sidebar shows, and loaded the icon font, by the
+    // time the frame starts.
     assets::image(QString::fromLatin1(assets::kLogo));
+    SplashEntryPage::warmIconFont();
     std::vector<PhaseReport> phases;
     for (auto _ : state) {
         LoopWatcher watcher;

@@ -5,6 +5,7 @@
 #include "main/startup_probe.h"
 #include "services/net/app_error.h"
 #include "ui/assets.h"
+#include "ui/icons.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
 
@@ -167,6 +168,11 @@ void SplashEntryPage::onFirstFrame()
     precacheAll(QPointer<SplashEntryPage>(this));
 }
 
+void SplashEntryPage::warmIconFont()
+{
+    icons::pixmap(QStringLiteral("notifications_none"), theme::charcoal, 26);
+}
+
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
 {
     const PrecacheLoader loader = loaderSetting() ? loaderSetting() : PrecacheLoader(&assets::precache);
@@ -186,6 +192,7 @@ QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
     for (auto& load : loads) {
         cached += (co_await std::move(load)) ? 1 : 0;
     }
+    warmIconFont();
     if (self) {
         Q_EMIT self->precacheFinished(cached);
     }

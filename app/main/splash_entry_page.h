@@ -22,6 +22,10 @@ public:
 
     // The four pictures pre-cached after the first frame.
     static const QStringList& precachedAssets();
+    // Loads the icon font and draws a glyph of it, which the first screen after the splash would
+    // otherwise pay for while it is built (about ten milliseconds); the splash does it once its
+    // pictures are in.
+    static void warmIconFont();
 
     // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.
     static int loadingDelayMs();

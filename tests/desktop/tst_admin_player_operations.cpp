@@ -319,6 +319,7 @@ private Q_SLOTS:
         auto task = ops.openCreatePlayerDialog();
         AdminCreatePlayerDialog* dialog = host.openDialog();
         QVERIFY(dialog != nullptr);
+        const QPointer<AdminCreatePlayerDialog> first(dialog);
         fill(dialog, QStringLiteral("marie"), QStringLiteral("curie"));
         type(dialog, Field::PaymentAmount, QStringLiteral("150"));
         choose(dialog, Field::PaymentMethod, QStringLiteral("CB"));
@@ -337,10 +338,11 @@ private Q_SLOTS:
         QCOMPARE(host.statsReloads, 1);
         QCOMPARE(host.players.size(), 2);
 
+        // The first dialog is gone by then; the new one may take its address.
         AdminCreatePlayerDialog* again = nullptr;
         QVERIFY(waitUntil([&] {
             again = host.openDialog();
-            return again != nullptr && again != dialog;
+            return again != nullptr && (first.isNull() || again != first.data());
         }));
         QVERIFY(again->textField(Field::LastName)->lineEdit()->text().isEmpty());
         QVERIFY(again->textField(Field::FirstName)->lineEdit()->text().isEmpty());

@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -424,34 +426,27 @@ void AdminDashboardBody::buildColumns()
 
 bool AdminDashboardBody::buildStep(int step)
 {
-    QWidget* mainWidget = m_main->parentWidget();
-    QWidget* sideWidget = m_side->parentWidget();
-    // Each card goes before its column's closing stretch.
-    const auto addMain = [this](QWidget* card) { m_main->insertWidget(m_main->count() - 1, card); };
-    const auto addSide = [this](QWidget* card) { m_side->insertWidget(m_side->count() - 1, card); };
-    switch (step) {
-    case 0:
+    if (step == 0) {
+        QWidget* mainWidget = m_main->parentWidget();
         m_topRow->addWidget(buildRosterCard(mainWidget));
         m_topRow->addWidget(buildPendingDocumentsCard(mainWidget), 1);
         return true;
-    case 1:
-        addMain(buildFinanceCard(mainWidget));
-        return true;
-    case 2:
-        addMain(buildPitchCard(mainWidget));
-        return true;
-    case 3:
-        addSide(buildActionCard(sideWidget));
-        return true;
-    case 4:
-        addSide(buildCalendarCard(sideWidget));
-        return true;
-    case 5:
-        addSide(buildPendingRequestsCard(sideWidget));
-        return true;
-    default:
+    }
+    // Then one card a step, in its column's order (side: true for the side column), each before
+    // the column's closing stretch.
+    using CardBuilder = QWidget* (AdminDashboardBody::*)(QWidget*);
+    static constexpr std::pair<bool, CardBuilder> kCards[] = {
+        {false, &AdminDashboardBody::buildFinanceCard},  {false, &AdminDashboardBody::buildPitchCard},
+        {true, &AdminDashboardBody::buildActionCard},    {true, &AdminDashboardBody::buildCalendarCard},
+        {true, &AdminDashboardBody::buildPendingRequestsCard},
+    };
+    if (step > static_cast<int>(std::size(kCards))) {
         return false;
     }
+    const auto& [side, build] = kCards[step - 1];
+    QVBoxLayout* column = side ? m_side : m_main;
+    column->insertWidget(column->count() - 1, (this->*build)(column->parentWidget()));
+    return true;
 }
 
 // The roster card: the number of players, leading to the players section.
