@@ -1,7 +1,9 @@
 #include "pages/coaching/admin_coach_roster_desktop_page.h"
 
 #include "core/detached_task.h"
+#include "core/loop_turn.h"
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "pages/coaching/coach_dashboard_data.h"
 #include "pages/coaching/coach_reads.h"
 #include "services/auth_service.h"
@@ -32,10 +34,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kRadius = 22;
+// Attendance reads sent together: their answers are read on this thread, and a batch of them at
+// once must stay well within a frame.
+constexpr qsizetype kAttendanceBatch = 24;
 
 CardFrame* rosterCard()
 {
@@ -145,6 +151,17 @@ QWidget* presenceCell(const coach_roster::RosterRow& row)
     return box;
 }
 
+// The scope goes through every player and event of the club: on the pool.
+QCoro::Task<coach_roster::RosterScope> resolveScopeOffThread(QString uid, UsersResponse users, PlayersResponse players,
+                                                             CustomTeamsResponse teams, EventsResponse events)
+{
+    auto work = [uid = std::move(uid), users = std::move(users.users), players = std::move(players.players),
+                 teams = std::move(teams.teams), events = std::move(events.events)] {
+        return coach_roster::resolveScope(coach::coachRecord(users, uid), players, teams, events);
+    };
+    co_return co_await runOffThread(std::move(work));
+}
+
 } // namespace
 
 AdminCoachRosterDesktopPage::AdminCoachRosterDesktopPage(QWidget* parent)
@@ -170,19 +187,34 @@ AdminCoachRosterDesktopPage::AdminCoachRosterDesktopPage(QWidget* parent)
 
     m_scroll = makeTransparentScrollArea(this);
     m_stack->addWidget(m_scroll);
-    buildContent();
+    auto* content = new QWidget;
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 4, 24);
+    m_column->setSpacing(24);
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through
     showState();
     detachTask(load());
 }
 
-void AdminCoachRosterDesktopPage::buildContent()
+QCoro::Task<> AdminCoachRosterDesktopPage::buildContent()
 {
-    auto* content = new QWidget;
-    content->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 4, 24);
-    column->setSpacing(24);
+    QPointer<AdminCoachRosterDesktopPage> self(this);
+    using Part = void (AdminCoachRosterDesktopPage::*)(QVBoxLayout*);
+    const Part parts[] = {&AdminCoachRosterDesktopPage::buildHeader, &AdminCoachRosterDesktopPage::buildTable,
+                          &AdminCoachRosterDesktopPage::buildBottom};
+    for (const Part part : parts) {
+        (self->*part)(self->m_column);
+        co_await nextLoopTurn();
+        if (!self) {
+            co_return;
+        }
+    }
+    self->m_column->addStretch(1);
+}
 
+void AdminCoachRosterDesktopPage::buildHeader(QVBoxLayout* column)
+{
     // Header.
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
@@ -223,7 +255,10 @@ void AdminCoachRosterDesktopPage::buildContent()
     tableTitle->addWidget(m_filter);
     tableTitle->addWidget(m_download);
     column->addLayout(tableTitle);
+}
 
+void AdminCoachRosterDesktopPage::buildTable(QVBoxLayout* column)
+{
     m_table = new PagedTableCard({{QStringLiteral("JOUEUR"), 30},
                                   {QStringLiteral("POSITION"), 18},
                                   {QStringLiteral("MATCHS\nJOUES"), 10, Qt::AlignCenter},
@@ -241,7 +276,10 @@ void AdminCoachRosterDesktopPage::buildContent()
     m_table->pager()->setSpacing(10);
     connect(m_table, &PagedTableCard::pageRequested, this, [this](int index) { goToPage(index + 1); });
     column->addWidget(m_table);
+}
 
+void AdminCoachRosterDesktopPage::buildBottom(QVBoxLayout* column)
+{
     // Top scorers and report, side by side.
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(20);
@@ -281,10 +319,6 @@ void AdminCoachRosterDesktopPage::buildContent()
     reportColumn->addStretch(1);
     bottom->addWidget(reportCard, 1);
     column->addLayout(bottom);
-    column->addStretch(1);
-
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through
 }
 
 void AdminCoachRosterDesktopPage::showState()
@@ -298,11 +332,23 @@ void AdminCoachRosterDesktopPage::showState()
         m_stack->setCurrentWidget(m_errorText);
         return;
     }
-    m_title->setText(QStringLiteral("Categorie ") + m_categoryLabel + QStringLiteral(" - Elite"));
-    fillFigures();
-    fillTable();
-    fillScorers();
     m_stack->setCurrentWidget(m_scroll);
+}
+
+QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
+{
+    QPointer<AdminCoachRosterDesktopPage> self(this);
+    m_title->setText(QStringLiteral("Categorie ") + m_categoryLabel + QStringLiteral(" - Elite"));
+    using Part = void (AdminCoachRosterDesktopPage::*)();
+    const Part parts[] = {&AdminCoachRosterDesktopPage::fillFigures, &AdminCoachRosterDesktopPage::fillTable,
+                          &AdminCoachRosterDesktopPage::fillScorers};
+    for (const Part part : parts) {
+        (self->*part)();
+        co_await nextLoopTurn();
+        if (!self) {
+            co_return;
+        }
+    }
 }
 
 void AdminCoachRosterDesktopPage::fillFigures()
@@ -440,49 +486,61 @@ QCoro::Task<> AdminCoachRosterDesktopPage::load()
     m_error.reset();
     showState();
 
+    // The ring shows first; the reads start on the next turn and the screen is built while they
+    // travel.
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
     ApiService api = m_api;
+    auto usersTask = coach::settle(api.getUsers(), "users");
+    auto playersTask = coach::settle(api.getPlayers(), "players");
+    auto teamsTask = coach::settle(api.getCustomTeams(), "teams");
+    auto eventsTask = coach::settle(api.getEvents(), "events");
+    co_await self->buildContent();
+    if (!self) {
+        co_return;
+    }
     std::optional<coach_roster::RosterResult> result;
     try {
-        auto usersTask = coach::settle(api.getUsers(), "users");
-        auto playersTask = coach::settle(api.getPlayers(), "players");
-        auto teamsTask = coach::settle(api.getCustomTeams(), "teams");
-        auto eventsTask = coach::settle(api.getEvents(), "events");
-        const std::optional<UsersResponse> users = co_await std::move(usersTask);
-        const std::optional<PlayersResponse> players = co_await std::move(playersTask);
-        const std::optional<CustomTeamsResponse> teams = co_await std::move(teamsTask);
-        const std::optional<EventsResponse> events = co_await std::move(eventsTask);
+        std::optional<UsersResponse> users = co_await std::move(usersTask);
+        std::optional<PlayersResponse> players = co_await std::move(playersTask);
+        std::optional<CustomTeamsResponse> teams = co_await std::move(teamsTask);
+        std::optional<EventsResponse> events = co_await std::move(eventsTask);
         if (!self) {
             co_return;
         }
         if (users && players && teams && events) {
-            const UserEntry coach = coach::coachRecord(users->users, user->uid);
-            const QStringList categories = coach_roster::resolveScopedCategories(coach, teams->teams);
-            const QStringList teamIds = coach_roster::resolveScopedTeamIds(coach, teams->teams);
-            const QString category = coach_roster::categorySource(categories, coach);
-            const QList<AdminPlayerProfileData> roster =
-                coach_roster::rosterPlayers(players->players, categories, teamIds);
-            const QList<EventEntry> scoped = coach_roster::scopedEvents(events->events, teams->teams, categories, teamIds);
-
-            std::vector<QCoro::Task<std::optional<AttendanceResponse>>> reads;
-            reads.reserve(static_cast<size_t>(scoped.size()));
-            for (const EventEntry& event : scoped) {
-                reads.push_back(coach::settle(api.getAttendance(event.id, event.teamId), "attendance"));
+            const coach_roster::RosterScope scope =
+                co_await resolveScopeOffThread(user->uid, std::move(*users), std::move(*players),
+                                               std::move(*teams), std::move(*events));
+            if (!self) {
+                co_return;
             }
             coach_roster::AttendanceIndex attendance;
-            for (size_t i = 0; i < reads.size(); ++i) {
-                if (std::optional<AttendanceResponse> answer = co_await std::move(reads[i])) {
-                    attendance.insert(coach_roster::attendanceKey(scoped[static_cast<qsizetype>(i)]),
-                                      std::move(*answer));
+            for (qsizetype from = 0; from < scope.events.size(); from += kAttendanceBatch) {
+                const qsizetype to = std::min(scope.events.size(), from + kAttendanceBatch);
+                std::vector<QCoro::Task<std::optional<AttendanceResponse>>> reads;
+                reads.reserve(static_cast<size_t>(to - from));
+                for (qsizetype i = from; i < to; ++i) {
+                    const EventEntry& event = scope.events[i];
+                    reads.push_back(coach::settle(api.getAttendance(event.id, event.teamId), "attendance"));
+                }
+                for (qsizetype i = from; i < to; ++i) {
+                    if (std::optional<AttendanceResponse> answer = co_await std::move(reads[static_cast<size_t>(i - from)])) {
+                        attendance.insert(coach_roster::attendanceKey(scope.events[i]), std::move(*answer));
+                    }
+                }
+                co_await nextLoopTurn();
+                if (!self) {
+                    co_return;
                 }
             }
+            const MatchStatsResponse stats = co_await safeGetMatchStats(api, scope.category, scope.teamIds);
             if (!self) {
                 co_return;
             }
-            const MatchStatsResponse stats = co_await safeGetMatchStats(api, category, teamIds);
-            if (!self) {
-                co_return;
-            }
-            result = coach_roster::buildRoster(roster, scoped, attendance, stats, category);
+            result = coach_roster::buildRoster(scope.players, scope.events, attendance, stats, scope.category);
         }
     } catch (...) {
         coach::logFailedRead("the roster load", std::current_exception());
@@ -490,15 +548,20 @@ QCoro::Task<> AdminCoachRosterDesktopPage::load()
     if (!self) {
         co_return;
     }
-    self->m_isLoading = false;
     if (result) {
         self->m_categoryLabel = result->categoryLabel;
         self->m_rows = std::move(result->rows);
         self->m_topScorers = std::move(result->topScorers);
         self->m_stats = result->stats;
+        // Filled behind the ring, a part per turn; the screen shows once it is whole.
+        co_await self->fillContent();
+        if (!self) {
+            co_return;
+        }
     } else {
         self->m_error = QStringLiteral("Erreur de chargement de l effectif coach.");
     }
+    self->m_isLoading = false;
     self->showState();
     Q_EMIT self->loadFinished();
 }

@@ -18,7 +18,9 @@ class QVBoxLayout;
 
 // The coach roster of the desktop frame: the coach's players with matches played, goals, assists,
 // presence and availability, ten to a page, four key figures above them and the five best scorers
-// beside a report card. It loads once, when created.
+// beside a report card. It loads once, when created: the loading ring shows at once, then the
+// screen is built and filled a part per turn of the event loop while the reads travel, and shows
+// whole once everything is there.
 // Signals, emitted without waiting for anything: openPlayerRequested (a row was chosen) and
 // addPlayerRequested ("Ajouter un joueur").
 class AdminCoachRosterDesktopPage : public QWidget {
@@ -54,7 +56,12 @@ private:
     QCoro::Task<> load();
     static QCoro::Task<MatchStatsResponse> safeGetMatchStats(ApiService api, QString category, QStringList teamIds);
     void showState();
-    void buildContent();
+    // The parts of the screen, each built on a turn of its own.
+    void buildHeader(QVBoxLayout* column);
+    void buildTable(QVBoxLayout* column);
+    void buildBottom(QVBoxLayout* column);
+    QCoro::Task<> buildContent();
+    QCoro::Task<> fillContent();
     void fillTable();
     void fillFigures();
     void fillScorers();
@@ -72,6 +79,7 @@ private:
     QStackedWidget* m_stack = nullptr;
     QLabel* m_errorText = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_add = nullptr;
     QWidget* m_figures = nullptr;

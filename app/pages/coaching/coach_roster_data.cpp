@@ -168,6 +168,18 @@ QList<EventEntry> scopedEvents(const QList<EventEntry>& events, const QList<Cust
     return out;
 }
 
+RosterScope resolveScope(const UserEntry& coach, const QList<PlayerEntry>& players,
+                         const QList<CustomTeamEntry>& teams, const QList<EventEntry>& events)
+{
+    const QStringList categories = resolveScopedCategories(coach, teams);
+    RosterScope scope;
+    scope.teamIds = resolveScopedTeamIds(coach, teams);
+    scope.category = categorySource(categories, coach);
+    scope.players = rosterPlayers(players, categories, scope.teamIds);
+    scope.events = scopedEvents(events, teams, categories, scope.teamIds);
+    return scope;
+}
+
 QString attendanceKey(const EventEntry& event)
 {
     return event.teamId + QStringLiteral("::") + event.id;

@@ -77,6 +77,17 @@ QList<AdminPlayerProfileData> rosterPlayers(const QList<PlayerEntry>& players, c
 QList<EventEntry> scopedEvents(const QList<EventEntry>& events, const QList<CustomTeamEntry>& teams,
                                const QStringList& scopedCategories, const QStringList& scopedTeamIds);
 
+// What the coach's answers decide before the attendance is read: the category of the title and of
+// the statistics, the scoped team ids, the roster players (sorted) and the scoped events.
+struct RosterScope {
+    QString category;
+    QStringList teamIds;
+    QList<AdminPlayerProfileData> players;
+    QList<EventEntry> events;
+};
+RosterScope resolveScope(const UserEntry& coach, const QList<PlayerEntry>& players,
+                         const QList<CustomTeamEntry>& teams, const QList<EventEntry>& events);
+
 // The key under which an event's attendance is kept: team id, "::", event id (raw texts).
 QString attendanceKey(const EventEntry& event);
 using AttendanceIndex = QHash<QString, AttendanceResponse>;

@@ -1,5 +1,6 @@
 #include "pages/members/users_desktop_section.h"
 
+#include "core/loop_turn.h"
 #include "ui/adaptive_columns.h"
 #include "ui/elided_label.h"
 #include "ui/icon_button.h"
@@ -325,6 +326,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     auto* content = new QWidget;
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
+    m_column = column;
     // In line with the top bar on the left; room for the scroll bar on the right.
     column->setContentsMargins(0, 28, kUsersRightMargin, 32);
     column->setSpacing(24);
@@ -356,40 +358,87 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     setSectionText(m_message, theme::textDark, 15, QFont::DemiBold);
     messageRow->addWidget(m_message);
     column->addWidget(m_messageCard);
-
-    m_table = new PagedTableCard(usersTableColumns(), content);
-    m_table->setRowHeight(kUserRowHeight);
-    m_table->pager()->setSpacing(10);
-    auto* side = new QWidget(content);
-    auto* sideColumn = new QVBoxLayout(side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    sideColumn->setSpacing(kUsersColumnGap);
-    m_stats = new DesktopUsersStatsCard(side);
-    m_help = new DesktopUsersHelpCard(side);
-    sideColumn->addWidget(m_stats);
-    sideColumn->addWidget(m_help);
-    sideColumn->addStretch(1);
-    m_columns = new AdaptiveColumns(m_table, side, kUsersSideColumnWidth, kUsersColumnGap,
-                                    kUsersSideBySideWidth - kUsersRightMargin, content);
-    column->addWidget(m_columns);
     column->addStretch(1);
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget() turned it on
 
+    present(UsersSectionState{.loading = true});
+}
+
+QCoro::Task<> UsersDesktopSection::build()
+{
+    if (isBuilt() || m_building) {
+        co_return;
+    }
+    m_building = true;
+    QPointer<UsersDesktopSection> self(this);
+    buildTable();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildSide();
+    self->m_building = false;
+    self->present(self->m_state);
+}
+
+void UsersDesktopSection::buildTable()
+{
+    QWidget* content = m_scroll->widget();
+    m_table = new PagedTableCard(usersTableColumns(), content);
+    m_table->hide();
+    m_table->setRowHeight(kUserRowHeight);
+    m_table->pager()->setSpacing(10);
     connect(m_table, &PagedTableCard::pageRequested, this, &UsersDesktopSection::pageSelected);
+}
+
+void UsersDesktopSection::buildSide()
+{
+    QWidget* content = m_scroll->widget();
+    m_side = new QWidget(content);
+    auto* sideColumn = new QVBoxLayout(m_side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(kUsersColumnGap);
+    m_stats = new DesktopUsersStatsCard(m_side);
+    m_help = new DesktopUsersHelpCard(m_side);
+    sideColumn->addWidget(m_stats);
+    sideColumn->addWidget(m_help);
+    sideColumn->addStretch(1);
+    m_columns = new AdaptiveColumns(m_table, m_side, kUsersSideColumnWidth, kUsersColumnGap,
+                                    kUsersSideBySideWidth - kUsersRightMargin, content);
+    m_columns->hide();
+    m_table->show();
+    // Above the stretch that closes the column.
+    m_column->insertWidget(m_column->count() - 1, m_columns);
     connect(m_help, &DesktopUsersHelpCard::documentationRequested, this,
             &UsersDesktopSection::documentationRequested);
+}
 
-    present(UsersSectionState{.loading = true});
+QCoro::Task<> UsersDesktopSection::preparePages(int pageCount)
+{
+    // A share of buttons per turn, each share well within a frame.
+    constexpr int kPagesPerTurn = 40;
+    QPointer<UsersDesktopSection> self(this);
+    co_await build();
+    while (self && self->isBuilt() && self->m_table->pager()->pageCount() + kPagesPerTurn < pageCount) {
+        Pager* pager = self->m_table->pager();
+        pager->setPages(pager->pageCount() + kPagesPerTurn, pager->currentPage());
+        co_await nextLoopTurn();
+    }
 }
 
 void UsersDesktopSection::present(const UsersSectionState& state)
 {
-    const bool showLoading = state.loading && !state.hasData;
+    m_state = state;
+    const bool building = !isBuilt();
+    const bool showLoading = building || (state.loading && !state.hasData);
     const bool showMessage = !showLoading && state.failed && !state.hasData;
     m_loadingCard->setVisible(showLoading);
     m_messageCard->setVisible(showMessage);
     m_message->setText(showMessage ? QStringLiteral("Erreur de chargement des utilisateurs.") : QString());
+    if (building) {
+        return;
+    }
     m_columns->setVisible(!showLoading && !showMessage);
     if (showLoading || showMessage) {
         return;
@@ -433,7 +482,7 @@ bool UsersDesktopSection::isShowingLoading() const
 
 bool UsersDesktopSection::isShowingTable() const
 {
-    return !m_columns->isHidden();
+    return m_columns != nullptr && !m_columns->isHidden();
 }
 
 QString UsersDesktopSection::messageText() const

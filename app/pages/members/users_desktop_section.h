@@ -5,6 +5,7 @@
 #include "services/api/user_entry.h"
 #include "ui/card_frame.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -114,10 +115,20 @@ private:
     QPushButton* m_button;
 };
 
+// Made with its header and loading card only; build() adds the table and the side column over
+// later turns of the event loop (the table's accessors are null until then). A state presented
+// meanwhile shows once they are there.
 class UsersDesktopSection : public QWidget {
     Q_OBJECT
 public:
     explicit UsersDesktopSection(QWidget* parent = nullptr);
+
+    // Builds the table and the side column, a part per turn; at once when already built.
+    QCoro::Task<> build();
+    bool isBuilt() const { return m_columns != nullptr; }
+    // Makes the table's page buttons up to `pageCount` a share per turn, while the loading card
+    // still shows: every page has its button, and a club has hundreds of pages.
+    QCoro::Task<> preparePages(int pageCount);
 
     void present(const UsersSectionState& state);
 
@@ -139,15 +150,23 @@ Q_SIGNALS:
     void documentationRequested();
 
 private:
+    void buildTable();
+    void buildSide();
+
     QScrollArea* m_scroll;
+    QVBoxLayout* m_column;
     CardFrame* m_loadingCard;
     CardFrame* m_messageCard;
     QLabel* m_message;
-    AdaptiveColumns* m_columns;
-    PagedTableCard* m_table;
-    DesktopUsersStatsCard* m_stats;
-    DesktopUsersHelpCard* m_help;
+    QWidget* m_side = nullptr;
+    AdaptiveColumns* m_columns = nullptr;
+    PagedTableCard* m_table = nullptr;
+    DesktopUsersStatsCard* m_stats = nullptr;
+    DesktopUsersHelpCard* m_help = nullptr;
     QList<QPointer<DesktopUserRow>> m_rows;
+    bool m_building = false;
+    // The state last presented, shown again once the table is built.
+    UsersSectionState m_state{.loading = true};
 };
 
 } // namespace detail

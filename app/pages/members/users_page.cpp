@@ -2,6 +2,8 @@
 
 #include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
+#include "core/off_thread.h"
 #include "pages/members/users_admin_dialogs.h"
 #include "pages/members/users_desktop_section.h"
 #include "pages/members/users_full_page.h"
@@ -29,6 +31,32 @@ void showUsersNotice(const QString& text)
 void logFailure(const char* what, std::exception_ptr failure)
 {
     qCWarning(lcApi) << what << "failed:" << failureKind(std::move(failure));
+}
+
+detail::LoadedUsers readLoaded(QList<UserEntry> users)
+{
+    detail::LoadedUsers loaded;
+    loaded.users = std::move(users);
+    loaded.searchIndex = detail::UserSearchIndex(loaded.users);
+    QList<QString> labels;
+    labels.reserve(loaded.users.size());
+    for (const UserEntry& user : std::as_const(loaded.users)) {
+        labels.append(detail::userIdentityLabel(user));
+    }
+    loaded.identityOrder.resize(loaded.users.size());
+    std::iota(loaded.identityOrder.begin(), loaded.identityOrder.end(), 0);
+    // By character codes: upper case before lower case, accented letters after "z".
+    std::stable_sort(loaded.identityOrder.begin(), loaded.identityOrder.end(),
+                     [&labels](int a, int b) { return labels.at(a) < labels.at(b); });
+    loaded.roleStats = detail::buildRoleStats(loaded.users);
+    return loaded;
+}
+
+// The index and the order go through every account: on the pool.
+QCoro::Task<detail::LoadedUsers> readLoadedOffThread(QList<UserEntry> users)
+{
+    auto work = [users = std::move(users)]() mutable { return readLoaded(std::move(users)); };
+    co_return co_await runOffThread(std::move(work));
 }
 
 } // namespace
@@ -224,39 +252,63 @@ QCoro::Task<> UsersPage::load(int generation)
 {
     QPointer<UsersPage> self(this);
     ApiService api = m_api;
-    try {
-        UsersResponse response = co_await api.getUsers();
+    // The page shows its loading card first; the table is built over the next turns while the
+    // accounts are read.
+    co_await nextLoopTurn();
+    if (!self || generation != self->m_generation) {
+        co_return;
+    }
+    QCoro::Task<UsersResponse> read = api.getUsers();
+    if (self->m_desktop != nullptr) {
+        co_await self->m_desktop->build();
         if (!self || generation != self->m_generation) {
             co_return;
         }
-        self->applyUsers(std::move(response.users), true);
+    }
+    std::optional<detail::LoadedUsers> loaded;
+    try {
+        UsersResponse response = co_await std::move(read);
+        loaded = co_await readLoadedOffThread(std::move(response.users));
     } catch (...) {
         if (!self || generation != self->m_generation) {
             co_return;
         }
         // The views show the failure; nothing retries until the next reload.
         logFailure("Reading the accounts", std::current_exception());
-        self->applyUsers({}, false);
     }
+    if (!self || generation != self->m_generation) {
+        co_return;
+    }
+    if (!loaded) {
+        self->takeUsers({});
+        self->finishLoad(false);
+        co_return;
+    }
+    self->takeUsers(std::move(*loaded));
+    if (self->m_desktop != nullptr) {
+        // The page buttons of the table are made before the table shows.
+        const qsizetype shown = self->filteredIndexes(true).size();
+        const qsizetype pages = (shown + detail::kUsersTablePageSize - 1) / detail::kUsersTablePageSize;
+        co_await self->m_desktop->preparePages(static_cast<int>(pages));
+        if (!self || generation != self->m_generation) {
+            co_return;
+        }
+    }
+    self->finishLoad(true);
 }
 
-void UsersPage::applyUsers(QList<UserEntry> users, bool loaded)
+void UsersPage::takeUsers(detail::LoadedUsers loaded)
 {
-    m_loadState = loaded ? LoadState::Done : LoadState::Failed;
-    m_hasData = loaded;
-    m_users = std::move(users);
-    m_searchIndex = detail::UserSearchIndex(m_users);
-    QList<QString> labels;
-    labels.reserve(m_users.size());
-    for (const UserEntry& user : std::as_const(m_users)) {
-        labels.append(detail::userIdentityLabel(user));
-    }
-    m_identityOrder.resize(m_users.size());
-    std::iota(m_identityOrder.begin(), m_identityOrder.end(), 0);
-    // By character codes: upper case before lower case, accented letters after "z".
-    std::stable_sort(m_identityOrder.begin(), m_identityOrder.end(),
-                     [&labels](int a, int b) { return labels.at(a) < labels.at(b); });
-    m_roleStats = detail::buildRoleStats(m_users);
+    m_users = std::move(loaded.users);
+    m_searchIndex = std::move(loaded.searchIndex);
+    m_identityOrder = std::move(loaded.identityOrder);
+    m_roleStats = std::move(loaded.roleStats);
+}
+
+void UsersPage::finishLoad(bool succeeded)
+{
+    m_loadState = succeeded ? LoadState::Done : LoadState::Failed;
+    m_hasData = succeeded;
     rebuild();
 }
 

@@ -15,6 +15,14 @@
 namespace detail {
 class UsersDesktopSection;
 class UsersFullPage;
+
+// The accounts of an answer with what the views look them up by.
+struct LoadedUsers {
+    QList<UserEntry> users;
+    UserSearchIndex searchIndex;
+    QList<int> identityOrder; // indexes of users sorted by identity label
+    QList<DesktopRoleStat> roleStats;
+};
 } // namespace detail
 
 // The member accounts of the club: find an account, see its roles and last presence, rename it,
@@ -71,7 +79,9 @@ private:
     void reload();
     void startLoad();
     QCoro::Task<> load(int generation);
-    void applyUsers(QList<UserEntry> users, bool loaded);
+    void takeUsers(detail::LoadedUsers loaded);
+    // Ends the load: the views show the accounts taken, or the failure.
+    void finishLoad(bool succeeded);
 
     // Search and filters.
     void setSearchText(const QString& text);

@@ -1,6 +1,8 @@
 #include "pages/players/admin_players_roster_content.h"
 
+#include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "core/paging.h"
 #include "pages/players/admin_player_status_dialogs.h"
 #include "pages/players/player_screen_parts.h"
@@ -38,6 +40,8 @@ namespace {
 
 constexpr int kRosterIdentityWidth = 280;
 constexpr int kRosterCardGap = 18;
+// Cards made on one turn of the event loop while the first page fills.
+constexpr int kCardsPerTurn = 2;
 
 // The card's delete button: a trash icon, red on pale pink, painted (a style sheet per card would
 // cost more than the rest of the card).
@@ -272,7 +276,44 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
 
     m_compact = width() < detail::kRosterWideFromWidth;
     refreshHeader();
-    showPage(m_currentPage);
+    // The header and the pager show at once; the cards of the first page follow over the next
+    // turns (each card is a score of styled widgets).
+    m_currentPage = std::clamp(m_currentPage, 1, pageCount());
+    const paging::Slice page =
+        paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
+    m_shownPageIndex = page.pageIndex;
+    m_nextCard = page.begin;
+    m_cardsEnd = page.end;
+    m_pager->setPages(pageCount(), m_currentPage - 1);
+    m_pager->setVisible(pageCount() > 1);
+    detachTask(addCardsInSteps());
+}
+
+QCoro::Task<> AdminPlayersRosterContent::addCardsInSteps()
+{
+    QPointer<AdminPlayersRosterContent> self(this);
+    while (self && self->m_nextCard < self->m_cardsEnd) {
+        co_await nextLoopTurn();
+        if (!self) {
+            co_return;
+        }
+        for (int made = 0; made < kCardsPerTurn && self->m_nextCard < self->m_cardsEnd; ++made) {
+            self->addCard(self->m_players.at(self->m_nextCard++));
+        }
+    }
+}
+
+void AdminPlayersRosterContent::addPendingCards()
+{
+    while (m_nextCard < m_cardsEnd) {
+        addCard(m_players.at(m_nextCard++));
+    }
+}
+
+QList<detail::RosterPlayerCard*> AdminPlayersRosterContent::cards() const
+{
+    const_cast<AdminPlayersRosterContent*>(this)->addPendingCards();
+    return m_cards;
 }
 
 void AdminPlayersRosterContent::buildHeader(QVBoxLayout* column)
@@ -379,6 +420,12 @@ void AdminPlayersRosterContent::resizeEvent(QResizeEvent* event)
     const bool compact = event->size().width() < detail::kRosterWideFromWidth;
     if (compact != m_compact) {
         m_compact = compact;
+        if (m_nextCard < m_cardsEnd) {
+            // The first page is still filling: it goes on with the new layout from its start.
+            m_nextCard -= static_cast<int>(m_cards.size());
+            clearCards();
+            return;
+        }
         rebuildCards();
     }
 }
@@ -406,24 +453,13 @@ void AdminPlayersRosterContent::rebuildCards()
         }
     }
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    labels::clearLayout(m_cardColumn);
-    m_cards.clear();
+    clearCards();
+    // Whatever the first page had still to make is dropped: this page is made whole now.
+    m_nextCard = m_cardsEnd = 0;
     const paging::Slice page =
         paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
     for (int i = page.begin; i < page.end; ++i) {
-        const AdminPlayerProfileData& player = m_players.at(i);
-        auto* card = new detail::RosterPlayerCard(player, m_compact, body);
-        connect(card, &detail::RosterPlayerCard::openRequested, this,
-                [this, player] { Q_EMIT openPlayerRequested(player); });
-        connect(card, &detail::RosterPlayerCard::deleteRequested, this,
-                [this, player] { Q_EMIT deletePlayerRequested(player); });
-        connect(card, &detail::RosterPlayerCard::statusTapped, this,
-                [this, player](RosterStatus status) { openStatusDialog(player, status); });
-        m_cardColumn->addWidget(card);
-        // Shown now rather than on the next turn of the event loop: the list's height never
-        // counts without them, which would bring its scroll back to the top.
-        card->show();
-        m_cards.append(card);
+        addCard(m_players.at(i));
     }
     // The same page keeps its place once the new cards are laid out (a shorter page scrolls as far
     // as it can).
@@ -432,6 +468,28 @@ void AdminPlayersRosterContent::rebuildCards()
         m_scroll->verticalScrollBar()->setValue(scrolled);
     }
     m_shownPageIndex = page.pageIndex;
+}
+
+void AdminPlayersRosterContent::clearCards()
+{
+    labels::clearLayout(m_cardColumn);
+    m_cards.clear();
+}
+
+void AdminPlayersRosterContent::addCard(const AdminPlayerProfileData& player)
+{
+    auto* card = new detail::RosterPlayerCard(player, m_compact, m_scroll->widget());
+    connect(card, &detail::RosterPlayerCard::openRequested, this,
+            [this, player] { Q_EMIT openPlayerRequested(player); });
+    connect(card, &detail::RosterPlayerCard::deleteRequested, this,
+            [this, player] { Q_EMIT deletePlayerRequested(player); });
+    connect(card, &detail::RosterPlayerCard::statusTapped, this,
+            [this, player](RosterStatus status) { openStatusDialog(player, status); });
+    m_cardColumn->addWidget(card);
+    // Shown now rather than on the next turn of the event loop: the list's height never counts
+    // without them, which would bring its scroll back to the top.
+    card->show();
+    m_cards.append(card);
 }
 
 QCoro::Task<> AdminPlayersRosterContent::openStatusDialog(AdminPlayerProfileData player, RosterStatus status)

@@ -100,7 +100,9 @@ public:
     int pageCount() const;
     bool isCompact() const { return m_compact; }
     bool showsEmptyState() const;
-    QList<detail::RosterPlayerCard*> cards() const { return m_cards; }
+    // The cards of the shown page (those of the first page, made over the first turns of the event
+    // loop, are all made before this answers).
+    QList<detail::RosterPlayerCard*> cards() const;
     QScrollArea* scrollArea() const { return m_scroll; }
     Pager* pager() const { return m_pager; }
     Pill* countPill() const { return m_countPill; }
@@ -130,6 +132,11 @@ private:
     void refreshHeader();
     void showPage(int page);
     void rebuildCards();
+    void clearCards();
+    void addCard(const AdminPlayerProfileData& player);
+    // The cards of the first page, a few per turn, so that the screen shows before they are all made.
+    QCoro::Task<> addCardsInSteps();
+    void addPendingCards();
     QCoro::Task<> openStatusDialog(AdminPlayerProfileData player, detail::RosterPlayerCard::Status status);
     QCoro::Task<> confirmRenewAll();
 
@@ -156,5 +163,8 @@ private:
     QToolButton* m_add = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QList<detail::RosterPlayerCard*> m_cards;
+    // The players of the first page still to get their cards: indexes [m_nextCard, m_cardsEnd).
+    int m_nextCard = 0;
+    int m_cardsEnd = 0;
     Pager* m_pager = nullptr;
 };
