@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "pages/administration/admin_accounting_cards.h"
 #include "pages/administration/admin_accounting_dialogs.h"
 #include "ui/confirm_dialog.h"
@@ -41,9 +42,9 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
 {
     std::optional<QString> message;
 
-    QList<AdminPlayerProfileData> players;
+    QList<PlayerEntry> players;
     try {
-        players = AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
+        players = (co_await api.getPlayers()).players;
     } catch (...) {
         players.clear();
         message = kAccountingPlayersError;
@@ -66,8 +67,15 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
         openingBalance = 0.0;
     }
 
-    co_return AccountingPageData{buildAdminAccountingOverview(players, transactions, openingBalance, Clock::now()),
-                                 message};
+    // Thousands of players and transactions: the figures are worked out on the pool, so that the
+    // window keeps answering meanwhile.
+    auto work = [players = std::move(players), transactions = std::move(transactions), openingBalance,
+                 now = Clock::now()] {
+        return buildAdminAccountingOverview(AdminPlayerProfileData::fromPlayerEntries(players), transactions,
+                                            openingBalance, now);
+    };
+    AdminAccountingOverview overview = co_await runOffThread(std::move(work));
+    co_return AccountingPageData{std::move(overview), message};
 }
 
 } // namespace detail
