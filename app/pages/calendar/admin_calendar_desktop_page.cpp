@@ -2,7 +2,9 @@
 
 #include "core/calendar_dates.h"
 #include "core/clock.h"
+#include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "core/off_thread.h"
 #include "pages/calendar/calendar_filter_dialog.h"
 #include "pages/calendar/calendar_views.h"
@@ -263,6 +265,18 @@ AdminCalendarDesktopPage::AdminCalendarDesktopPage(QList<CustomTeamEntry> teams,
     buildViews();
     render();
     startLoad();
+    detachTask(polishWhileLoading());
+}
+
+QCoro::Task<> AdminCalendarDesktopPage::polishWhileLoading()
+{
+    // The month, the agenda and the toolbar wait behind the loading ring: they take their style on
+    // a turn of their own while the events are read, not together with the first showing of them.
+    QPointer<AdminCalendarDesktopPage> self(this);
+    co_await nextLoopTurn();
+    if (self && self->m_loading) {
+        self->m_shown->ensurePolished();
+    }
 }
 
 AdminCalendarDesktopPage::~AdminCalendarDesktopPage() = default;

@@ -1,6 +1,7 @@
 #include "pages/teams/admin_teams_content.h"
 
 #include "core/detached_task.h"
+#include "core/loop_turn.h"
 
 #include "pages/teams/admin_team_dialogs.h"
 #include "ui/bottom_sheet.h"
@@ -189,6 +190,33 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
+    layout->addStretch(1);
+    scroll->setWidget(column);
+    reload();
+    detachTask(buildInSteps(layout));
+}
+
+// The table and the summary cards come on later turns of the event loop, each with its share of
+// styling and layout, so that the window keeps answering while the screen is put together.
+QCoro::Task<> AdminTeamsContent::buildInSteps(QVBoxLayout* layout)
+{
+    QPointer<AdminTeamsContent> self(this);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildTable(layout);
+    self->rebuild(false);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildSummary(layout);
+    self->rebuildSummary();
+}
+
+void AdminTeamsContent::buildTable(QVBoxLayout* layout)
+{
     // 5. The table, or the error card.
     m_table = new PagedTableCard({{QStringLiteral("Nom de l equipe"), 25},
                                   {QStringLiteral("Categorie"), 15},
@@ -196,7 +224,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
                                   {QStringLiteral("Actions"), 22, Qt::AlignRight}});
     m_table->setMinimumTableWidth(kTableMinimumWidth);
     connect(m_table, &PagedTableCard::pageRequested, this, &AdminTeamsContent::showPage);
-    layout->addWidget(m_table);
+    layout->insertWidget(layout->count() - 1, m_table);
     auto* errorCard = new CardFrame;
     errorCard->setObjectName(QStringLiteral("teamsErrorCard"));
     auto* errorColumn = new QHBoxLayout(errorCard);
@@ -207,10 +235,13 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
                                     theme::textDark),
                            1);
     m_errorCard = errorCard;
-    layout->addWidget(m_errorCard);
+    layout->insertWidget(layout->count() - 1, m_errorCard);
+}
 
+void AdminTeamsContent::buildSummary(QVBoxLayout* layout)
+{
     // 6. The summary cards.
-    m_bottomGrid = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_bottomGrid = new QBoxLayout(width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_bottomGrid->setSpacing(20);
     auto* grounds = new CardFrame;
     grounds->setObjectName(QStringLiteral("groundsCard"));
@@ -256,11 +287,8 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
 
     m_bottomGrid->addWidget(grounds, 2);
     m_bottomGrid->addWidget(roster, 1);
-    layout->addLayout(m_bottomGrid);
-    layout->addStretch(1);
+    layout->insertLayout(layout->count() - 1, m_bottomGrid);
 
-    scroll->setWidget(column);
-    reload();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,19 +312,29 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
     } catch (...) {
         detail::logTeamsFailure("the load", std::current_exception());
     }
+    // A load is counted once the whole screen can show it.
+    while (self && self->m_groundsCard == nullptr) {
+        co_await nextLoopTurn();
+    }
     // The screen may be gone, and only the newest load counts.
     if (!self || generation != self->m_generation) {
         co_return;
     }
-    self->m_loading = false;
-    ++self->m_completedLoads;
     if (data) {
         self->m_lastData = std::move(*data);
         self->m_loadFailed = false;
     } else {
         self->m_loadFailed = true;
     }
-    self->rebuild();
+    // The table first, the summary cards on the next turn; the load counts once both show it.
+    self->rebuild(false);
+    co_await nextLoopTurn();
+    if (!self || generation != self->m_generation) {
+        co_return;
+    }
+    self->m_loading = false;
+    ++self->m_completedLoads;
+    self->rebuildSummary();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,7 +345,7 @@ TeamsView AdminTeamsContent::view() const
     return detail::viewTeams(m_lastData ? &*m_lastData : nullptr, m_selectedCategory, m_pageIndex);
 }
 
-void AdminTeamsContent::rebuild()
+void AdminTeamsContent::rebuild(bool withSummary)
 {
     const TeamsView shown = view();
     // The two corrections: a category that is gone shows every team from page 1; a page beyond the
@@ -326,10 +364,24 @@ void AdminTeamsContent::rebuild()
     m_categoryButton->setVisible(!all && m_lastData.has_value());
     m_categoryButton->setEnabled(!m_busy);
 
+    // The parts still to come show the state once they are made.
+    if (m_table == nullptr) {
+        return;
+    }
     const bool failedWithoutData = !m_lastData && m_loadFailed;
     m_errorCard->setVisible(failedWithoutData);
     m_table->setVisible(!failedWithoutData);
     rebuildTable(shown);
+    if (withSummary) {
+        rebuildSummary();
+    }
+}
+
+void AdminTeamsContent::rebuildSummary()
+{
+    if (m_groundsCard == nullptr) {
+        return;
+    }
     rebuildGrounds();
     m_players->setValue(m_lastData ? m_lastData->playerCount : 0);
     m_teams->setValue(m_lastData ? m_lastData->teamCount : 0);
@@ -438,7 +490,7 @@ void AdminTeamsContent::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const auto direction = event->size().width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_bottomGrid->direction() != direction) {
+    if (m_bottomGrid != nullptr && m_bottomGrid->direction() != direction) {
         m_bottomGrid->setDirection(direction);
     }
 }

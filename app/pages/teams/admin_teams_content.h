@@ -74,8 +74,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QCoro::Task<> buildInSteps(QVBoxLayout* layout);
+    void buildTable(QVBoxLayout* layout);
+    void buildSummary(QVBoxLayout* layout);
     QCoro::Task<> runLoad(quint64 generation);
-    void rebuild();
+    // Shows the state; `withSummary` false leaves the summary cards as they are, for a turn.
+    void rebuild(bool withSummary = true);
+    // The grounds card and the head-counts.
+    void rebuildSummary();
     void rebuildTable(const detail::TeamsView& view);
     void rebuildGrounds();
     void selectCategory(const QString& category);
