@@ -196,36 +196,62 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     detachTask(buildInSteps(layout));
 }
 
-// The table and the summary cards come on later turns of the event loop, each with its share of
-// styling and layout, so that the window keeps answering while the screen is put together.
+// The table and the summary cards come on later turns of the event loop, so that the window keeps
+// answering while the screen is put together: each part is made and styled on one turn, still out
+// of sight, then placed (laid out and painted) on the next.
 QCoro::Task<> AdminTeamsContent::buildInSteps(QVBoxLayout* layout)
 {
     QPointer<AdminTeamsContent> self(this);
+    QWidget* column = layout->parentWidget();
     co_await nextLoopTurn();
     if (!self) {
         co_return;
     }
-    self->buildTable(layout);
-    self->rebuild(false);
+    self->buildTable(column);
     co_await nextLoopTurn();
     if (!self) {
         co_return;
     }
-    self->buildSummary(layout);
-    self->rebuildSummary();
+    self->rebuildTable(self->view());
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    layout->insertWidget(layout->count() - 1, self->m_table);
+    layout->insertWidget(layout->count() - 1, self->m_errorCard);
+    self->m_tablePlaced = true;
+    self->showTableOrError();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildSummary(column);
+    self->showSummary();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->m_bottomGrid =
+        new QBoxLayout(self->width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    self->m_bottomGrid->setSpacing(20);
+    layout->insertLayout(layout->count() - 1, self->m_bottomGrid);
+    self->m_bottomGrid->addWidget(self->m_groundsCard, 2);
+    self->m_bottomGrid->addWidget(self->m_rosterCard, 1);
+    self->m_built = true;
+    Q_EMIT self->rebuilt();
 }
 
-void AdminTeamsContent::buildTable(QVBoxLayout* layout)
+void AdminTeamsContent::buildTable(QWidget* column)
 {
     // 5. The table, or the error card.
     m_table = new PagedTableCard({{QStringLiteral("Nom de l equipe"), 25},
                                   {QStringLiteral("Categorie"), 15},
                                   {QStringLiteral("Entraineur"), 18},
-                                  {QStringLiteral("Actions"), 22, Qt::AlignRight}});
+                                  {QStringLiteral("Actions"), 22, Qt::AlignRight}},
+                                 column);
     m_table->setMinimumTableWidth(kTableMinimumWidth);
     connect(m_table, &PagedTableCard::pageRequested, this, &AdminTeamsContent::showPage);
-    layout->insertWidget(layout->count() - 1, m_table);
-    auto* errorCard = new CardFrame;
+    auto* errorCard = new CardFrame(column);
     errorCard->setObjectName(QStringLiteral("teamsErrorCard"));
     auto* errorColumn = new QHBoxLayout(errorCard);
     errorColumn->setContentsMargins(24, 28, 24, 28);
@@ -235,15 +261,14 @@ void AdminTeamsContent::buildTable(QVBoxLayout* layout)
                                     theme::textDark),
                            1);
     m_errorCard = errorCard;
-    layout->insertWidget(layout->count() - 1, m_errorCard);
+    m_table->ensurePolished();
+    m_errorCard->ensurePolished();
 }
 
-void AdminTeamsContent::buildSummary(QVBoxLayout* layout)
+void AdminTeamsContent::buildSummary(QWidget* column)
 {
     // 6. The summary cards.
-    m_bottomGrid = new QBoxLayout(width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_bottomGrid->setSpacing(20);
-    auto* grounds = new CardFrame;
+    auto* grounds = new CardFrame(column);
     grounds->setObjectName(QStringLiteral("groundsCard"));
     auto* groundsColumn = new QVBoxLayout(grounds);
     groundsColumn->setContentsMargins(24, 22, 24, 22);
@@ -264,7 +289,7 @@ void AdminTeamsContent::buildSummary(QVBoxLayout* layout)
     groundsColumn->addStretch(1);
     m_groundsCard = grounds;
 
-    auto* roster = new CardFrame;
+    auto* roster = new CardFrame(column);
     roster->setObjectName(QStringLiteral("totalRosterCard"));
     auto* rosterColumn = new QVBoxLayout(roster);
     rosterColumn->setContentsMargins(24, 22, 24, 22);
@@ -285,10 +310,9 @@ void AdminTeamsContent::buildSummary(QVBoxLayout* layout)
     rosterColumn->addLayout(minis);
     rosterColumn->addStretch(1);
 
-    m_bottomGrid->addWidget(grounds, 2);
-    m_bottomGrid->addWidget(roster, 1);
-    layout->insertLayout(layout->count() - 1, m_bottomGrid);
-
+    m_rosterCard = roster;
+    grounds->ensurePolished();
+    roster->ensurePolished();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -313,7 +337,7 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
         detail::logTeamsFailure("the load", std::current_exception());
     }
     // A load is counted once the whole screen can show it.
-    while (self && self->m_groundsCard == nullptr) {
+    while (self && !self->m_built) {
         co_await nextLoopTurn();
     }
     // The screen may be gone, and only the newest load counts.
@@ -364,29 +388,39 @@ void AdminTeamsContent::rebuild(bool withSummary)
     m_categoryButton->setVisible(!all && m_lastData.has_value());
     m_categoryButton->setEnabled(!m_busy);
 
-    // The parts still to come show the state once they are made.
-    if (m_table == nullptr) {
+    // The parts still to come show the state once they are placed.
+    if (!m_tablePlaced) {
         return;
     }
-    const bool failedWithoutData = !m_lastData && m_loadFailed;
-    m_errorCard->setVisible(failedWithoutData);
-    m_table->setVisible(!failedWithoutData);
+    showTableOrError();
     rebuildTable(shown);
     if (withSummary) {
         rebuildSummary();
     }
 }
 
+void AdminTeamsContent::showTableOrError()
+{
+    const bool failedWithoutData = !m_lastData && m_loadFailed;
+    m_errorCard->setVisible(failedWithoutData);
+    m_table->setVisible(!failedWithoutData);
+}
+
 void AdminTeamsContent::rebuildSummary()
 {
-    if (m_groundsCard == nullptr) {
+    if (!m_built) {
         return;
     }
+    showSummary();
+    Q_EMIT rebuilt();
+}
+
+void AdminTeamsContent::showSummary()
+{
     rebuildGrounds();
     m_players->setValue(m_lastData ? m_lastData->playerCount : 0);
     m_teams->setValue(m_lastData ? m_lastData->teamCount : 0);
     m_coaches->setValue(m_lastData ? m_lastData->coachCount : 0);
-    Q_EMIT rebuilt();
 }
 
 void AdminTeamsContent::rebuildTable(const TeamsView& shown)
