@@ -189,6 +189,8 @@ class SettingsSupportTest : public QObject {
                              [this](const QString& a, const QString& b, const QString& c, const QByteArray& d,
                                     const QString& e) { serveSave(page, &record, a, b, c, d, e); });
             host.window.layout()->addWidget(page);
+            // The lower panels come over the first turns of the event loop.
+            QTRY_VERIFY(page->isBuilt());
         }
     };
 

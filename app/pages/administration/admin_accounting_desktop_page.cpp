@@ -4,6 +4,8 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
+#include "core/off_thread.h"
 #include "pages/administration/admin_accounting_cards.h"
 #include "pages/administration/admin_accounting_dialogs.h"
 #include "ui/confirm_dialog.h"
@@ -41,9 +43,9 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
 {
     std::optional<QString> message;
 
-    QList<AdminPlayerProfileData> players;
+    QList<PlayerEntry> players;
     try {
-        players = AdminPlayerProfileData::fromPlayerEntries((co_await api.getPlayers()).players);
+        players = (co_await api.getPlayers()).players;
     } catch (...) {
         players.clear();
         message = kAccountingPlayersError;
@@ -66,8 +68,15 @@ QCoro::Task<AccountingPageData> loadAccountingPageData(ApiService api)
         openingBalance = 0.0;
     }
 
-    co_return AccountingPageData{buildAdminAccountingOverview(players, transactions, openingBalance, Clock::now()),
-                                 message};
+    // Thousands of players and transactions: the figures are worked out on the pool, so that the
+    // window keeps answering meanwhile.
+    auto work = [players = std::move(players), transactions = std::move(transactions), openingBalance,
+                 now = Clock::now()] {
+        return buildAdminAccountingOverview(AdminPlayerProfileData::fromPlayerEntries(players), transactions,
+                                            openingBalance, now);
+    };
+    AdminAccountingOverview overview = co_await runOffThread(std::move(work));
+    co_return AccountingPageData{std::move(overview), message};
 }
 
 } // namespace detail
@@ -121,32 +130,19 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
             [this] { detachTask(openOpeningBalanceDialog(m_data.overview.openingBalance)); });
     column->addWidget(m_metricsRow);
 
-    // The main and side columns.
+    // The main and side columns; their cards come on the next turns of the event loop
+    // (buildInSteps), each with its share of styling and layout.
     m_columnsRow = new ResponsiveRow(detail::kAccountingColumnsRowWidth, 24, content);
     m_columnsRow->setObjectName(QStringLiteral("accountingColumnsRow"));
     auto* main = new QWidget(m_columnsRow);
     auto* mainColumn = new QVBoxLayout(main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(24);
-    m_transactions = new detail::RecentTransactionsCard(main);
-    mainColumn->addWidget(m_transactions);
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(24);
-    m_flows = new detail::MonthlyFlowCard(main);
-    m_revenue = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::revenue, main);
-    pair->addWidget(m_flows, 1);
-    pair->addWidget(m_revenue, 1);
-    mainColumn->addLayout(pair);
     mainColumn->addStretch(1);
-
     auto* side = new QWidget(m_columnsRow);
     auto* sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(24);
-    m_budget = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::budget, side);
-    m_audit = new detail::AuditAnnualCard(side);
-    sideColumn->addWidget(m_budget);
-    sideColumn->addWidget(m_audit);
     sideColumn->addStretch(1);
 
     m_columnsRow->addWidget(main, 2);
@@ -157,15 +153,55 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     // The scroll area paints its widget's background; the page behind shows through instead.
     content->setAutoFillBackground(false);
 
+    showData();
+    startLoad();
+    detachTask(buildInSteps(mainColumn, sideColumn));
+}
+
+QCoro::Task<> AdminAccountingDesktopPage::buildInSteps(QVBoxLayout* mainColumn, QVBoxLayout* sideColumn)
+{
+    QPointer<AdminAccountingDesktopPage> self(this);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildMainColumn(mainColumn);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildSideColumn(sideColumn);
+    self->showData();
+}
+
+void AdminAccountingDesktopPage::buildMainColumn(QVBoxLayout* mainColumn)
+{
+    QWidget* main = mainColumn->parentWidget();
+    m_transactions = new detail::RecentTransactionsCard(main);
+    mainColumn->insertWidget(0, m_transactions);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(24);
+    m_flows = new detail::MonthlyFlowCard(main);
+    m_revenue = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::revenue, main);
+    pair->addWidget(m_flows, 1);
+    pair->addWidget(m_revenue, 1);
+    mainColumn->insertLayout(1, pair);
+
     connect(m_transactions, &detail::RecentTransactionsCard::createRequested, this,
             [this] { detachTask(openCreateTransactionDialog()); });
     connect(m_transactions, &detail::RecentTransactionsCard::editRequested, this,
             [this](const AccountingTransactionEntry& transaction) { detachTask(openEditTransactionDialog(transaction)); });
     connect(m_transactions, &detail::RecentTransactionsCard::deleteRequested, this,
             [this](const AccountingTransactionEntry& transaction) { detachTask(deleteTransaction(transaction)); });
+}
 
-    showData();
-    startLoad();
+void AdminAccountingDesktopPage::buildSideColumn(QVBoxLayout* sideColumn)
+{
+    QWidget* side = sideColumn->parentWidget();
+    m_budget = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::budget, side);
+    m_audit = new detail::AuditAnnualCard(side);
+    sideColumn->insertWidget(0, m_budget);
+    sideColumn->insertWidget(1, m_audit);
 }
 
 AdminAccountingDesktopPage::~AdminAccountingDesktopPage() = default;
@@ -201,19 +237,32 @@ QCoro::Task<> AdminAccountingDesktopPage::runLoad(quint64 generation)
         accountingLog(QtWarningMsg, "The accounting load failed as a whole");
         data.reset();
     }
+    // A load ends once every card can show it.
+    while (self && self->m_budget == nullptr) {
+        co_await nextLoopTurn();
+    }
     // Only the newest load counts.
     if (!self || generation != self->m_generation) {
         co_return;
     }
-    self->m_loading = false;
     if (data) {
         self->m_data = std::move(*data);
         self->m_hasResult = true;
         self->m_loadFailed = false;
+        // The figures and the transactions first, the breakdowns on the next turn; the load ends
+        // once both show.
+        self->showData(false);
+        co_await nextLoopTurn();
+        if (!self || generation != self->m_generation) {
+            co_return;
+        }
+        self->m_loading = false;
+        self->showBreakdowns();
     } else {
         self->m_loadFailed = true;
+        self->m_loading = false;
+        self->showData();
     }
-    self->showData();
     Q_EMIT self->loaded();
 }
 
@@ -224,7 +273,7 @@ void AdminAccountingDesktopPage::refresh()
     Q_EMIT changed();
 }
 
-void AdminAccountingDesktopPage::showData()
+void AdminAccountingDesktopPage::showData(bool withBreakdowns)
 {
     const AdminAccountingOverview& overview = m_data.overview;
     // The bar shows only while nothing has arrived yet; a reload keeps the old figures on screen.
@@ -238,11 +287,26 @@ void AdminAccountingDesktopPage::showData()
     m_metrics.at(2)->setValue(detail::formatAccountingCurrency(overview.monthExpenses));
     m_metrics.at(3)->setValue(QString::number(overview.unpaidLicences));
 
-    m_transactions->setDeletingIds(m_deleting);
-    m_transactions->setTransactions(overview.transactions);
-    m_flows->setFlows(overview.monthlyFlows);
-    m_revenue->setCategories(overview.revenueCategories, overview.totalRevenue);
-    m_budget->setCategories(overview.expenseCategories, overview.totalExpenses);
+    // The cards still to come show the figures once they are made.
+    if (m_transactions != nullptr) {
+        m_transactions->setDeletingIds(m_deleting);
+        m_transactions->setTransactions(overview.transactions);
+    }
+    if (withBreakdowns) {
+        showBreakdowns();
+    }
+}
+
+void AdminAccountingDesktopPage::showBreakdowns()
+{
+    const AdminAccountingOverview& overview = m_data.overview;
+    if (m_flows != nullptr) {
+        m_flows->setFlows(overview.monthlyFlows);
+        m_revenue->setCategories(overview.revenueCategories, overview.totalRevenue);
+    }
+    if (m_budget != nullptr) {
+        m_budget->setCategories(overview.expenseCategories, overview.totalExpenses);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

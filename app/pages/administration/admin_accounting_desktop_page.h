@@ -12,6 +12,7 @@
 class LinearProgressBar;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class ResponsiveRow;
 
 namespace detail {
@@ -86,8 +87,13 @@ Q_SIGNALS:
 private:
     void startLoad();
     QCoro::Task<> runLoad(quint64 generation);
+    QCoro::Task<> buildInSteps(QVBoxLayout* mainColumn, QVBoxLayout* sideColumn);
+    void buildMainColumn(QVBoxLayout* mainColumn);
+    void buildSideColumn(QVBoxLayout* sideColumn);
     void refresh();
-    void showData();
+    // Shows the state; `withBreakdowns` false leaves the monthly flows and the breakdowns as they are.
+    void showData(bool withBreakdowns = true);
+    void showBreakdowns();
 
     // Actions of the buttons and menus.
     QCoro::Task<> openCreateTransactionDialog();

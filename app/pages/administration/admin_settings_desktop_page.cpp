@@ -1,7 +1,9 @@
 #include "pages/administration/admin_settings_desktop_page.h"
 
 #include "core/clock.h"
+#include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "services/app_update_service.h"
 #include "services/club_branding_service.h"
 #include "services/file_selector.h"
@@ -279,12 +281,12 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     column->setContentsMargins(4, 4, 12, 24);
     column->setSpacing(24);
 
+    // The branding panel and the buttons first; the other panels come on the next turns of the
+    // event loop (buildInSteps), in the places kept for them here.
     auto* first = new QHBoxLayout;
     first->setSpacing(24);
     auto* left = new QVBoxLayout;
     left->setSpacing(24);
-    left->addWidget(buildSeasonPanel());
-    left->addWidget(buildMaintenancePanel());
     left->addStretch(1);
     first->addLayout(left, 8);
     first->addWidget(buildBrandingPanel(), 4);
@@ -292,8 +294,6 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
 
     auto* second = new QHBoxLayout;
     second->setSpacing(24);
-    second->addWidget(buildRolesPanel(), 7);
-    second->addWidget(buildLinksPanel(), 5);
     column->addLayout(second);
 
     auto* footer = new QHBoxLayout;
@@ -325,6 +325,27 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     refresh();
     showLogo();
     loadAppVersion();
+    detachTask(buildInSteps(left, second));
+}
+
+QCoro::Task<> AdminSettingsDesktopPage::buildInSteps(QVBoxLayout* left, QHBoxLayout* second)
+{
+    QPointer<AdminSettingsDesktopPage> self(this);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    left->insertWidget(0, self->buildSeasonPanel());
+    left->insertWidget(1, self->buildMaintenancePanel());
+    self->refresh();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    second->addWidget(self->buildRolesPanel(), 7);
+    second->addWidget(self->buildLinksPanel(), 5);
+    self->m_built = true;
+    self->refresh();
 }
 
 QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
@@ -548,16 +569,23 @@ void AdminSettingsDesktopPage::setInputs(QString clubName, QString contactEmail,
 
 void AdminSettingsDesktopPage::refresh()
 {
-    m_seasonText->setText(m_selectedSeason);
     const QString name = m_nameField->text().trimmed();
     m_logoName->setText(name.isEmpty() ? QStringLiteral("ZELK") : name);
     m_version->setVisible(!m_appVersion.isEmpty());
     m_version->setText(QStringLiteral("Version actuelle : ") + m_appVersion);
     m_save->setEnabled(!m_saving);
     m_save->setText(m_saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer les modifications"));
+    // The panels still to come show the state once they are made.
+    if (m_seasonText == nullptr) {
+        return;
+    }
+    m_seasonText->setText(m_selectedSeason);
     m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
     m_maintenancePageField->showValue(m_maintenancePage);
     m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
+    if (m_roleField == nullptr) {
+        return;
+    }
     m_roleField->showValue(m_selectedRole);
     for (qsizetype i = 0; i < m_permissionSwitches.size(); ++i) {
         m_permissionSwitches.at(i)->setChecked(m_permissions.value(m_permissionOrder.at(i), false));
@@ -566,16 +594,26 @@ void AdminSettingsDesktopPage::refresh()
 
 void AdminSettingsDesktopPage::showLogo()
 {
-    QImage image;
-    if (!m_logoBytes.isEmpty()) {
-        image = QImage::fromData(m_logoBytes);
-    }
-    if (image.isNull()) {
-        image = assets::image(QString::fromLatin1(assets::kLogo));
-    }
+    // The last logo shown, kept: the section is made again at each visit, mostly with the same logo.
+    struct ShownLogo {
+        QByteArray bytes;
+        qreal ratio = 0;
+        QImage scaled;
+    };
+    static ShownLogo last;
     const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(
-        image.scaled(QSize(82, 82) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (last.scaled.isNull() || last.ratio != ratio || last.bytes != m_logoBytes) {
+        QImage image;
+        if (!m_logoBytes.isEmpty()) {
+            image = QImage::fromData(m_logoBytes);
+        }
+        if (image.isNull()) {
+            image = assets::image(QString::fromLatin1(assets::kLogo));
+        }
+        last = {m_logoBytes, ratio,
+                image.scaled(QSize(82, 82) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
+    }
+    QPixmap pixmap = QPixmap::fromImage(last.scaled);
     pixmap.setDevicePixelRatio(ratio);
     m_logo->setPixmap(pixmap);
 }

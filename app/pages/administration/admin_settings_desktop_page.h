@@ -12,9 +12,11 @@
 #include <optional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class ToggleSwitch;
 
 namespace detail {
@@ -106,6 +108,9 @@ public:
     const QString& selectedRole() const { return m_selectedRole; }
     bool permission(const QString& title) const { return m_permissions.value(title, false); }
 
+    // Whether every panel is made (they come over the first turns of the event loop).
+    bool isBuilt() const { return m_built; }
+
     // Controls, for the owner's tests.
     QLineEdit* clubNameField() const { return m_nameField; }
     QLineEdit* contactEmailField() const { return m_emailField; }
@@ -144,6 +149,7 @@ Q_SIGNALS:
                        const QByteArray& logoBytes, const QString& updateManifestUrl);
 
 private:
+    QCoro::Task<> buildInSteps(QVBoxLayout* left, QHBoxLayout* second);
     QWidget* buildSeasonPanel();
     QWidget* buildMaintenancePanel();
     QWidget* buildBrandingPanel();
@@ -162,6 +168,7 @@ private:
 
     QByteArray m_logoBytes;
     bool m_saving = false;
+    bool m_built = false;
     QString m_appVersion;
     QString m_selectedSeason;
     bool m_maintenanceEnabled = false;

@@ -2,7 +2,10 @@
 
 #include "core/calendar_dates.h"
 #include "core/clock.h"
+#include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
+#include "core/off_thread.h"
 #include "pages/calendar/calendar_filter_dialog.h"
 #include "pages/calendar/calendar_views.h"
 #include "services/match_data.h"
@@ -262,6 +265,18 @@ AdminCalendarDesktopPage::AdminCalendarDesktopPage(QList<CustomTeamEntry> teams,
     buildViews();
     render();
     startLoad();
+    detachTask(polishWhileLoading());
+}
+
+QCoro::Task<> AdminCalendarDesktopPage::polishWhileLoading()
+{
+    // The month, the agenda and the toolbar wait behind the loading ring: they take their style on
+    // a turn of their own while the events are read, not together with the first showing of them.
+    QPointer<AdminCalendarDesktopPage> self(this);
+    co_await nextLoopTurn();
+    if (self && self->m_loading) {
+        self->m_shown->ensurePolished();
+    }
 }
 
 AdminCalendarDesktopPage::~AdminCalendarDesktopPage() = default;
@@ -567,13 +582,19 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
             }
         }
         const EventsResponse response = co_await api.getEvents();
-        QList<CalendarEvent> club;
-        for (const EventEntry& event : response.events) {
-            if (auto entry = CalendarEvent::fromEvent(event, categoryById, nameById)) {
-                club.append(std::move(*entry));
+        QList<CalendarEvent> matches = co_await loadScorencoEvents(scorenco, teams);
+        // Thousands of events: they are read and put in order on the pool.
+        auto work = [events = response.events, categoryById = std::move(categoryById),
+                     nameById = std::move(nameById), matches = std::move(matches)]() mutable {
+            QList<CalendarEvent> club;
+            for (const EventEntry& event : events) {
+                if (auto entry = CalendarEvent::fromEvent(event, categoryById, nameById)) {
+                    club.append(std::move(*entry));
+                }
             }
-        }
-        sorted = mergeSorted(std::move(club), co_await loadScorencoEvents(scorenco, teams));
+            return mergeSorted(std::move(club), std::move(matches));
+        };
+        sorted = co_await runOffThread(std::move(work));
     } catch (...) {
         failure = std::current_exception();
     }

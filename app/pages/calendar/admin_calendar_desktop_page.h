@@ -138,6 +138,7 @@ private:
         QList<detail::CreateTarget> targets;
     };
 
+    QCoro::Task<> polishWhileLoading();
     void buildViews();
     void arrange(bool wide);
     void render();

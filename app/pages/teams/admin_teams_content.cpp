@@ -1,6 +1,7 @@
 #include "pages/teams/admin_teams_content.h"
 
 #include "core/detached_task.h"
+#include "core/loop_turn.h"
 
 #include "pages/teams/admin_team_dialogs.h"
 #include "ui/bottom_sheet.h"
@@ -189,15 +190,68 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
+    layout->addStretch(1);
+    scroll->setWidget(column);
+    reload();
+    detachTask(buildInSteps(layout));
+}
+
+// The table and the summary cards come on later turns of the event loop, so that the window keeps
+// answering while the screen is put together: each part is made and styled on one turn, still out
+// of sight, then placed (laid out and painted) on the next.
+QCoro::Task<> AdminTeamsContent::buildInSteps(QVBoxLayout* layout)
+{
+    QPointer<AdminTeamsContent> self(this);
+    QWidget* column = layout->parentWidget();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildTable(column);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->rebuildTable(self->view());
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    layout->insertWidget(layout->count() - 1, self->m_table);
+    layout->insertWidget(layout->count() - 1, self->m_errorCard);
+    self->m_tablePlaced = true;
+    self->showTableOrError();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildSummary(column);
+    self->showSummary();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->m_bottomGrid =
+        new QBoxLayout(self->width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    self->m_bottomGrid->setSpacing(20);
+    layout->insertLayout(layout->count() - 1, self->m_bottomGrid);
+    self->m_bottomGrid->addWidget(self->m_groundsCard, 2);
+    self->m_bottomGrid->addWidget(self->m_rosterCard, 1);
+    self->m_built = true;
+    Q_EMIT self->rebuilt();
+}
+
+void AdminTeamsContent::buildTable(QWidget* column)
+{
     // 5. The table, or the error card.
     m_table = new PagedTableCard({{QStringLiteral("Nom de l equipe"), 25},
                                   {QStringLiteral("Categorie"), 15},
                                   {QStringLiteral("Entraineur"), 18},
-                                  {QStringLiteral("Actions"), 22, Qt::AlignRight}});
+                                  {QStringLiteral("Actions"), 22, Qt::AlignRight}},
+                                 column);
     m_table->setMinimumTableWidth(kTableMinimumWidth);
     connect(m_table, &PagedTableCard::pageRequested, this, &AdminTeamsContent::showPage);
-    layout->addWidget(m_table);
-    auto* errorCard = new CardFrame;
+    auto* errorCard = new CardFrame(column);
     errorCard->setObjectName(QStringLiteral("teamsErrorCard"));
     auto* errorColumn = new QHBoxLayout(errorCard);
     errorColumn->setContentsMargins(24, 28, 24, 28);
@@ -207,12 +261,14 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
                                     theme::textDark),
                            1);
     m_errorCard = errorCard;
-    layout->addWidget(m_errorCard);
+    m_table->ensurePolished();
+    m_errorCard->ensurePolished();
+}
 
+void AdminTeamsContent::buildSummary(QWidget* column)
+{
     // 6. The summary cards.
-    m_bottomGrid = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_bottomGrid->setSpacing(20);
-    auto* grounds = new CardFrame;
+    auto* grounds = new CardFrame(column);
     grounds->setObjectName(QStringLiteral("groundsCard"));
     auto* groundsColumn = new QVBoxLayout(grounds);
     groundsColumn->setContentsMargins(24, 22, 24, 22);
@@ -233,7 +289,7 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     groundsColumn->addStretch(1);
     m_groundsCard = grounds;
 
-    auto* roster = new CardFrame;
+    auto* roster = new CardFrame(column);
     roster->setObjectName(QStringLiteral("totalRosterCard"));
     auto* rosterColumn = new QVBoxLayout(roster);
     rosterColumn->setContentsMargins(24, 22, 24, 22);
@@ -254,13 +310,9 @@ AdminTeamsContent::AdminTeamsContent(bool standalone, bool withBackButton, QWidg
     rosterColumn->addLayout(minis);
     rosterColumn->addStretch(1);
 
-    m_bottomGrid->addWidget(grounds, 2);
-    m_bottomGrid->addWidget(roster, 1);
-    layout->addLayout(m_bottomGrid);
-    layout->addStretch(1);
-
-    scroll->setWidget(column);
-    reload();
+    m_rosterCard = roster;
+    grounds->ensurePolished();
+    roster->ensurePolished();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,19 +336,29 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
     } catch (...) {
         detail::logTeamsFailure("the load", std::current_exception());
     }
+    // A load is counted once the whole screen can show it.
+    while (self && !self->m_built) {
+        co_await nextLoopTurn();
+    }
     // The screen may be gone, and only the newest load counts.
     if (!self || generation != self->m_generation) {
         co_return;
     }
-    self->m_loading = false;
-    ++self->m_completedLoads;
     if (data) {
         self->m_lastData = std::move(*data);
         self->m_loadFailed = false;
     } else {
         self->m_loadFailed = true;
     }
-    self->rebuild();
+    // The table first, the summary cards on the next turn; the load counts once both show it.
+    self->rebuild(false);
+    co_await nextLoopTurn();
+    if (!self || generation != self->m_generation) {
+        co_return;
+    }
+    self->m_loading = false;
+    ++self->m_completedLoads;
+    self->rebuildSummary();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,7 +369,7 @@ TeamsView AdminTeamsContent::view() const
     return detail::viewTeams(m_lastData ? &*m_lastData : nullptr, m_selectedCategory, m_pageIndex);
 }
 
-void AdminTeamsContent::rebuild()
+void AdminTeamsContent::rebuild(bool withSummary)
 {
     const TeamsView shown = view();
     // The two corrections: a category that is gone shows every team from page 1; a page beyond the
@@ -326,15 +388,39 @@ void AdminTeamsContent::rebuild()
     m_categoryButton->setVisible(!all && m_lastData.has_value());
     m_categoryButton->setEnabled(!m_busy);
 
+    // The parts still to come show the state once they are placed.
+    if (!m_tablePlaced) {
+        return;
+    }
+    showTableOrError();
+    rebuildTable(shown);
+    if (withSummary) {
+        rebuildSummary();
+    }
+}
+
+void AdminTeamsContent::showTableOrError()
+{
     const bool failedWithoutData = !m_lastData && m_loadFailed;
     m_errorCard->setVisible(failedWithoutData);
     m_table->setVisible(!failedWithoutData);
-    rebuildTable(shown);
+}
+
+void AdminTeamsContent::rebuildSummary()
+{
+    if (!m_built) {
+        return;
+    }
+    showSummary();
+    Q_EMIT rebuilt();
+}
+
+void AdminTeamsContent::showSummary()
+{
     rebuildGrounds();
     m_players->setValue(m_lastData ? m_lastData->playerCount : 0);
     m_teams->setValue(m_lastData ? m_lastData->teamCount : 0);
     m_coaches->setValue(m_lastData ? m_lastData->coachCount : 0);
-    Q_EMIT rebuilt();
 }
 
 void AdminTeamsContent::rebuildTable(const TeamsView& shown)
@@ -438,7 +524,7 @@ void AdminTeamsContent::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const auto direction = event->size().width() >= kWideWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_bottomGrid->direction() != direction) {
+    if (m_bottomGrid != nullptr && m_bottomGrid->direction() != direction) {
         m_bottomGrid->setDirection(direction);
     }
 }

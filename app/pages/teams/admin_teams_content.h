@@ -74,8 +74,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QCoro::Task<> buildInSteps(QVBoxLayout* layout);
+    void buildTable(QWidget* column);
+    void buildSummary(QWidget* column);
     QCoro::Task<> runLoad(quint64 generation);
-    void rebuild();
+    // Shows the state; `withSummary` false leaves the summary cards as they are, for a turn.
+    void rebuild(bool withSummary = true);
+    void showTableOrError();
+    // The grounds card and the head-counts (showSummary without the signal).
+    void rebuildSummary();
+    void showSummary();
     void rebuildTable(const detail::TeamsView& view);
     void rebuildGrounds();
     void selectCategory(const QString& category);
@@ -116,6 +124,10 @@ private:
     QWidget* m_errorCard = nullptr;
     QBoxLayout* m_bottomGrid = nullptr;
     QWidget* m_groundsCard = nullptr;
+    QWidget* m_rosterCard = nullptr;
+    // The table is in its place; every part is (the screen's steps are over).
+    bool m_tablePlaced = false;
+    bool m_built = false;
     QVBoxLayout* m_groundLines = nullptr;
     MetricTile* m_players = nullptr;
     MetricTile* m_teams = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "core/text_case.h"
 #include "pages/players/admin_player_profile_data.h"
 #include "services/club_structure_service.h"
@@ -376,12 +377,18 @@ QCoro::Task<TeamsData> loadTeamsData(ApiService api)
     auto players = safeLoad(api.getPlayers(), "players read");
     auto events = safeLoad(api.getEvents(), "events read");
     auto users = safeLoad(api.getUsers(), "users read");
-    const CustomTeamsResponse teamList = co_await std::move(teams);
-    const CustomCategoriesResponse categoryList = co_await std::move(categories);
-    const PlayersResponse playerList = co_await std::move(players);
-    const EventsResponse eventList = co_await std::move(events);
-    const UsersResponse userList = co_await std::move(users);
-    co_return buildTeamsData(teamList, categoryList, playerList, eventList, userList, Clock::now());
+    CustomTeamsResponse teamList = co_await std::move(teams);
+    CustomCategoriesResponse categoryList = co_await std::move(categories);
+    PlayersResponse playerList = co_await std::move(players);
+    EventsResponse eventList = co_await std::move(events);
+    UsersResponse userList = co_await std::move(users);
+    // The events and the accounts run to thousands: the rows are worked out on the pool.
+    auto work = [teamList = std::move(teamList), categoryList = std::move(categoryList),
+                 playerList = std::move(playerList), eventList = std::move(eventList),
+                 userList = std::move(userList), now = Clock::now()] {
+        return buildTeamsData(teamList, categoryList, playerList, eventList, userList, now);
+    };
+    co_return co_await runOffThread(std::move(work));
 }
 
 // ---------------------------------------------------------------------------------------------
