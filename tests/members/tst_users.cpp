@@ -549,6 +549,33 @@ private Q_SLOTS:
 
     // ---- desktop section -----------------------------------------------------------------------
 
+    // A club of many pages: the loading card stays until every page has its button; a search
+    // handed while the table is still being made is the one shown.
+    void desktopSectionOfManyPages()
+    {
+        Json users = Json::array();
+        for (int i = 0; i < 402; ++i) {
+            const std::string name = (i % 2 == 0 ? "lina " : "hugo ") + std::to_string(i);
+            users.push_back(userJson(i + 1, name, "x@club.fr", Json::array({"player"})));
+        }
+        SimFixture sim(Json{{"users", users}});
+        PageHost host(true);
+        host.page->setInputs(true, QStringLiteral("hugo"));
+        QVERIFY(host.section()->isShowingLoading());
+        QVERIFY(host.loaded());
+        QVERIFY(host.section()->isShowingTable());
+        QVERIFY(!host.section()->isShowingLoading());
+        Pager* pager = host.section()->tableCard()->pager();
+        QCOMPARE(pager->pageCount(), 51); // 201 accounts, 4 a page
+        QCOMPARE(pager->entryTexts().size(), 51);
+        QCOMPARE(host.section()->tableCard()->footerLabel()->text(),
+                 QStringLiteral("Affichage de 1-4 sur 201 utilisateurs"));
+        click(pager->pageButton(50));
+        QCOMPARE(host.section()->rows().size(), 1);
+        host.page->setInputs(true, QString());
+        QCOMPARE(pager->entryTexts().size(), 101);
+    }
+
     void desktopSection()
     {
         SimFixture sim(Json{{"users", tenUsers()}});

@@ -323,6 +323,29 @@ private Q_SLOTS:
         }
     }
 
+    // The first page fills over several turns; a width that changes the layout meanwhile makes it
+    // again from its first card, every card once and in order.
+    void layoutChangedWhileTheFirstPageFills()
+    {
+        Host host(QSize(1400, 720));
+        auto* roster = makeRoster(&host.window, makePlayers(25));
+        roster->resize(1000, 700);
+        host.window.show();
+        roster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QTRY_VERIFY(!roster->findChildren<detail::RosterPlayerCard*>().isEmpty());
+        QVERIFY(roster->isCompact());
+        roster->resize(1300, 700);
+        QVERIFY(!roster->isCompact());
+        QTRY_COMPARE(roster->findChildren<detail::RosterPlayerCard*>().size(), 10);
+        QStringList ids;
+        for (const detail::RosterPlayerCard* card : roster->cards()) {
+            QVERIFY(!card->isCompact());
+            ids.append(card->player().id());
+        }
+        QCOMPARE(ids, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    }
+
     void cardBorders_data()
     {
         QTest::addColumn<QString>("license");

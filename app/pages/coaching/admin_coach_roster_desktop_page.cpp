@@ -339,16 +339,29 @@ QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
 {
     QPointer<AdminCoachRosterDesktopPage> self(this);
     m_title->setText(QStringLiteral("Categorie ") + m_categoryLabel + QStringLiteral(" - Elite"));
-    using Part = void (AdminCoachRosterDesktopPage::*)();
-    const Part parts[] = {&AdminCoachRosterDesktopPage::fillFigures, &AdminCoachRosterDesktopPage::fillTable,
-                          &AdminCoachRosterDesktopPage::fillScorers};
-    for (const Part part : parts) {
-        (self->*part)();
-        co_await nextLoopTurn();
-        if (!self) {
-            co_return;
-        }
+    fillFigures();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
     }
+    // The lines of the first page are made on one turn (inside the hidden table) and laid out in
+    // it on the next.
+    const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
+    QList<QWidget*> lines;
+    for (int i = slice.begin; i < slice.end; ++i) {
+        lines.append(makeRowLine(m_rows[i]));
+    }
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->showRowLines(lines);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->fillScorers();
+    co_await nextLoopTurn();
 }
 
 void AdminCoachRosterDesktopPage::fillFigures()
@@ -389,31 +402,41 @@ void AdminCoachRosterDesktopPage::goToPage(int page)
 void AdminCoachRosterDesktopPage::fillTable()
 {
     const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
+    QList<QWidget*> lines;
+    for (int i = slice.begin; i < slice.end; ++i) {
+        lines.append(makeRowLine(m_rows[i]));
+    }
+    showRowLines(lines);
+}
+
+QWidget* AdminCoachRosterDesktopPage::makeRowLine(const coach_roster::RosterRow& row)
+{
+    auto* line = new ClickableBox(m_table);
+    line->setObjectName(QStringLiteral("coachRosterRow"));
+    line->setCursor(Qt::PointingHandCursor);
+    line->setFixedHeight(72);
+    auto* cells = new QHBoxLayout(line);
+    cells->setContentsMargins(24, 0, 24, 0);
+    auto* goals = new Pill(QString::number(row.goals), theme::clubRed, theme::paleRose);
+    goals->setBold(true);
+    Pill* status = statusChip(*row.availability);
+    auto* position = new ElidedLabel(row.position);
+    position->setMaximumLines(2);
+    labels::style(position, 13, QFont::Medium, theme::textMuted);
+    m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
+                                 centredNumber(row.assists), presenceCell(row), status,
+                                 labels::icon(QStringLiteral("more_vert"), theme::textFaint, 20)});
+    const AdminPlayerProfileData player = row.player;
+    connect(line, &ClickableBox::clicked, this, [this, player] { Q_EMIT openPlayerRequested(player); });
+    return line;
+}
+
+void AdminCoachRosterDesktopPage::showRowLines(const QList<QWidget*>& lines)
+{
+    const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
     if (slice.total == 0) {
         m_table->showEmptyText(QStringLiteral("Aucun joueur dans cette categorie."));
     } else {
-        QList<QWidget*> lines;
-        for (int i = slice.begin; i < slice.end; ++i) {
-            const coach_roster::RosterRow& row = m_rows[i];
-            auto* line = new ClickableBox;
-            line->setObjectName(QStringLiteral("coachRosterRow"));
-            line->setCursor(Qt::PointingHandCursor);
-            line->setFixedHeight(72);
-            auto* cells = new QHBoxLayout(line);
-            cells->setContentsMargins(24, 0, 24, 0);
-            auto* goals = new Pill(QString::number(row.goals), theme::clubRed, theme::paleRose);
-            goals->setBold(true);
-            Pill* status = statusChip(*row.availability);
-            auto* position = new ElidedLabel(row.position);
-            position->setMaximumLines(2);
-            labels::style(position, 13, QFont::Medium, theme::textMuted);
-            m_table->layOutCells(cells, {playerCell(row.player), position, centredNumber(row.matchesPlayed), goals,
-                                         centredNumber(row.assists), presenceCell(row), status,
-                                         labels::icon(QStringLiteral("more_vert"), theme::textFaint, 20)});
-            const AdminPlayerProfileData player = row.player;
-            connect(line, &ClickableBox::clicked, this, [this, player] { Q_EMIT openPlayerRequested(player); });
-            lines.append(line);
-        }
         m_table->setRowLines(lines);
     }
     m_table->setFooter(slice, QStringLiteral("joueurs"));

@@ -63,6 +63,9 @@ private:
     QCoro::Task<> buildContent();
     QCoro::Task<> fillContent();
     void fillTable();
+    // The line of one row, made inside the table card (which lays it out with showRowLines).
+    QWidget* makeRowLine(const coach_roster::RosterRow& row);
+    void showRowLines(const QList<QWidget*>& lines);
     void fillFigures();
     void fillScorers();
     void goToPage(int page);

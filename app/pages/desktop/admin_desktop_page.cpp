@@ -329,8 +329,16 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     connect(m_authService.auth(), &FirebaseAuth::userChanged, this, &AdminDesktopPage::rebuild);
 
     rebuild();
-    m_statsLoader->reload();
-    startLoaders();
+    // The first reads go out on the next turn of the event loop, once the frame is up: sending
+    // them all would add a few milliseconds to the frame's first, already long, turn.
+    m_firstLoadsPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_firstLoadsPending) {
+            m_firstLoadsPending = false;
+            m_statsLoader->reload();
+            startLoaders();
+        }
+    });
 
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setInterval(refreshInterval());
@@ -414,8 +422,8 @@ void AdminDesktopPage::startLoaders()
 
 bool AdminDesktopPage::isLoadingIndexes() const
 {
-    if (m_rebuildPending) {
-        return true; // loaded, not shown yet
+    if (m_rebuildPending || m_firstLoadsPending) {
+        return true; // loaded, not shown yet; or not asked yet
     }
     for (const LoadGenerations* loads :
          {&m_playerIndexLoads, &m_userIndexLoads, &m_teamLoads, &m_brandingLoads, &m_notificationLoads}) {

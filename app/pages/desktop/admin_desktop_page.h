@@ -288,6 +288,7 @@ private:
     QList<std::pair<QString, bool>> m_pendingUpdateChecks;
     bool m_shownOnce = false;
     bool m_rebuildPending = false;
+    bool m_firstLoadsPending = false; // the reads of the frame's start, sent on the turn after it
     // The certificate status of each of m_players on m_certificateDay.
     QList<bool> m_certificateIssues;
     QDate m_certificateDay;

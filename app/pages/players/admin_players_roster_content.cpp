@@ -41,7 +41,7 @@ namespace {
 constexpr int kRosterIdentityWidth = 280;
 constexpr int kRosterCardGap = 18;
 // Cards made on one turn of the event loop while the first page fills.
-constexpr int kCardsPerTurn = 2;
+constexpr int kCardsPerTurn = 1;
 
 // The card's delete button: a trash icon, red on pale pink, painted (a style sheet per card would
 // cost more than the rest of the card).
@@ -292,6 +292,8 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
 QCoro::Task<> AdminPlayersRosterContent::addCardsInSteps()
 {
     QPointer<AdminPlayersRosterContent> self(this);
+    // The header is laid out and painted on its own turn first.
+    co_await nextLoopTurn();
     while (self && self->m_nextCard < self->m_cardsEnd) {
         co_await nextLoopTurn();
         if (!self) {
