@@ -601,13 +601,14 @@ void AdminSettingsDesktopPage::refresh()
     m_save->setEnabled(!m_saving);
     m_save->setText(m_saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer les modifications"));
     // The panels still to come show the state once they are made.
-    if (m_seasonText == nullptr) {
-        return;
+    if (m_seasonText != nullptr) {
+        m_seasonText->setText(m_selectedSeason);
     }
-    m_seasonText->setText(m_selectedSeason);
-    m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
-    m_maintenancePageField->showValue(m_maintenancePage);
-    m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
+    if (m_maintenanceSwitch != nullptr) {
+        m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
+        m_maintenancePageField->showValue(m_maintenancePage);
+        m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
+    }
     if (m_roleField == nullptr) {
         return;
     }
