@@ -1039,9 +1039,10 @@ private Q_SLOTS:
             AdminFrameFixture& fixture = *demo;
             QVERIFY(fixture.show());
             QVERIFY(fixture.openSection(Section::settings));
+            auto* settings = fixture.content<AdminSettingsDesktopPage>();
+            QTRY_VERIFY(settings->isBuilt());
             QTest::qWait(300);
             QVERIFY(saveGrab(fixture.grab(), QStringLiteral("settings-section-1280x720.png")));
-            auto* settings = fixture.content<AdminSettingsDesktopPage>();
             auto* scroll = settings->findChild<QScrollArea*>();
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             QTest::qWait(100);

@@ -160,48 +160,66 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
 
 QCoro::Task<> AdminAccountingDesktopPage::buildInSteps(QVBoxLayout* mainColumn, QVBoxLayout* sideColumn)
 {
+    // Each card is made, filled and styled out of sight on one turn, then placed (laid out and
+    // painted) on the next.
     QPointer<AdminAccountingDesktopPage> self(this);
-    co_await nextLoopTurn();
-    if (!self) {
-        co_return;
-    }
-    self->buildMainColumn(mainColumn);
-    co_await nextLoopTurn();
-    if (!self) {
-        co_return;
-    }
-    self->buildSideColumn(sideColumn);
-    self->showData();
-}
-
-void AdminAccountingDesktopPage::buildMainColumn(QVBoxLayout* mainColumn)
-{
     QWidget* main = mainColumn->parentWidget();
-    m_transactions = new detail::RecentTransactionsCard(main);
-    mainColumn->insertWidget(0, m_transactions);
+    QWidget* side = sideColumn->parentWidget();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->buildTransactionsCard(main);
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    self->m_transactions->setDeletingIds(self->m_deleting);
+    self->m_transactions->setTransactions(self->m_data.overview.transactions);
+    self->m_transactions->ensurePolished();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    mainColumn->insertWidget(0, self->m_transactions);
+    self->m_flows = new detail::MonthlyFlowCard(main);
+    self->m_revenue = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::revenue, main);
+    self->showBreakdowns();
+    self->m_flows->ensurePolished();
+    self->m_revenue->ensurePolished();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
     auto* pair = new QHBoxLayout;
     pair->setSpacing(24);
-    m_flows = new detail::MonthlyFlowCard(main);
-    m_revenue = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::revenue, main);
-    pair->addWidget(m_flows, 1);
-    pair->addWidget(m_revenue, 1);
     mainColumn->insertLayout(1, pair);
+    pair->addWidget(self->m_flows, 1);
+    pair->addWidget(self->m_revenue, 1);
+    self->m_budget = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::budget, side);
+    self->m_audit = new detail::AuditAnnualCard(side);
+    self->showBreakdowns();
+    self->m_budget->ensurePolished();
+    self->m_audit->ensurePolished();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    sideColumn->insertWidget(0, self->m_budget);
+    sideColumn->insertWidget(1, self->m_audit);
+    self->m_built = true;
+}
 
+void AdminAccountingDesktopPage::buildTransactionsCard(QWidget* main)
+{
+    m_transactions = new detail::RecentTransactionsCard(main);
     connect(m_transactions, &detail::RecentTransactionsCard::createRequested, this,
             [this] { detachTask(openCreateTransactionDialog()); });
     connect(m_transactions, &detail::RecentTransactionsCard::editRequested, this,
             [this](const AccountingTransactionEntry& transaction) { detachTask(openEditTransactionDialog(transaction)); });
     connect(m_transactions, &detail::RecentTransactionsCard::deleteRequested, this,
             [this](const AccountingTransactionEntry& transaction) { detachTask(deleteTransaction(transaction)); });
-}
-
-void AdminAccountingDesktopPage::buildSideColumn(QVBoxLayout* sideColumn)
-{
-    QWidget* side = sideColumn->parentWidget();
-    m_budget = new detail::CategoryBreakdownCard(detail::CategoryBreakdownCard::Kind::budget, side);
-    m_audit = new detail::AuditAnnualCard(side);
-    sideColumn->insertWidget(0, m_budget);
-    sideColumn->insertWidget(1, m_audit);
+    m_transactions->ensurePolished();
 }
 
 AdminAccountingDesktopPage::~AdminAccountingDesktopPage() = default;
@@ -238,7 +256,7 @@ QCoro::Task<> AdminAccountingDesktopPage::runLoad(quint64 generation)
         data.reset();
     }
     // A load ends once every card can show it.
-    while (self && self->m_budget == nullptr) {
+    while (self && !self->m_built) {
         co_await nextLoopTurn();
     }
     // Only the newest load counts.

@@ -88,8 +88,7 @@ private:
     void startLoad();
     QCoro::Task<> runLoad(quint64 generation);
     QCoro::Task<> buildInSteps(QVBoxLayout* mainColumn, QVBoxLayout* sideColumn);
-    void buildMainColumn(QVBoxLayout* mainColumn);
-    void buildSideColumn(QVBoxLayout* sideColumn);
+    void buildTransactionsCard(QWidget* main);
     void refresh();
     // Shows the state; `withBreakdowns` false leaves the monthly flows and the breakdowns as they are.
     void showData(bool withBreakdowns = true);
@@ -108,6 +107,8 @@ private:
     bool m_hasResult = false;
     bool m_loadFailed = false;
     bool m_loading = false;
+    // Every card is in its place (the screen's steps are over).
+    bool m_built = false;
     quint64 m_generation = 0;
     QSet<QString> m_deleting;
 

@@ -330,22 +330,47 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
 
 QCoro::Task<> AdminSettingsDesktopPage::buildInSteps(QVBoxLayout* left, QHBoxLayout* second)
 {
+    // Each panel is made and styled out of sight on one turn, then placed (laid out and painted) on
+    // a later one.
     QPointer<AdminSettingsDesktopPage> self(this);
+    QWidget* content = left->parentWidget();
+    const auto prepare = [content](QWidget* panel) {
+        panel->setParent(content);
+        panel->ensurePolished();
+        return panel;
+    };
     co_await nextLoopTurn();
     if (!self) {
         co_return;
     }
-    left->insertWidget(0, self->buildSeasonPanel());
-    left->insertWidget(1, self->buildMaintenancePanel());
+    QWidget* season = prepare(self->buildSeasonPanel());
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    left->insertWidget(0, season);
+    QWidget* maintenance = prepare(self->buildMaintenancePanel());
     self->refresh();
     co_await nextLoopTurn();
     if (!self) {
         co_return;
     }
-    second->addWidget(self->buildRolesPanel(), 7);
-    second->addWidget(self->buildLinksPanel(), 5);
+    left->insertWidget(1, maintenance);
+    QWidget* roles = prepare(self->buildRolesPanel());
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    QWidget* links = prepare(self->buildLinksPanel());
+    self->refresh();
+    co_await nextLoopTurn();
+    if (!self) {
+        co_return;
+    }
+    // Side by side, so both at once.
+    second->addWidget(roles, 7);
+    second->addWidget(links, 5);
     self->m_built = true;
-    self->refresh();
 }
 
 QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
@@ -576,13 +601,14 @@ void AdminSettingsDesktopPage::refresh()
     m_save->setEnabled(!m_saving);
     m_save->setText(m_saving ? QStringLiteral("Enregistrement...") : QStringLiteral("Enregistrer les modifications"));
     // The panels still to come show the state once they are made.
-    if (m_seasonText == nullptr) {
-        return;
+    if (m_seasonText != nullptr) {
+        m_seasonText->setText(m_selectedSeason);
     }
-    m_seasonText->setText(m_selectedSeason);
-    m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
-    m_maintenancePageField->showValue(m_maintenancePage);
-    m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
+    if (m_maintenanceSwitch != nullptr) {
+        m_maintenanceSwitch->setChecked(m_maintenanceEnabled);
+        m_maintenancePageField->showValue(m_maintenancePage);
+        m_maintenancePageSwitch->setChecked(m_maintenancePages.value(m_maintenancePage, false));
+    }
     if (m_roleField == nullptr) {
         return;
     }

@@ -331,17 +331,19 @@ void DesktopAdminSidebar::updateLogo()
     }
     m_logoShown = true;
     m_shownLogoBytes = m_inputs.logoBytes;
-    QPixmap logo;
+    QImage logo;
     m_brandingLogo = !m_inputs.logoBytes.isEmpty() && logo.loadFromData(m_inputs.logoBytes);
     if (!m_brandingLogo) {
-        logo = assets::pixmap(QString::fromLatin1(assets::kLogo));
+        // Scaled from the decoded picture itself, without a full-size copy of it first.
+        logo = assets::image(QString::fromLatin1(assets::kLogo));
     }
     if (logo.isNull()) {
         m_logo->setPixmap(QPixmap());
         return;
     }
     const qreal ratio = devicePixelRatioF();
-    QPixmap fitted = logo.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap fitted = QPixmap::fromImage(
+        logo.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     fitted.setDevicePixelRatio(ratio);
     m_logo->setPixmap(fitted);
 }
