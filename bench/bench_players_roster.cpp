@@ -9,6 +9,7 @@
 #include "support/bench_main.h"
 #include "pages/players/admin_players_roster_content.h"
 #include "ui/pager.h"
+#include "ui/theme.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -84,6 +85,7 @@ struct Shown {
 
     explicit Shown(const Club& c)
     {
+        theme::applyToApplication(); // as the program styles every window
         const detail::RosterView view = viewOf(c, all);
         roster = new AdminPlayersRosterContent(view.players, QStringLiteral("2025 - 2026"), view.title,
                                                view.heading, view.description, true, true, &window);
