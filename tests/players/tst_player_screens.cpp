@@ -40,16 +40,16 @@ namespace {
 AdminPlayerProfileData makePlayer(int id, const QString& license = QStringLiteral("L-1"),
                                   const QString& certificate = QStringLiteral("2025-09-01"),
                                   const QString& amount = QStringLiteral("120"),
-                                  const QString& category = QStringLiteral("U13"))
+                                  const QString& category = QStringLiteral("U13"),
+                                  const QString& linkedUserId = QStringLiteral("0"))
 {
-    return AdminPlayerProfileData(QString::number(id), QStringLiteral("joueur%1").arg(id), QStringLiteral("nom"),
-                                  QStringLiteral("H"), category, QStringLiteral("2012-05-04"), QString(),
-                                  QStringLiteral("1"), QString(), QStringLiteral("0"),
-                                  QStringLiteral("3 rue du Stade"), QStringLiteral("36250"),
-                                  QStringLiteral("Valbrune"), QStringLiteral("0601020304"),
-                                  QStringLiteral("j%1@club.fr").arg(id), license, amount,
-                                  amount.isEmpty() ? QString() : QStringLiteral("cheque"),
-                                  QStringLiteral("2025 - 2026"), QString(), certificate);
+    return AdminPlayerProfileData(
+        QString::number(id), QStringLiteral("joueur%1").arg(id), QStringLiteral("nom"), QStringLiteral("H"),
+        category, QStringLiteral("2012-05-04"), QString(), QStringLiteral("1"), QString(), linkedUserId,
+        QStringLiteral("3 rue du Stade"), QStringLiteral("36250"), QStringLiteral("Valbrune"),
+        QStringLiteral("0601020304"), QStringLiteral("j%1@club.fr").arg(id), license, amount,
+        amount.isEmpty() ? QString() : QStringLiteral("cheque"), QStringLiteral("2025 - 2026"), QString(),
+        certificate);
 }
 
 QList<AdminPlayerProfileData> makePlayers(int count)
@@ -369,6 +369,94 @@ private Q_SLOTS:
         QCOMPARE(card.border(), border == 2 ? QColor(0xAA, 0x17, 0x2C) : QColor(0xE9, 0xEE, 0xF3));
     }
 
+    // A page or filter change refills the cards already shown: a reused card shows and answers for
+    // its new player (texts, border, status values, badge, and the player its requests name).
+    void reusedCardsCarryTheirNewPlayer_data()
+    {
+        QTest::addColumn<int>("page"); // 0: a filtered list instead
+        QTest::addColumn<int>("cardsAfter");
+        QTest::addColumn<int>("firstId");
+        QTest::newRow("next page") << 2 << 10 << 11;
+        QTest::newRow("last, shorter page") << 3 << 3 << 21;
+        QTest::newRow("filtered list") << 0 << 2 << 22;
+    }
+    void reusedCardsCarryTheirNewPlayer()
+    {
+        QFETCH(int, page);
+        QFETCH(int, cardsAfter);
+        QFETCH(int, firstId);
+        Host host;
+        QList<AdminPlayerProfileData> players = makePlayers(10);
+        // The players the reused cards show next: no licence, an expired certificate, no payment,
+        // another category, a linked account.
+        for (int id = 11; id <= 23; ++id) {
+            players.append(makePlayer(id, QString(), QStringLiteral("2023-09-01"), QString(),
+                                      QStringLiteral("U17"), QStringLiteral("7")));
+        }
+        auto* roster = makeRoster(&host.window, players);
+        host.show(roster);
+        const QList<detail::RosterPlayerCard*> before = roster->cards();
+        QCOMPARE(before.size(), 10);
+
+        if (page > 0) {
+            Q_EMIT roster->pager()->pageRequested(page - 1);
+        } else {
+            roster->setInputs(players.mid(23 - cardsAfter), QStringLiteral("2025 - 2026"),
+                              QStringLiteral("Licences"), QStringLiteral("Licences"), QString(), false,
+                              false);
+        }
+        processPendingEvents();
+        const QList<detail::RosterPlayerCard*> after = roster->cards();
+        QCOMPARE(after.size(), cardsAfter);
+        QCOMPARE(after, before.mid(0, cardsAfter)); // the same cards, the extra ones gone
+        QCOMPARE(roster->findChildren<detail::RosterPlayerCard*>().size(), cardsAfter);
+
+        QSignalSpy opened(roster, &AdminPlayersRosterContent::openPlayerRequested);
+        QSignalSpy deleted(roster, &AdminPlayersRosterContent::deletePlayerRequested);
+        QSignalSpy licenses(roster, &AdminPlayersRosterContent::updateLicenseRequested);
+        for (int i = 0; i < after.size(); ++i) {
+            detail::RosterPlayerCard* card = after.at(i);
+            const QString id = QString::number(firstId + i);
+            QCOMPARE(card->player().id(), id);
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("rosterName"))->text(),
+                     QStringLiteral("Joueur%1 NOM").arg(id));
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("rosterCategory"))->text(),
+                     QStringLiteral("U17 • Masculin"));
+            QCOMPARE(card->borderWidth(), 2);
+            const QList<std::pair<Status, detail::StatusState>> statuses = {
+                {Status::License, detail::statusInvalid()},
+                {Status::Certificate, detail::statusCertificateExpired()},
+                {Status::Payment, detail::statusInvalid()},
+            };
+            for (const auto& [status, state] : statuses) {
+                QStringList texts;
+                for (const QLabel* label : card->statusValue(status)->findChildren<QLabel*>()) {
+                    if (!label->text().isEmpty()) {
+                        texts.append(label->text());
+                        QCOMPARE(label->palette().color(QPalette::WindowText), state.color);
+                    }
+                }
+                QCOMPARE(texts, QStringList{state.label});
+            }
+            QCOMPARE(card->linkedBadge()->text(), QStringLiteral("Lie"));
+
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::mouseClick(card->deleteButton(), Qt::LeftButton);
+            QCOMPARE(opened.count(), i + 1);
+            QCOMPARE(opened.last().at(0).value<AdminPlayerProfileData>().id(), id);
+            QCOMPARE(deleted.last().at(0).value<AdminPlayerProfileData>().id(), id);
+        }
+
+        QTest::mouseClick(after.last()->statusValue(Status::License), Qt::LeftButton);
+        auto* license = openDialog<AdminLicenseDialog>(&host.window);
+        QVERIFY(license != nullptr);
+        license->licenseField()->lineEdit()->setText(QStringLiteral("LIC-2"));
+        QTest::mouseClick(license->saveButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return licenses.count() == 1; }));
+        QCOMPARE(licenses.at(0).at(0).value<AdminPlayerProfileData>().id(), after.last()->player().id());
+        QCOMPARE(after.last()->player().id(), QString::number(firstId + cardsAfter - 1));
+    }
+
     // A quick change: the dialog's result goes to the frame trimmed; a dismissed dialog sends
     // nothing; while a change runs, no other one starts, but a card still opens its profile.
     void quickChangesAndTheBusyRule()
@@ -645,6 +733,14 @@ private Q_SLOTS:
         host.show(roster);
         QVERIFY(!roster->isCompact());
         QVERIFY(saveGrab(&host.window, QStringLiteral("player_roster_wide.png")));
+        // The second page on the same cards (red borders gone, one come, a linked account).
+        players[11] = makePlayer(12, QString(), QStringLiteral("2023-01-02"), QString(),
+                                 QStringLiteral("U17"), QStringLiteral("7"));
+        roster->setInputs(players, roster->seasonLabel(), roster->title(), roster->heading(),
+                          roster->description(), true, true);
+        QTest::mouseClick(roster->pager()->nextButton(), Qt::LeftButton);
+        processPendingEvents();
+        QVERIFY(saveGrab(&host.window, QStringLiteral("player_roster_wide_page2.png")));
     }
 
 private:

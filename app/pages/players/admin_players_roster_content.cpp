@@ -81,95 +81,72 @@ QWidget* rosterStatusColumn(const QString& caption, QWidget* value, QWidget* par
     return column;
 }
 
-// The status icon and its label, in the status colour; tappable.
-ClickableBox* rosterStatusValue(const detail::StatusState& state, QWidget* parent)
-{
-    auto* box = new ClickableBox(parent);
-    box->setCursor(Qt::PointingHandCursor);
-    box->setProperty("statusLabel", state.label);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(labels::icon(state.icon, state.color, 18, box));
-    auto* label = labels::text(state.label, 14, QFont::Bold, state.color, box);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(label);
-    row->addStretch(1);
-    return box;
-}
-
 } // namespace
 
 namespace detail {
 
 RosterPlayerCard::RosterPlayerCard(const AdminPlayerProfileData& player, bool compact, QWidget* parent)
     : CardFrame(parent)
-    , m_player(player)
     , m_compact(compact)
 {
     setObjectName(QStringLiteral("rosterPlayerCard"));
     setCursor(Qt::PointingHandCursor);
-    const StatusState license = derivedLicenseStatus(player);
-    const StatusState certificate = derivedCertificateStatus(player);
-    const StatusState payment = derivedPaymentStatus(player);
-    if (license.needsAttention || certificate.needsAttention) {
-        setColors(theme::cardBackground, theme::clubRed);
-        setBorderWidth(2);
-    } else {
-        setColors(theme::cardBackground, theme::rosterCardBorder);
-        setBorderWidth(1);
-    }
 
     // Identity: avatar, name and birth date.
     auto* identity = new QWidget(this);
     auto* identityRow = new QHBoxLayout(identity);
     identityRow->setContentsMargins(0, 0, 0, 0);
     identityRow->setSpacing(12);
-    auto* avatar = new InitialsAvatar(48, identity);
-    avatar->setPerson(player.initials(), player.imageUrl());
-    identityRow->addWidget(avatar);
+    m_avatar = new InitialsAvatar(48, identity);
+    identityRow->addWidget(m_avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* name = new ElidedLabel(player.displayName(), identity);
-    name->setObjectName(QStringLiteral("rosterName"));
-    labels::style(name, 15, QFont::Bold, theme::textDark);
-    auto* birth = new ElidedLabel(player.birthDateLabel(), identity);
-    labels::style(birth, 12, QFont::Normal, theme::textMuted);
-    names->addWidget(name);
-    names->addWidget(birth);
+    m_name = new ElidedLabel(QString(), identity);
+    m_name->setObjectName(QStringLiteral("rosterName"));
+    labels::style(m_name, 15, QFont::Bold, theme::textDark);
+    m_birth = new ElidedLabel(QString(), identity);
+    labels::style(m_birth, 12, QFont::Normal, theme::textMuted);
+    names->addWidget(m_name);
+    names->addWidget(m_birth);
     identityRow->addLayout(names, 1);
     identity->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QString categoryText =
-        (player.category().isEmpty() ? QStringLiteral("Non renseignee") : player.category()) +
-        QStringLiteral(" • ") + player.genderLabel();
-    auto* categoryValue = new ElidedLabel(categoryText, this);
-    categoryValue->setObjectName(QStringLiteral("rosterCategory"));
-    labels::style(categoryValue, 14, QFont::DemiBold, theme::textDark);
-    QWidget* category = rosterStatusColumn(QStringLiteral("Categorie"), categoryValue, this);
+    m_category = new ElidedLabel(QString(), this);
+    m_category->setObjectName(QStringLiteral("rosterCategory"));
+    labels::style(m_category, 14, QFont::DemiBold, theme::textDark);
+    QWidget* category = rosterStatusColumn(QStringLiteral("Categorie"), m_category, this);
     category->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QList<std::pair<QString, StatusState>> statuses = {
-        {QStringLiteral("Licence"), license},
-        {QStringLiteral("Certificat"), certificate},
-        {QStringLiteral("Paiement"), payment},
-    };
+    // The licence, certificate and payment values, in that order; their icons and labels are set
+    // by setPlayer().
+    const QStringList captions = {QStringLiteral("Licence"), QStringLiteral("Certificat"),
+                                  QStringLiteral("Paiement")};
     QList<QWidget*> columns;
-    for (int i = 0; i < statuses.size(); ++i) {
-        ClickableBox* value = rosterStatusValue(statuses.at(i).second, this);
+    for (int i = 0; i < captions.size(); ++i) {
+        StatusValue value;
+        value.box = new ClickableBox(this);
+        value.box->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(value.box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        value.icon = new QLabel(value.box);
+        value.icon->setFixedSize(18, 18);
+        value.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(value.icon);
+        value.text = labels::text(QString(), 14, QFont::Bold, theme::textDark, value.box);
+        value.text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(value.text);
+        row->addStretch(1);
         const auto kind = static_cast<RosterStatus>(i);
-        connect(value, &ClickableBox::clicked, this, [this, kind] { Q_EMIT statusTapped(kind); });
+        connect(value.box, &ClickableBox::clicked, this, [this, kind] { Q_EMIT statusTapped(kind); });
         m_statusValues.append(value);
-        columns.append(rosterStatusColumn(statuses.at(i).first, value, this));
+        columns.append(rosterStatusColumn(captions.at(i), value.box, this));
     }
 
-    const bool linked = player.hasLinkedAccount();
-    m_badge = linked ? new Pill(QStringLiteral("Lie"), theme::clubRed, theme::linkedBadgeBackground, this)
-                     : new Pill(QStringLiteral("Non lie"), theme::unlinkedBadgeText,
-                                theme::unlinkedBadgeBackground, this);
-    m_badge->setIcon(linked ? QStringLiteral("link") : QStringLiteral("link_off"));
+    m_badge = new Pill(QString(), theme::clubRed, theme::linkedBadgeBackground, this);
     m_badge->setObjectName(QStringLiteral("linkedBadge"));
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setPlayer(player);
 
     m_delete = new RosterDeleteButton(this);
     connect(m_delete, &QAbstractButton::clicked, this, &RosterPlayerCard::deleteRequested);
@@ -208,9 +185,48 @@ RosterPlayerCard::RosterPlayerCard(const AdminPlayerProfileData& player, bool co
     column->addWidget(flowBox);
 }
 
+void RosterPlayerCard::setPlayer(const AdminPlayerProfileData& player)
+{
+    m_player = player;
+    const StatusState license = derivedLicenseStatus(player);
+    const StatusState certificate = derivedCertificateStatus(player);
+    const StatusState payment = derivedPaymentStatus(player);
+    if (license.needsAttention || certificate.needsAttention) {
+        setColors(theme::cardBackground, theme::clubRed);
+        setBorderWidth(2);
+    } else {
+        setColors(theme::cardBackground, theme::rosterCardBorder);
+        setBorderWidth(1);
+    }
+
+    m_avatar->setPerson(player.initials(), player.imageUrl());
+    m_name->setText(player.displayName());
+    m_birth->setText(player.birthDateLabel());
+    m_category->setText((player.category().isEmpty() ? QStringLiteral("Non renseignee") : player.category()) +
+                        QStringLiteral(" • ") + player.genderLabel());
+
+    const StatusState* states[] = {&license, &certificate, &payment};
+    for (int i = 0; i < m_statusValues.size(); ++i) {
+        const StatusState& state = *states[i];
+        const StatusValue& value = m_statusValues.at(i);
+        value.box->setProperty("statusLabel", state.label);
+        // Drawn at twice the size: sharp on high-density screens too.
+        value.icon->setPixmap(::icons::pixmap(state.icon, state.color, 18, 2.0));
+        value.text->setText(state.label);
+        labels::style(value.text, 14, QFont::Bold, state.color);
+    }
+
+    const bool linked = player.hasLinkedAccount();
+    m_badge->setText(linked ? QStringLiteral("Lie") : QStringLiteral("Non lie"));
+    m_badge->setColors(linked ? theme::clubRed : theme::unlinkedBadgeText,
+                       linked ? theme::linkedBadgeBackground : theme::unlinkedBadgeBackground);
+    m_badge->setIcon(linked ? QStringLiteral("link") : QStringLiteral("link_off"));
+}
+
 ClickableBox* RosterPlayerCard::statusValue(RosterStatus status) const
 {
-    return m_statusValues.value(static_cast<int>(status));
+    const int index = static_cast<int>(status);
+    return index >= 0 && index < m_statusValues.size() ? m_statusValues.at(index).box : nullptr;
 }
 
 void RosterPlayerCard::mouseReleaseEvent(QMouseEvent* event)
@@ -455,13 +471,25 @@ void AdminPlayersRosterContent::rebuildCards()
         }
     }
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    clearCards();
+    // The cards shown keep their place and show the new page's players (making a card costs far
+    // more than filling it); only a change of layout makes them all again.
+    if (!m_cards.isEmpty() && m_cards.first()->isCompact() != m_compact) {
+        clearCards();
+    }
     // Whatever the first page had still to make is dropped: this page is made whole now.
     m_nextCard = m_cardsEnd = 0;
     const paging::Slice page =
         paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
-    for (int i = page.begin; i < page.end; ++i) {
-        addCard(m_players.at(i));
+    const int count = page.end - page.begin;
+    while (m_cards.size() > count) {
+        dropCard(m_cards.takeLast());
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i < m_cards.size()) {
+            m_cards.at(i)->setPlayer(m_players.at(page.begin + i));
+        } else {
+            addCard(m_players.at(page.begin + i));
+        }
     }
     // The same page keeps its place once the new cards are laid out (a shorter page scrolls as far
     // as it can).
@@ -478,15 +506,30 @@ void AdminPlayersRosterContent::clearCards()
     m_cards.clear();
 }
 
+void AdminPlayersRosterContent::dropCard(detail::RosterPlayerCard* card)
+{
+    m_cardColumn->removeWidget(card);
+    // Out of the widget tree at once, so that lookups of children no longer find it.
+    card->hide();
+    card->setParent(nullptr);
+    card->deleteLater();
+}
+
 void AdminPlayersRosterContent::addCard(const AdminPlayerProfileData& player)
 {
     auto* card = new detail::RosterPlayerCard(player, m_compact, m_scroll->widget());
-    connect(card, &detail::RosterPlayerCard::openRequested, this,
-            [this, player] { Q_EMIT openPlayerRequested(player); });
-    connect(card, &detail::RosterPlayerCard::deleteRequested, this,
-            [this, player] { Q_EMIT deletePlayerRequested(player); });
+    // The card's player when asked (a card shows other players over time), copied: the frame may
+    // hand a new list, and so refill the card, while it answers.
+    connect(card, &detail::RosterPlayerCard::openRequested, this, [this, card] {
+        const AdminPlayerProfileData shown = card->player();
+        Q_EMIT openPlayerRequested(shown);
+    });
+    connect(card, &detail::RosterPlayerCard::deleteRequested, this, [this, card] {
+        const AdminPlayerProfileData shown = card->player();
+        Q_EMIT deletePlayerRequested(shown);
+    });
     connect(card, &detail::RosterPlayerCard::statusTapped, this,
-            [this, player](RosterStatus status) { openStatusDialog(player, status); });
+            [this, card](RosterStatus status) { openStatusDialog(card->player(), status); });
     m_cardColumn->addWidget(card);
     // Shown now rather than on the next turn of the event loop: the list's height never counts
     // without them, which would bring its scroll back to the top.

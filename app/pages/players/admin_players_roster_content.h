@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class ClickableBox;
+class ElidedLabel;
+class InitialsAvatar;
 class QAbstractButton;
 class Pager;
 class QLabel;
@@ -23,7 +25,8 @@ namespace detail {
 
 // One player of the roster: identity, the category, licence, certificate and payment columns, the
 // linked-account pill and the delete button. The whole card opens the player's profile; the
-// licence, certificate and payment values each open their own dialog.
+// licence, certificate and payment values each open their own dialog. setPlayer() shows another
+// player on the same card (the roster reuses its cards from one page or filter to the next).
 class RosterPlayerCard : public CardFrame {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ public:
 
     RosterPlayerCard(const AdminPlayerProfileData& player, bool compact, QWidget* parent = nullptr);
 
+    void setPlayer(const AdminPlayerProfileData& player);
     const AdminPlayerProfileData& player() const { return m_player; }
     bool isCompact() const { return m_compact; }
     ClickableBox* statusValue(Status status) const;
@@ -46,9 +50,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A tappable status value: its icon and label take the status colour.
+    struct StatusValue {
+        ClickableBox* box = nullptr;
+        QLabel* icon = nullptr;
+        QLabel* text = nullptr;
+    };
+
     AdminPlayerProfileData m_player;
     bool m_compact;
-    QList<ClickableBox*> m_statusValues;
+    InitialsAvatar* m_avatar = nullptr;
+    ElidedLabel* m_name = nullptr;
+    ElidedLabel* m_birth = nullptr;
+    ElidedLabel* m_category = nullptr;
+    QList<StatusValue> m_statusValues;
     QAbstractButton* m_delete = nullptr;
     Pill* m_badge = nullptr;
 };
@@ -133,6 +148,7 @@ private:
     void showPage(int page);
     void rebuildCards();
     void clearCards();
+    void dropCard(detail::RosterPlayerCard* card);
     void addCard(const AdminPlayerProfileData& player);
     // The cards of the first page, a few per turn, so that the screen shows before they are all made.
     QCoro::Task<> addCardsInSteps();
