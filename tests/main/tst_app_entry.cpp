@@ -374,6 +374,8 @@ void TestAppEntry::slowStartUpWorkWaitsForTheSplashFrame()
     // context) are put off until the splash's first frame; the splash looks the same without the
     // style sheet, and everything is in place right after.
     QTemporaryDir dir;
+    // The modules started by the tests before this one leave the application styled.
+    qApp->setStyleSheet(QString());
     QStringList seenAtFrame;
     struct FrameSpy : QObject {
         QStringList* seen;
