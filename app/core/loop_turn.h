@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <coroutine>
@@ -19,7 +21,19 @@ struct LoopTurn {
     void await_resume() const noexcept {}
 };
 
+// The same turn, giving whether `object` is still there afterwards:
+//   if (!co_await nextLoopTurn(self)) { co_return; }
+struct LoopTurnWhileAlive : LoopTurn {
+    QPointer<const QObject> object;
+    bool await_resume() const noexcept { return !object.isNull(); }
+};
+
 inline LoopTurn nextLoopTurn()
 {
     return {};
+}
+
+inline LoopTurnWhileAlive nextLoopTurn(const QObject* object)
+{
+    return {{}, QPointer<const QObject>(object)};
 }

@@ -48,11 +48,18 @@ void fitText(QLabel* label, int pixelSize, int width)
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    // Drawn at twice the size: sharp on high-density screens too.
-    label->setPixmap(icons::pixmap(name, color, size, 2.0));
+    if (!name.isEmpty()) {
+        setIcon(label, name, color, size);
+    }
     label->setFixedSize(size, size);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+void setIcon(QLabel* label, const QString& name, const QColor& color, int size)
+{
+    // Drawn at twice the size: sharp on high-density screens too.
+    label->setPixmap(icons::pixmap(name, color, size, 2.0));
 }
 
 QFrame* divider(const QColor& color, QWidget* parent)

@@ -26,8 +26,10 @@ void style(QLabel* label, int pixelSize, QFont::Weight weight, const QColor& col
 // Sets the font of `label` to the largest pixel size, `pixelSize` at most, at which every line of
 // its text fits in `width` pixels (a text in a box of fixed width, such as a month's name).
 void fitText(QLabel* label, int pixelSize, int width);
-// A square label showing the icon `name` of the icon font.
+// A square label showing the icon `name` of the icon font (none yet for an empty name).
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent = nullptr);
+// Shows the icon `name` in a label made by icon(), in place of the one it showed.
+void setIcon(QLabel* label, const QString& name, const QColor& color, int size);
 // A horizontal line one pixel high.
 QFrame* divider(const QColor& color, QWidget* parent = nullptr);
 // Empties `layout`: its widgets are hidden and taken out of the widget tree at once and deleted

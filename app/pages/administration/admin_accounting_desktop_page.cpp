@@ -165,20 +165,17 @@ QCoro::Task<> AdminAccountingDesktopPage::buildInSteps(QVBoxLayout* mainColumn, 
     QPointer<AdminAccountingDesktopPage> self(this);
     QWidget* main = mainColumn->parentWidget();
     QWidget* side = sideColumn->parentWidget();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->buildTransactionsCard(main);
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->m_transactions->setDeletingIds(self->m_deleting);
     self->m_transactions->setTransactions(self->m_data.overview.transactions);
     self->m_transactions->ensurePolished();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     mainColumn->insertWidget(0, self->m_transactions);
@@ -187,8 +184,7 @@ QCoro::Task<> AdminAccountingDesktopPage::buildInSteps(QVBoxLayout* mainColumn, 
     self->showBreakdowns();
     self->m_flows->ensurePolished();
     self->m_revenue->ensurePolished();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     auto* pair = new QHBoxLayout;
@@ -201,8 +197,7 @@ QCoro::Task<> AdminAccountingDesktopPage::buildInSteps(QVBoxLayout* mainColumn, 
     self->showBreakdowns();
     self->m_budget->ensurePolished();
     self->m_audit->ensurePolished();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     sideColumn->insertWidget(0, self->m_budget);

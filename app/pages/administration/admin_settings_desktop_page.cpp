@@ -339,32 +339,27 @@ QCoro::Task<> AdminSettingsDesktopPage::buildInSteps(QVBoxLayout* left, QHBoxLay
         panel->ensurePolished();
         return panel;
     };
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     QWidget* season = prepare(self->buildSeasonPanel());
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     left->insertWidget(0, season);
     QWidget* maintenance = prepare(self->buildMaintenancePanel());
     self->refresh();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     left->insertWidget(1, maintenance);
     QWidget* roles = prepare(self->buildRolesPanel());
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     QWidget* links = prepare(self->buildLinksPanel());
     self->refresh();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     // Side by side, so both at once.

@@ -205,8 +205,7 @@ QCoro::Task<> AdminCoachRosterDesktopPage::buildContent()
                           &AdminCoachRosterDesktopPage::buildBottom};
     for (const Part part : parts) {
         (self->*part)(self->m_column);
-        co_await nextLoopTurn();
-        if (!self) {
+        if (!co_await nextLoopTurn(self)) {
             co_return;
         }
     }
@@ -340,8 +339,7 @@ QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
     QPointer<AdminCoachRosterDesktopPage> self(this);
     m_title->setText(QStringLiteral("Categorie ") + m_categoryLabel + QStringLiteral(" - Elite"));
     fillFigures();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     // The lines of the first page are made on one turn (inside the hidden table) and laid out in
@@ -351,13 +349,11 @@ QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
     for (int i = slice.begin; i < slice.end; ++i) {
         lines.append(makeRowLine(m_rows[i]));
     }
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->showRowLines(lines);
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->fillScorers();
@@ -511,8 +507,7 @@ QCoro::Task<> AdminCoachRosterDesktopPage::load()
 
     // The ring shows first; the reads start on the next turn and the screen is built while they
     // travel.
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     ApiService api = m_api;
@@ -554,8 +549,7 @@ QCoro::Task<> AdminCoachRosterDesktopPage::load()
                         attendance.insert(coach_roster::attendanceKey(scope.events[i]), std::move(*answer));
                     }
                 }
-                co_await nextLoopTurn();
-                if (!self) {
+                if (!co_await nextLoopTurn(self)) {
                     co_return;
                 }
             }

@@ -366,8 +366,7 @@ AdminDashboardBody::AdminDashboardBody(QWidget* parent, Building building)
 QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body)
 {
     for (int step = 0;; ++step) {
-        co_await nextLoopTurn();
-        if (!body) {
+        if (!co_await nextLoopTurn(body)) {
             co_return;
         }
         if (!body->buildStep(step)) {

@@ -373,8 +373,7 @@ QCoro::Task<> UsersDesktopSection::build()
     m_building = true;
     QPointer<UsersDesktopSection> self(this);
     buildTable();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->buildSide();

@@ -129,9 +129,7 @@ RosterPlayerCard::RosterPlayerCard(const AdminPlayerProfileData& player, bool co
         auto* row = new QHBoxLayout(value.box);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        value.icon = new QLabel(value.box);
-        value.icon->setFixedSize(18, 18);
-        value.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        value.icon = labels::icon(QString(), theme::textDark, 18, value.box);
         row->addWidget(value.icon);
         value.text = labels::text(QString(), 14, QFont::Bold, theme::textDark, value.box);
         value.text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -210,8 +208,7 @@ void RosterPlayerCard::setPlayer(const AdminPlayerProfileData& player)
         const StatusState& state = *states[i];
         const StatusValue& value = m_statusValues.at(i);
         value.box->setProperty("statusLabel", state.label);
-        // Drawn at twice the size: sharp on high-density screens too.
-        value.icon->setPixmap(::icons::pixmap(state.icon, state.color, 18, 2.0));
+        labels::setIcon(value.icon, state.icon, state.color, 18);
         value.text->setText(state.label);
         labels::style(value.text, 14, QFont::Bold, state.color);
     }
@@ -311,8 +308,7 @@ QCoro::Task<> AdminPlayersRosterContent::addCardsInSteps()
     // The header is laid out and painted on its own turn first.
     co_await nextLoopTurn();
     while (self && self->m_nextCard < self->m_cardsEnd) {
-        co_await nextLoopTurn();
-        if (!self) {
+        if (!co_await nextLoopTurn(self)) {
             co_return;
         }
         for (int made = 0; made < kCardsPerTurn && self->m_nextCard < self->m_cardsEnd; ++made) {

@@ -203,32 +203,27 @@ QCoro::Task<> AdminTeamsContent::buildInSteps(QVBoxLayout* layout)
 {
     QPointer<AdminTeamsContent> self(this);
     QWidget* column = layout->parentWidget();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->buildTable(column);
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->rebuildTable(self->view());
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     layout->insertWidget(layout->count() - 1, self->m_table);
     layout->insertWidget(layout->count() - 1, self->m_errorCard);
     self->m_tablePlaced = true;
     self->showTableOrError();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->buildSummary(column);
     self->showSummary();
-    co_await nextLoopTurn();
-    if (!self) {
+    if (!co_await nextLoopTurn(self)) {
         co_return;
     }
     self->m_bottomGrid =
