@@ -365,6 +365,10 @@ QCoro::Task<> AdminSettingsDesktopPage::buildInSteps(QVBoxLayout* left, QHBoxLay
     // Side by side, so both at once.
     second->addWidget(roles, 7);
     second->addWidget(links, 5);
+    // Built once the panels just placed are laid out too, so that every control is where it shows.
+    if (!co_await nextLoopTurn(self)) {
+        co_return;
+    }
     self->m_built = true;
 }
 

@@ -108,7 +108,7 @@ public:
     const QString& selectedRole() const { return m_selectedRole; }
     bool permission(const QString& title) const { return m_permissions.value(title, false); }
 
-    // Whether every panel is made (they come over the first turns of the event loop).
+    // Whether every panel is made and laid out (they come over the first turns of the event loop).
     bool isBuilt() const { return m_built; }
 
     // Controls, for the owner's tests.
