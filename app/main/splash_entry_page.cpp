@@ -10,7 +10,6 @@
 #include "ui/theme.h"
 
 #include <QFuture>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -119,9 +118,7 @@ void SplashEntryPage::prepareCrest(qreal devicePixelRatio)
     }
     preparedCrest().devicePixelRatio = devicePixelRatio;
     preparedCrest().image = QtConcurrent::run([resource, devicePixelRatio]() {
-        QImageReader reader(resource);
-        reader.setAutoTransform(true);
-        return scaledCrest(reader.read(), devicePixelRatio);
+        return scaledCrest(assets::decode(resource), devicePixelRatio);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoroFuture>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QtConcurrent>
@@ -13,12 +14,6 @@ QHash<QString, QImage>& cache()
     return images;
 }
 
-QImage decode(const QString& resource)
-{
-    QImageReader reader(resource);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 } // namespace
 
 namespace assets {
@@ -39,6 +34,25 @@ QString path(const QString& name)
     }
     const QString resource = QStringLiteral(":/") + name;
     return QFile::exists(resource) ? resource : QString();
+}
+
+QImage decode(const QString& resource)
+{
+    // Our own pictures are what their names say. Left to guess, the reader loads and asks every
+    // image plug-in first (about 10 ms at start-up, before the splash can show the crest).
+    const QByteArray format = QFileInfo(resource).suffix().toLower().toLatin1();
+    if (!format.isEmpty()) {
+        QImageReader reader(resource, format);
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        QImage picture = reader.read();
+        if (!picture.isNull()) {
+            return picture;
+        }
+    }
+    QImageReader reader(resource);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 QImage image(const QString& name)

@@ -15,6 +15,9 @@ QString path(const QString& name);
 // image stays in the cache.
 QImage image(const QString& name);
 QPixmap pixmap(const QString& name);
+// Decodes the picture at a resource path, uncached, read as the format its name ends with and,
+// when that fails, as whatever format its contents show.
+QImage decode(const QString& resource);
 
 // Decodes `name` off the UI thread into the process-wide image cache, which image() and pixmap()
 // read first. True when the image is in the cache afterwards.

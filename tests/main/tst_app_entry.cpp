@@ -22,6 +22,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void firebaseFailureAfterViewIsFatal();
     void splashShowsGateAfterDelayEvenWhenImagesFail();
     void splashPrecachesTheFourPictures();
+    void pictureDecodesWhateverItsNameSays_data();
+    void pictureDecodesWhateverItsNameSays();
     void splashRemovedEarlyNeverShowsGate();
     void firstFrameGateRunsWorkAfterTheFrame();
     void slowStartUpWorkWaitsForTheSplashFrame();
@@ -282,6 +285,43 @@ void TestAppEntry::splashPrecachesTheFourPictures()
     QVERIFY(assets::path(QStringLiteral("assets/../assets/images/logo.png")).isEmpty());
     QVERIFY(assets::path(QStringLiteral("/etc/passwd")).isEmpty());
     QVERIFY(assets::image(QStringLiteral("assets/images/none.png")).isNull());
+}
+
+void TestAppEntry::pictureDecodesWhateverItsNameSays_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytesFormat");
+    QTest::addColumn<bool>("decodes");
+    QTest::newRow("png named png") << "crest.png" << QByteArray("PNG") << true;
+    QTest::newRow("jpeg named jpeg") << "fond.jpeg" << QByteArray("JPEG") << true;
+    QTest::newRow("png named jpeg") << "misnamed.jpeg" << QByteArray("PNG") << true;
+    QTest::newRow("png without suffix") << "bare" << QByteArray("PNG") << true;
+    QTest::newRow("not a picture") << "broken.png" << QByteArray() << false;
+}
+
+void TestAppEntry::pictureDecodesWhateverItsNameSays()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytesFormat);
+    QFETCH(bool, decodes);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(fileName);
+    QImage original(37, 21, QImage::Format_RGB32);
+    original.fill(QColor(200, 30, 40));
+    if (bytesFormat.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    } else {
+        QVERIFY(original.save(path, bytesFormat.constData()));
+    }
+    const QImage decoded = assets::decode(path);
+    QCOMPARE(!decoded.isNull(), decodes);
+    if (decodes) {
+        QCOMPARE(decoded.size(), original.size());
+        QVERIFY(qAbs(decoded.pixelColor(5, 5).red() - 200) <= 8);
+    }
 }
 
 void TestAppEntry::splashRemovedEarlyNeverShowsGate()
