@@ -93,6 +93,9 @@ struct Shown {
         roster->resize(1280, 720);
         window.show();
         settle();
+        // The first page whole, as a user sees it before a click: it is made a card per turn.
+        roster->cards();
+        settle();
     }
 
     void settle()
