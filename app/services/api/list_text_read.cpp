@@ -1,6 +1,11 @@
 #include "services/api/list_text_read.h"
 
 #ifdef ZELK_HAVE_SIMDJSON
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace json::simd {
 
 namespace {
@@ -25,6 +30,40 @@ bool hasRoomAfter(const QByteArray& utf8)
     return shared.data_ptr().freeSpaceAtEnd() >= static_cast<qsizetype>(simdjson::SIMDJSON_PADDING);
 }
 
+// Makes the first `bytes` bytes of a fresh block resident in one call, where the system can: the
+// page faults of a first write, one per page, cost far more on some machines (about 12 us each in
+// a virtual machine) than the kernel's filling of the same pages in a row.
+void populate(const void* start, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    if (page > 0 && to > from) {
+        // An older kernel refuses the advice: the pages then come as the parser writes them.
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#else
+    Q_UNUSED(start);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// Sizes a parser of its own for a text of `length` bytes and makes resident the parts of its
+// buffers a list of records fills (measured on the club's lists: one structural character in four
+// to five bytes, a tape entry for one in seven to ten, strings for at most half the text). What
+// stays untouched of the buffers, sized for the worst text, is never made resident.
+void prepareForLargeText(simdjson::dom::parser& parser, size_t length)
+{
+    if (parser.allocate(length, json::kMaxDepth) != simdjson::SUCCESS ||
+        parser.doc.allocate(length) != simdjson::SUCCESS || !parser.implementation) {
+        return; // the parse sizes the buffers itself, and reports a failure
+    }
+    populate(parser.implementation->structural_indexes.get(), (length / 4) * sizeof(uint32_t));
+    populate(parser.doc.tape.get(), (length / 6) * sizeof(uint64_t));
+    populate(parser.doc.string_buf.get(), length / 2);
+}
+
 } // namespace
 
 Document::Document(const QByteArray& utf8)
@@ -32,6 +71,7 @@ Document::Document(const QByteArray& utf8)
     thread_local simdjson::dom::parser sharedParser = makeParser();
     if (utf8.size() > kSharedParserMaxBytes) {
         m_ownParser.emplace(makeParser());
+        prepareForLargeText(*m_ownParser, static_cast<size_t>(utf8.size()));
     }
     simdjson::dom::parser& parser = m_ownParser ? *m_ownParser : sharedParser;
     // Without the room, the parser copies the text into a padded buffer of its own.
