@@ -51,8 +51,8 @@ void populate(const void* start, size_t bytes)
 
 // Sizes a parser of its own for a text of `length` bytes and makes resident the parts of its
 // buffers a list of records fills (measured on the club's lists: one structural character in four
-// to five bytes, a tape entry for one in seven to ten, strings for at most half the text). What
-// stays untouched of the buffers, sized for the worst text, is never made resident.
+// to five bytes, a tape entry for one in seven to ten; the strings, keys included, about as long as
+// the text). What stays untouched of the buffers, sized for the worst text, is never made resident.
 void prepareForLargeText(simdjson::dom::parser& parser, size_t length)
 {
     if (parser.allocate(length, json::kMaxDepth) != simdjson::SUCCESS ||
@@ -61,7 +61,7 @@ void prepareForLargeText(simdjson::dom::parser& parser, size_t length)
     }
     populate(parser.implementation->structural_indexes.get(), (length / 4) * sizeof(uint32_t));
     populate(parser.doc.tape.get(), (length / 6) * sizeof(uint64_t));
-    populate(parser.doc.string_buf.get(), length / 2);
+    populate(parser.doc.string_buf.get(), length);
 }
 
 } // namespace
