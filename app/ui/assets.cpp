@@ -39,7 +39,7 @@ QString path(const QString& name)
 QImage decode(const QString& resource)
 {
     // Our own pictures are what their names say. Left to guess, the reader loads and asks every
-    // image plug-in first (about 10 ms at start-up, before the splash can show the crest).
+    // image plug-in first (several milliseconds at start-up, before the splash can show the crest).
     const QByteArray format = QFileInfo(resource).suffix().toLower().toLatin1();
     if (!format.isEmpty()) {
         QImageReader reader(resource, format);
