@@ -346,6 +346,34 @@ private Q_SLOTS:
         QCOMPARE(ids, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
     }
 
+    // A filter change while the first page fills refills the cards made so far and makes the others
+    // on the next turns, as the first page was going to: never the whole rest at once.
+    void filterChangedWhileTheFirstPageFills()
+    {
+        Host host(QSize(1400, 720));
+        const QList<AdminPlayerProfileData> players = makePlayers(25);
+        auto* roster = makeRoster(&host.window, players);
+        roster->resize(1300, 700);
+        host.window.show();
+        roster->show();
+        const auto made = [roster] { return roster->findChildren<detail::RosterPlayerCard*>().size(); };
+        while (made() == 0) {
+            QCoreApplication::processEvents();
+        }
+        const qsizetype madeBefore = made();
+        QVERIFY(madeBefore < 10);
+        roster->setInputs(players.mid(10), QStringLiteral("2025 - 2026"), QStringLiteral("Licences"),
+                          QStringLiteral("Licences"), QString(), false, false);
+        QCOMPARE(made(), madeBefore);
+        QTRY_COMPARE(made(), 10);
+        QStringList ids;
+        for (const detail::RosterPlayerCard* card : roster->cards()) {
+            ids.append(card->player().id());
+        }
+        QCOMPARE(ids, QStringList({"11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}));
+        QCOMPARE(made(), 10);
+    }
+
     void cardBorders_data()
     {
         QTest::addColumn<QString>("license");

@@ -472,7 +472,9 @@ void AdminPlayersRosterContent::rebuildCards()
     if (!m_cards.isEmpty() && m_cards.first()->isCompact() != m_compact) {
         clearCards();
     }
-    // Whatever the first page had still to make is dropped: this page is made whole now.
+    // While the first page is still being made, a card per turn, the cards it lacks for this page
+    // come the same way; otherwise this page is made whole now.
+    const bool filling = m_nextCard < m_cardsEnd;
     m_nextCard = m_cardsEnd = 0;
     const paging::Slice page =
         paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
@@ -483,6 +485,10 @@ void AdminPlayersRosterContent::rebuildCards()
     for (int i = 0; i < count; ++i) {
         if (i < m_cards.size()) {
             m_cards.at(i)->setPlayer(m_players.at(page.begin + i));
+        } else if (filling) {
+            m_nextCard = page.begin + i;
+            m_cardsEnd = page.end;
+            break;
         } else {
             addCard(m_players.at(page.begin + i));
         }
