@@ -365,9 +365,17 @@ QCoro::Task<> AdminSettingsDesktopPage::buildInSteps(QVBoxLayout* left, QHBoxLay
     // Side by side, so both at once.
     second->addWidget(roles, 7);
     second->addWidget(links, 5);
-    // Built once the panels just placed are laid out too, so that every control is where it shows.
-    if (!co_await nextLoopTurn(self)) {
-        co_return;
+    // Built once the panels just placed are laid out too, so that every control is where it shows:
+    // the scroll area gives the content its new height one layout pass after the content grew,
+    // which can come a turn or two later.
+    constexpr int kSettleTurns = 8;
+    for (int turn = 0; turn < kSettleTurns; ++turn) {
+        if (!co_await nextLoopTurn(self)) {
+            co_return;
+        }
+        if (content->height() >= content->minimumSizeHint().height()) {
+            break;
+        }
     }
     self->m_built = true;
 }
