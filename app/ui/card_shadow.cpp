@@ -29,6 +29,18 @@ QString cacheKey(QSize size, const ShadowLook& look, qreal ratio)
     return QStringLiteral("zelk-card-shadow/%1x%2/").arg(size.width()).arg(size.height()) + lookKey(look, ratio);
 }
 
+// The pixmap kept under `key` in the shared cache; `make` makes it the first time.
+template <typename Make>
+QPixmap cachedPixmap(const QString& key, Make make)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = make();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 // Where the shadow of a surface of `size` at (0, 0) can land.
 QRectF shadowArea(QSizeF size, const ShadowLook& look)
 {
@@ -104,12 +116,7 @@ QPixmap sliceSample(QSize size, const ShadowLook& look, qreal ratio)
                             .arg(sample.width() & 1)
                             .arg(sample.height() & 1)
         + lookKey(look, ratio);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = renderShadow(sample, look, ratio);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
+    return cachedPixmap(key, [&] { return renderShadow(sample, look, ratio); });
 }
 
 // Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices.
@@ -172,23 +179,20 @@ QPixmap CardShadow::shadowImage(QSize size, const ShadowLook& look, qreal ratio)
     if (size.isEmpty() || look.color.alpha() == 0) {
         return {};
     }
-    const QString key = cacheKey(size, look, ratio);
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap)) {
-        return pixmap;
-    }
-    if (const QPixmap sample = sliceSample(size, look, ratio); !sample.isNull()) {
+    return cachedPixmap(cacheKey(size, look, ratio), [&] {
+        const QPixmap sample = sliceSample(size, look, ratio);
+        if (sample.isNull()) {
+            return renderShadow(size, look, ratio);
+        }
         const QRectF area(QPointF(), shadowArea(size, look).size());
-        pixmap = QPixmap((area.size() * ratio).toSize());
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
+        QPixmap whole((area.size() * ratio).toSize());
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::transparent);
+        QPainter painter(&whole);
         drawSlices(&painter, area, sample, look);
-    } else {
-        pixmap = renderShadow(size, look, ratio);
-    }
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
+        painter.end();
+        return whole;
+    });
 }
 
 void CardShadow::draw(QPainter* painter)

@@ -291,14 +291,7 @@ AdminPlayersRosterContent::AdminPlayersRosterContent(QList<AdminPlayerProfileDat
     refreshHeader();
     // The header and the pager show at once; the cards of the first page follow over the next
     // turns (each card is a score of styled widgets).
-    m_currentPage = std::clamp(m_currentPage, 1, pageCount());
-    const paging::Slice page =
-        paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);
-    m_shownPageIndex = page.pageIndex;
-    m_nextCard = page.begin;
-    m_cardsEnd = page.end;
-    m_pager->setPages(pageCount(), m_currentPage - 1);
-    m_pager->setVisible(pageCount() > 1);
+    showPage(m_currentPage, true);
     detachTask(addCardsInSteps());
 }
 
@@ -434,25 +427,19 @@ void AdminPlayersRosterContent::resizeEvent(QResizeEvent* event)
     const bool compact = event->size().width() < detail::kRosterWideFromWidth;
     if (compact != m_compact) {
         m_compact = compact;
-        if (m_nextCard < m_cardsEnd) {
-            // The first page is still filling: it goes on with the new layout from its start.
-            m_nextCard -= static_cast<int>(m_cards.size());
-            clearCards();
-            return;
-        }
         rebuildCards();
     }
 }
 
-void AdminPlayersRosterContent::showPage(int page)
+void AdminPlayersRosterContent::showPage(int page, bool cardsInSteps)
 {
     m_currentPage = std::clamp(page, 1, pageCount());
-    rebuildCards();
+    rebuildCards(cardsInSteps);
     m_pager->setPages(pageCount(), m_currentPage - 1);
     m_pager->setVisible(pageCount() > 1);
 }
 
-void AdminPlayersRosterContent::rebuildCards()
+void AdminPlayersRosterContent::rebuildCards(bool cardsInSteps)
 {
     QWidget* body = m_scroll->widget();
     // A card that holds the keyboard focus (the value whose dialog just closed) hands it to the list
@@ -472,9 +459,10 @@ void AdminPlayersRosterContent::rebuildCards()
     if (!m_cards.isEmpty() && m_cards.first()->isCompact() != m_compact) {
         clearCards();
     }
-    // While the first page is still being made, a card per turn, the cards it lacks for this page
-    // come the same way; otherwise this page is made whole now.
-    const bool filling = m_nextCard < m_cardsEnd;
+    // The first page is made a card per turn (addCardsInSteps), and so are the cards a page lacks
+    // while that is still going on (a change of page, list or layout meanwhile); otherwise the page
+    // is made whole now.
+    const bool filling = cardsInSteps || m_nextCard < m_cardsEnd;
     m_nextCard = m_cardsEnd = 0;
     const paging::Slice page =
         paging::slice(static_cast<int>(m_players.size()), detail::kRosterPageSize, m_currentPage - 1);

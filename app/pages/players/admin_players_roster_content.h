@@ -145,8 +145,9 @@ protected:
 private:
     void buildHeader(QVBoxLayout* column);
     void refreshHeader();
-    void showPage(int page);
-    void rebuildCards();
+    // `cardsInSteps`: the cards the page lacks come over the next turns (the first page).
+    void showPage(int page, bool cardsInSteps = false);
+    void rebuildCards(bool cardsInSteps = false);
     void clearCards();
     void dropCard(detail::RosterPlayerCard* card);
     void addCard(const AdminPlayerProfileData& player);
