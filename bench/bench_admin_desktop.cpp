@@ -294,12 +294,10 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
 // The local backend serving the club, every route of the club API answering after `kRouteDelayMs`.
 constexpr int kRouteDelayMs = 50;
 
-clubsim::Server& backend()
+ClubBackend& backend()
 {
-    static const std::unique_ptr<clubsim::Server> server = startClubBackend(club().seed, [](clubsim::Server& s) {
-        s.setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = kRouteDelayMs});
-    });
-    return *server;
+    static ClubBackend server(club().seed, kRouteDelayMs);
+    return server;
 }
 
 // Runs `task` to its end on the event loop; the milliseconds it took.

@@ -25,6 +25,7 @@
 #include "services/auth_service.h"
 #include "services/session_role_cache.h"
 #include "support/bench_main.h"
+#include "support/club_backend.h"
 #include "support/fake_auth_plugin.h"
 #include "support/fake_messenger.h"
 #include "ui/assets.h"
@@ -47,6 +48,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -203,22 +205,21 @@ void BM_MainThreadBlocks(benchmark::State& state)
         state.SkipWithError("the club's seed could not be written (python3)");
         return;
     }
-    clubsim::Server server;
-    server.loadSeedFile(seedPath.toStdString());
+    clubsim::Json seed;
+    try {
+        std::ifstream in(seedPath.toStdString());
+        seed = clubsim::Json::parse(in);
+    } catch (const std::exception&) {
+        state.SkipWithError("the club's seed could not be read");
+        return;
+    }
     // No update offered: the frame would open its update dialog at start and on each return to the
     // dashboard (the seed's update settings name the served manifest too, so that goes as well).
-    server.withStore([](clubsim::Json& store) {
-        store["club_branding"]["update_manifest_url"] = "";
-        store.erase("update_manifest");
-    });
-    server.setApiKey("bench-key");
-    server.start();
-    EnvFile::setValues({
-        {QStringLiteral("WP_BASE_URL"), QString::fromStdString(server.baseUrl())},
-        {QStringLiteral("CLUB_API_KEY"), QStringLiteral("bench-key")},
-        {QStringLiteral("SCORENCO_BASE_URL"), QString::fromStdString(server.baseUrl())},
-        {QStringLiteral("SCORENCO_API_KEY"), QStringLiteral("bench-key")},
-    });
+    seed["club_branding"]["update_manifest_url"] = "";
+    seed.erase("update_manifest");
+    const ClubBackend server(seed);
+    EnvFile::setValue(QStringLiteral("SCORENCO_BASE_URL"), QString::fromStdString(server.baseUrl()));
+    EnvFile::setValue(QStringLiteral("SCORENCO_API_KEY"), QStringLiteral("bench-key"));
 
     // The demo club's administrator, signed in as a restored session.
     FakeMessenger messenger;

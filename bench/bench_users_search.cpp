@@ -54,11 +54,10 @@ clubsim::Json accounts()
 }
 
 // One local backend with the accounts, shared by the benchmarks.
-clubsim::Server& backend()
+ClubBackend& backend()
 {
-    static const std::unique_ptr<clubsim::Server> server =
-        startClubBackend(clubsim::Json{{"users", accounts()}});
-    return *server;
+    static ClubBackend server(clubsim::Json{{"users", accounts()}});
+    return server;
 }
 
 // A shown 1280 x 720 window holding a users page whose accounts are loaded.

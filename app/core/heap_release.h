@@ -1,8 +1,10 @@
 #pragma once
 
-#if defined(__GLIBC__)
+// First, whatever includes this: the C library's own macros (__GLIBC__) come with these, and the
+// checks below need them.
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -22,8 +24,14 @@ void releaseFreedMemoryNow();
 // first thing in main, before any thread starts (inline: the host program calls it before it
 // loads the module). Nothing off glibc, nor when the environment sets the heap's own settings
 // (GLIBC_TUNABLES naming glibc.malloc.*): those are the user's choice.
-// - at most two heaps for all threads (picture decoding, network, large reads), each of which
-//   would otherwise keep its own megabytes of freed memory;
+// - at most eight heaps for all threads (picture decoding, network, large reads; glibc's own
+//   limit is eight per core), each of which keeps its freed memory until the next release. A
+//   large list is read in up to four slices side by side while other lists are read on the thread
+//   pool: with fewer heaps those threads wait on each other's heap, each one while another takes
+//   its fresh pages. Measured at club scale (5,000 players read first in a fresh process, and the
+//   dashboard's figures loaded): two heaps made that read 1.6 times slower and the figures 12 ms
+//   later, for 3 MB less memory after sign-in (72 MB against 75, with a limit of 80); four heaps
+//   were half-way on both.
 // - large blocks keep glibc's own handling (pages of their own up to the first release, then
 //   reused from the heap): handing every block over 128 KiB back to the system at once made each
 //   large read and each repaint's images fault in fresh pages, which cost more time than the
@@ -36,7 +44,7 @@ inline void tuneForLargeReads()
         tunables != nullptr && std::strstr(tunables, "glibc.malloc.") != nullptr) {
         return;
     }
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 8);
 #endif
 }
 } // namespace heap_release

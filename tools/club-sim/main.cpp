@@ -1,5 +1,7 @@
 // club-sim: the local club backend as a program, for the demo and for trying the app by hand.
 //   club-sim --port 8787 --data seed/demo.json [--host 127.0.0.1] [--api-key KEY] [--scorenco-key KEY]
+//            [--delay-ms N]
+// --delay-ms makes every route of the club API answer N milliseconds late, as a distant site would.
 
 #include "club_sim.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv)
     std::string data;
     std::string apiKey;
     std::string scorencoKey;
+    int delayMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -42,9 +45,11 @@ int main(int argc, char** argv)
             apiKey = next();
         } else if (arg == "--scorenco-key") {
             scorencoKey = next();
+        } else if (arg == "--delay-ms") {
+            delayMs = std::stoi(next());
         } else if (arg == "--help" || arg == "-h") {
             std::cout << "usage: club-sim [--port N] [--host ADDR] [--data FILE] [--api-key KEY] "
-                         "[--scorenco-key KEY]\n";
+                         "[--scorenco-key KEY] [--delay-ms N]\n";
             return 0;
         } else {
             std::cerr << "club-sim: unknown argument " << arg << "\n";
@@ -59,6 +64,9 @@ int main(int argc, char** argv)
         }
         server.setApiKey(apiKey);
         server.setScorencoKey(scorencoKey);
+        if (delayMs > 0) {
+            server.setFault("*", clubsim::kClubApi + "/*", clubsim::Fault{.delayMs = delayMs});
+        }
         const int bound = server.start(port, host);
         std::cout << "club-sim listening on http://" << host << ":" << bound << std::endl;
         std::signal(SIGINT, onSignal);
