@@ -253,7 +253,8 @@ void BM_MainThreadBlocks(benchmark::State& state)
 
         // From the frame's start to the dashboard's figures shown, then the loads settled.
         PhaseReport start{QStringLiteral("start to figures"), {}, Clock::now()};
-        QPointer<AdminDesktopPage> frame = new AdminDesktopPage;
+        // Made under the window that shows it, as the program's sign-in gate makes it.
+        QPointer<AdminDesktopPage> frame = new AdminDesktopPage({}, {}, navigator.get());
         navigator->push(frame);
         const bool shown = runLoopUntil(
             [&frame] { return frame && !frame->isLoadingStats() && frame->stats().playersCount > 0; }, 60000);

@@ -400,7 +400,9 @@ void AuthGate::showScreen(Screen screen)
         break;
     }
     case Screen::Admitted:
-        next = new AdminDesktopPage(QStringList(), AdminDesktopPage::SlideOrderCallback());
+        // Made under the gate, where it stays: a frame made elsewhere and moved in would have the
+        // style sheet applied again to every one of its widgets.
+        next = new AdminDesktopPage(QStringList(), AdminDesktopPage::SlideOrderCallback(), this);
         // Nothing of the sign-in stays on screen; a sign-out decodes its pictures again.
         assets::releaseSignInPictures();
         break;

@@ -139,7 +139,7 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
         }
         m_minimumWidths.append(std::max(c.minimumWidth, static_cast<int>(std::ceil(longestWord)) + 2));
     }
-    QWidget* header = makeLine(captions, true);
+    QWidget* header = makeLine(captions, true, m_card);
     column->addWidget(header);
     column->addWidget(labels::divider(theme::cardBorder, m_card));
 
@@ -178,9 +178,9 @@ void PagedTableCard::setMinimumTableWidth(int width)
     m_scroll->updateGeometry();
 }
 
-QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header)
+QWidget* PagedTableCard::makeLine(const QList<QWidget*>& cells, bool header, QWidget* parent)
 {
-    auto* line = new QWidget;
+    auto* line = new QWidget(parent);
     line->setObjectName(header ? QStringLiteral("tableHeader") : QStringLiteral("tableRow"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(24, 0, 24, 0);
@@ -264,9 +264,9 @@ void PagedTableCard::showPlaceholderRows(int count)
             bars.append(bar);
         }
         if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
         }
-        m_body->addWidget(makeLine(bars, false));
+        m_body->addWidget(makeLine(bars, false, rowParent()));
     }
 }
 
@@ -301,9 +301,9 @@ void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
     m_state = BodyState::Rows;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
         }
-        m_body->addWidget(makeLine(rows.at(r), false));
+        m_body->addWidget(makeLine(rows.at(r), false, rowParent()));
         m_cells.append(rows.at(r));
     }
 }
@@ -314,11 +314,16 @@ void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
     m_state = BodyState::Rows;
     for (qsizetype r = 0; r < lines.size(); ++r) {
         if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, nullptr));
+            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
         }
         m_body->addWidget(lines.at(r));
     }
     m_lines = lines;
+}
+
+QWidget* PagedTableCard::rowParent() const
+{
+    return m_body->parentWidget();
 }
 
 void PagedTableCard::showEmptyState(QWidget* content)

@@ -58,6 +58,10 @@ public:
     // Lines that the owner built (a line that reacts to clicks as a whole, say), each laying its
     // cells out with layOutCells(); the card takes them.
     void setRowLines(const QList<QWidget*>& lines);
+    // The parent to build such lines under: the card then takes them where they are. A line built
+    // elsewhere is moved in, and moving a widget under the style sheet styles it and every one of
+    // its children again (the better part of a page's lines' cost).
+    QWidget* rowParent() const;
     const QList<QWidget*>& rowLines() const { return m_lines; }
     // Puts `cells` (one per column) into `row` with the columns' shares and alignments.
     void layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells) const;
@@ -91,7 +95,7 @@ protected:
 private:
     void arrangeFooter();
     void clearBody();
-    QWidget* makeLine(const QList<QWidget*>& cells, bool header);
+    QWidget* makeLine(const QList<QWidget*>& cells, bool header, QWidget* parent);
 
     QList<Column> m_columns;
     // Per column, its own minimum width or the width of the longest word of its caption, the larger.

@@ -519,8 +519,9 @@ void AdminSupportDesktopPage::rebuild()
     const QDateTime now = Clock::now();
     QList<QWidget*> rows;
     for (const detail::SupportConversationSummary& summary : items) {
-        auto* row = new detail::SupportConversationRow(
-            summary, detail::formatSupportRelativeDate(summary.latest.createdAt, now), m_deleting, *m_table);
+        auto* row = new detail::SupportConversationRow(summary,
+                                                       detail::formatSupportRelativeDate(summary.latest.createdAt, now),
+                                                       m_deleting, *m_table, m_table->rowParent());
         connect(row, &detail::SupportConversationRow::openRequested, this,
                 [this, summary] { detachTask(openConversationDialog(summary)); });
         connect(row, &detail::SupportConversationRow::deleteRequested, this,

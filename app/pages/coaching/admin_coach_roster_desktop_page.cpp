@@ -407,7 +407,7 @@ void AdminCoachRosterDesktopPage::fillTable()
 
 QWidget* AdminCoachRosterDesktopPage::makeRowLine(const coach_roster::RosterRow& row)
 {
-    auto* line = new ClickableBox(m_table);
+    auto* line = new ClickableBox(m_table->rowParent());
     line->setObjectName(QStringLiteral("coachRosterRow"));
     line->setCursor(Qt::PointingHandCursor);
     line->setFixedHeight(72);

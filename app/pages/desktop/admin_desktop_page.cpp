@@ -902,6 +902,8 @@ void AdminDesktopPage::rebuildContent()
 {
     const ContentKind kind = contentKindOf(m_section, m_selectedPlayer.has_value());
     QWidget* current = m_contentArea->currentWidget();
+    // Each screen is made under the content area, where it stays: a screen made elsewhere and
+    // moved in would have the style sheet applied again to every one of its widgets.
     QWidget* next = sectionScreen(kind, m_contentKind == kind ? current : nullptr);
     if (next == current) {
         return;
@@ -989,7 +991,7 @@ QWidget* AdminDesktopPage::dashboardScreen(AdminDashboardBody* shown)
 {
     AdminDashboardBody* body = shown;
     if (body == nullptr) {
-        body = new AdminDashboardBody(nullptr, AdminDashboardBody::Building::inSteps);
+        body = new AdminDashboardBody(m_contentArea, AdminDashboardBody::Building::inSteps);
         AdminPlayerOperations* operations = m_operations;
         connect(body, &AdminDashboardBody::sectionTapped, this, &AdminDesktopPage::tapSection);
         connect(body, &AdminDashboardBody::openIncompleteProfilesRequested, operations,
@@ -1010,7 +1012,7 @@ QWidget* AdminDesktopPage::coachScreen(AdminCoachDesktopPage* shown)
     if (shown != nullptr) {
         return shown;
     }
-    auto* coach = new AdminCoachDesktopPage;
+    auto* coach = new AdminCoachDesktopPage(m_contentArea);
     connect(coach, &AdminCoachDesktopPage::openEventsRequested, this,
             [this] { tapSection(AdminDesktopSection::events); });
     connect(coach, &AdminCoachDesktopPage::openRosterRequested, this,
@@ -1023,7 +1025,7 @@ QWidget* AdminDesktopPage::coachRosterScreen(AdminCoachRosterDesktopPage* shown)
     if (shown != nullptr) {
         return shown;
     }
-    auto* roster = new AdminCoachRosterDesktopPage;
+    auto* roster = new AdminCoachRosterDesktopPage(m_contentArea);
     AdminPlayerOperations* operations = m_operations;
     connect(roster, &AdminCoachRosterDesktopPage::openPlayerRequested, operations,
             &AdminPlayerOperations::openPlayerProfile);
@@ -1038,7 +1040,7 @@ QWidget* AdminDesktopPage::accountingScreen(AdminAccountingDesktopPage* shown)
         shown->setSeasonLabel(m_branding.activeSeason);
         return shown;
     }
-    auto* accounting = new AdminAccountingDesktopPage(m_branding.activeSeason);
+    auto* accounting = new AdminAccountingDesktopPage(m_branding.activeSeason, m_contentArea);
     connect(accounting, &AdminAccountingDesktopPage::changed, this, &AdminDesktopPage::refreshStats);
     return accounting;
 }
@@ -1049,7 +1051,7 @@ QWidget* AdminDesktopPage::usersScreen(UsersPage* shown)
         shown->setInputs(true, m_userSearchQuery);
         return shown;
     }
-    return new UsersPage(true, m_userSearchQuery);
+    return new UsersPage(true, m_userSearchQuery, m_contentArea);
 }
 
 QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
@@ -1064,7 +1066,7 @@ QWidget* AdminDesktopPage::rosterScreen(AdminPlayersRosterContent* shown)
     }
     auto* roster =
         new AdminPlayersRosterContent(view.players, m_branding.activeSeason, view.title, view.heading,
-                                      view.description, view.showButtons, view.showButtons);
+                                      view.description, view.showButtons, view.showButtons, m_contentArea);
     AdminPlayerOperations* operations = m_operations;
     const QPointer<AdminPlayersRosterContent> target(roster);
     connect(roster, &AdminPlayersRosterContent::addPlayerRequested, operations,
@@ -1088,7 +1090,7 @@ QWidget* AdminDesktopPage::profileScreen(AdminPlayerProfileContent* shown)
         shown->setInputs(m_selectedPlayer, m_customTeams, m_branding.activeSeason);
         return shown;
     }
-    auto* profile = new AdminPlayerProfileContent(m_selectedPlayer, m_customTeams, m_branding.activeSeason);
+    auto* profile = new AdminPlayerProfileContent(m_selectedPlayer, m_customTeams, m_branding.activeSeason, m_contentArea);
     AdminPlayerOperations* operations = m_operations;
     const QPointer<AdminPlayerProfileContent> target(profile);
     connect(profile, &AdminPlayerProfileContent::updateFromProfileRequested, operations,
@@ -1109,7 +1111,7 @@ QWidget* AdminDesktopPage::profileScreen(AdminPlayerProfileContent* shown)
 
 QWidget* AdminDesktopPage::teamsScreen(AdminTeamsContent* shown)
 {
-    return shown != nullptr ? shown : new AdminTeamsContent(false, {});
+    return shown != nullptr ? shown : new AdminTeamsContent(false, false, m_contentArea);
 }
 
 QWidget* AdminDesktopPage::eventsScreen(AdminCalendarDesktopPage* shown)
@@ -1118,7 +1120,7 @@ QWidget* AdminDesktopPage::eventsScreen(AdminCalendarDesktopPage* shown)
         shown->setTeams(m_customTeams);
         return shown;
     }
-    return new AdminCalendarDesktopPage(m_customTeams);
+    return new AdminCalendarDesktopPage(m_customTeams, m_contentArea);
 }
 
 QWidget* AdminDesktopPage::accessScreen(AccessRequestsPage* shown)
@@ -1126,7 +1128,7 @@ QWidget* AdminDesktopPage::accessScreen(AccessRequestsPage* shown)
     if (shown != nullptr) {
         return shown;
     }
-    auto* access = new AccessRequestsPage(true);
+    auto* access = new AccessRequestsPage(true, m_contentArea);
     // The badges, the bell and the dashboard follow a decision at once.
     connect(access, &AccessRequestsPage::decided, this, &AdminDesktopPage::refreshStats);
     return access;
@@ -1138,7 +1140,7 @@ QWidget* AdminDesktopPage::sectionBodyScreen(detail::DesktopSectionBody* shown)
         shown->setInputs(m_section, stats());
         return shown;
     }
-    auto* body = new detail::DesktopSectionBody(m_section, stats());
+    auto* body = new detail::DesktopSectionBody(m_section, stats(), m_contentArea);
     connect(body, &detail::DesktopSectionBody::openRequested, this, [this] { detachTask(openCurrentSection()); });
     return body;
 }
@@ -1153,7 +1155,7 @@ QWidget* AdminDesktopPage::settingsScreen(AdminSettingsDesktopPage* shown)
     }
     auto* settings =
         new AdminSettingsDesktopPage(branding.clubName, branding.contactEmail, branding.activeSeason,
-                                     branding.updateManifestUrl, branding.logoBytes);
+                                     branding.updateManifestUrl, branding.logoBytes, m_contentArea);
     connect(settings, &AdminSettingsDesktopPage::saveRequested, this,
             [this, target = QPointer<AdminSettingsDesktopPage>(settings)](
                 const QString& activeSeason, const QString& clubName, const QString& contactEmail,
@@ -1190,7 +1192,7 @@ QWidget* AdminDesktopPage::supportScreen(AdminSupportDesktopPage* shown)
     if (shown != nullptr) {
         return shown;
     }
-    auto* support = new AdminSupportDesktopPage;
+    auto* support = new AdminSupportDesktopPage(m_contentArea);
     connect(support, &AdminSupportDesktopPage::changed, this, &AdminDesktopPage::refreshStats);
     return support;
 }
