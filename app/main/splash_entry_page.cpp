@@ -3,8 +3,10 @@
 #include "core/log.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
+#include "pages/desktop/admin_dashboard_cards.h"
 #include "services/net/app_error.h"
 #include "ui/assets.h"
+#include "ui/card_shadow.h"
 #include "ui/icons.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
@@ -170,6 +172,12 @@ void SplashEntryPage::warmIconFont()
     icons::pixmap(QStringLiteral("notifications_none"), theme::charcoal, 26);
 }
 
+void SplashEntryPage::warmFirstScreen(qreal ratio)
+{
+    warmIconFont();
+    CardShadow::prepare(AdminDashboardCard::shadowLook(), ratio);
+}
+
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
 {
     const PrecacheLoader loader = loaderSetting() ? loaderSetting() : PrecacheLoader(&assets::precache);
@@ -189,8 +197,8 @@ QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
     for (auto& load : loads) {
         cached += (co_await std::move(load)) ? 1 : 0;
     }
-    warmIconFont();
     if (self) {
+        warmFirstScreen(self->devicePixelRatioF());
         Q_EMIT self->precacheFinished(cached);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/assets.h"
 
+#include <QBuffer>
 #include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,23 @@ QImage decode(const QString& resource)
     QImageReader reader(resource);
     reader.setAutoTransform(true);
     return reader.read();
+}
+
+QImage decodeData(const QByteArray& bytes)
+{
+    static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.startsWith(pngSignature)) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer, "png");
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        QImage picture = reader.read();
+        if (!picture.isNull()) {
+            return picture;
+        }
+    }
+    return QImage::fromData(bytes);
 }
 
 QImage image(const QString& name)

@@ -18,6 +18,11 @@ QPixmap pixmap(const QString& name);
 // Decodes the picture at a resource path, uncached, read as the format its name ends with and,
 // when that fails, as whatever format its contents show.
 QImage decode(const QString& resource);
+// Decodes a picture from elsewhere (a club's logo, a member's photo) as whatever format its bytes
+// show, a null image when they show none. A PNG, which they mostly are, is read by the built-in
+// reader straight away: left to guess, the reader first loads and asks every image plug-in (several
+// milliseconds the first time, on the thread that decodes).
+QImage decodeData(const QByteArray& bytes);
 
 // Decodes `name` off the UI thread into the process-wide image cache, which image() and pixmap()
 // read first. True when the image is in the cache afterwards.

@@ -195,6 +195,18 @@ QPixmap CardShadow::shadowImage(QSize size, const ShadowLook& look, qreal ratio)
     });
 }
 
+void CardShadow::prepare(const ShadowLook& look, qreal ratio)
+{
+    if (look.color.alpha() == 0) {
+        return;
+    }
+    // Any surface large enough for slices: only the parity of its sides chooses the sample.
+    const int side = 4 * sliceMargin(look);
+    for (int parity = 0; parity < 4; ++parity) {
+        sliceSample(QSize(side + (parity & 1), side + (parity >> 1)), look, ratio);
+    }
+}
+
 void CardShadow::draw(QPainter* painter)
 {
     const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);

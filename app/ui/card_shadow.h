@@ -43,6 +43,9 @@ public:
     // paint); from the shared cache when made before.
     static QPixmap shadowImage(QSize size, const ShadowLook& look, qreal ratio = 1.0);
     static QPointF shadowOrigin(const ShadowLook& look);
+    // Blurs ahead the small shadows that surfaces of `look` are drawn from (one for each parity of
+    // their two sides), so that the first paint of such a surface finds them made.
+    static void prepare(const ShadowLook& look, qreal ratio = 1.0);
 
 protected:
     void draw(QPainter* painter) override;

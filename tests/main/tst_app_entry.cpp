@@ -22,6 +22,7 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -291,36 +292,50 @@ void TestAppEntry::pictureDecodesWhateverItsNameSays_data()
 {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytesFormat");
+    QTest::addColumn<int>("keptBytes"); // -1: all of them
     QTest::addColumn<bool>("decodes");
-    QTest::newRow("png named png") << "crest.png" << QByteArray("PNG") << true;
-    QTest::newRow("jpeg named jpeg") << "fond.jpeg" << QByteArray("JPEG") << true;
-    QTest::newRow("png named jpeg") << "misnamed.jpeg" << QByteArray("PNG") << true;
-    QTest::newRow("png without suffix") << "bare" << QByteArray("PNG") << true;
-    QTest::newRow("not a picture") << "broken.png" << QByteArray() << false;
+    QTest::newRow("png named png") << "crest.png" << QByteArray("PNG") << -1 << true;
+    QTest::newRow("jpeg named jpeg") << "fond.jpeg" << QByteArray("JPEG") << -1 << true;
+    QTest::newRow("png named jpeg") << "misnamed.jpeg" << QByteArray("PNG") << -1 << true;
+    QTest::newRow("png without suffix") << "bare" << QByteArray("PNG") << -1 << true;
+    QTest::newRow("png cut short") << "cut.png" << QByteArray("PNG") << 40 << false;
+    QTest::newRow("not a picture") << "broken.png" << QByteArray() << -1 << false;
 }
 
+// Our own pictures by their resource path (decode), and the same bytes come from elsewhere,
+// without a name (decodeData).
 void TestAppEntry::pictureDecodesWhateverItsNameSays()
 {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, bytesFormat);
+    QFETCH(int, keptBytes);
     QFETCH(bool, decodes);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(fileName);
     QImage original(37, 21, QImage::Format_RGB32);
     original.fill(QColor(200, 30, 40));
-    if (bytesFormat.isEmpty()) {
+    QByteArray bytes("not a picture at all");
+    if (!bytesFormat.isEmpty()) {
+        QBuffer buffer(&bytes);
+        bytes.clear();
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(original.save(&buffer, bytesFormat.constData()));
+    }
+    if (keptBytes >= 0) {
+        bytes.truncate(keptBytes);
+    }
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not a picture at all");
-    } else {
-        QVERIFY(original.save(path, bytesFormat.constData()));
+        file.write(bytes);
     }
-    const QImage decoded = assets::decode(path);
-    QCOMPARE(!decoded.isNull(), decodes);
-    if (decodes) {
-        QCOMPARE(decoded.size(), original.size());
-        QVERIFY(qAbs(decoded.pixelColor(5, 5).red() - 200) <= 8);
+    for (const QImage& decoded : {assets::decode(path), assets::decodeData(bytes)}) {
+        QCOMPARE(!decoded.isNull(), decodes);
+        if (decodes) {
+            QCOMPARE(decoded.size(), original.size());
+            QVERIFY(qAbs(decoded.pixelColor(5, 5).red() - 200) <= 8);
+        }
     }
 }
 

@@ -69,7 +69,7 @@ ClubLogoPick prepareClubLogo(const QByteArray& content)
         return {{}, QStringLiteral("Impossible de lire cette image.")};
     }
     // The format is recognised from the content, whatever the file's name says.
-    const QImage image = QImage::fromData(content);
+    const QImage image = assets::decodeData(content);
     if (image.isNull()) {
         return {{}, QStringLiteral("Format d image non supporte.")};
     }
@@ -638,7 +638,7 @@ void AdminSettingsDesktopPage::showLogo()
     if (last.scaled.isNull() || last.ratio != ratio || last.bytes != m_logoBytes) {
         QImage image;
         if (!m_logoBytes.isEmpty()) {
-            image = QImage::fromData(m_logoBytes);
+            image = assets::decodeData(m_logoBytes);
         }
         if (image.isNull()) {
             image = assets::image(QString::fromLatin1(assets::kLogo));

@@ -888,7 +888,7 @@ void AdminCalendarCreateEventDialog::refreshLogoPreview()
 {
     QImage image;
     if (m_logoBytes && !m_logoBytes->isEmpty()) {
-        image = QImage::fromData(*m_logoBytes);
+        image = assets::decodeData(*m_logoBytes);
     }
     if (image.isNull() && !m_existingLogo.isNull()) {
         image = m_existingLogo;

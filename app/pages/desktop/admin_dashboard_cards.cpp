@@ -205,10 +205,15 @@ AdminDashboardCard::AdminDashboardCard(QWidget* parent)
 {
     setObjectName(QStringLiteral("dashboardCard"));
     setAttribute(Qt::WA_StyledBackground);
-    CardShadow::attach(this, {theme::withAlpha(theme::slateShadow, 18), {0, 6}, 24, 20});
+    CardShadow::attach(this, shadowLook());
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(22, 20, 22, 20);
     m_body->setSpacing(12);
+}
+
+ShadowLook AdminDashboardCard::shadowLook()
+{
+    return {theme::withAlpha(theme::slateShadow, 18), {0, 6}, 24, 20};
 }
 
 void AdminDashboardCard::setAction(std::function<void()> action)

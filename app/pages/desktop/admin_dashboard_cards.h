@@ -2,6 +2,7 @@
 
 #include "pages/desktop/admin_desktop_section.h"
 #include "pages/desktop/admin_desktop_stats.h"
+#include "ui/card_shadow.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -72,6 +73,9 @@ class AdminDashboardCard : public QFrame {
     Q_OBJECT
 public:
     explicit AdminDashboardCard(QWidget* parent = nullptr);
+
+    // The cards' shadow.
+    static ShadowLook shadowLook();
 
     void setAction(std::function<void()> action);
     bool hasAction() const { return static_cast<bool>(m_action); }

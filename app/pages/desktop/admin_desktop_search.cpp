@@ -5,6 +5,7 @@
 #include "core/text_trim.h"
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
+#include "ui/assets.h"
 #include "ui/snack_bar_host.h"
 #include "ui/theme.h"
 
@@ -107,8 +108,7 @@ QCoro::Task<> fetchPhoto(QPointer<QLabel> target, QString address)
         photosInFlight().insert(address);
         const QByteArray bytes = co_await ClubBrandingService::downloadLogoBytes(HttpClient(), address);
         photosInFlight().remove(address);
-        QImage image;
-        image.loadFromData(bytes);
+        const QImage image = assets::decodeData(bytes);
         auto& cache = photoCache();
         if (cache.size() > 500) {
             cache.clear();

@@ -331,8 +331,8 @@ void DesktopAdminSidebar::updateLogo()
     }
     m_logoShown = true;
     m_shownLogoBytes = m_inputs.logoBytes;
-    QImage logo;
-    m_brandingLogo = !m_inputs.logoBytes.isEmpty() && logo.loadFromData(m_inputs.logoBytes);
+    QImage logo = assets::decodeData(m_inputs.logoBytes);
+    m_brandingLogo = !logo.isNull();
     if (!m_brandingLogo) {
         // Scaled from the decoded picture itself, without a full-size copy of it first.
         logo = assets::image(QString::fromLatin1(assets::kLogo));
