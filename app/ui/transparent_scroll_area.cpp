@@ -11,6 +11,11 @@ QScrollArea* makeTransparentScrollArea(QWidget* parent)
     return scroll;
 }
 
+QWidget* makeScrollContent(QScrollArea* scroll)
+{
+    return new QWidget(scroll->viewport());
+}
+
 void makeScrollAreaTransparent(QScrollArea* scroll)
 {
     scroll->setFrameShape(QFrame::NoFrame);

@@ -91,7 +91,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     m_scroll = makeTransparentScrollArea(this);
     outer->addWidget(m_scroll);
 
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(m_scroll);
     content->setObjectName(QStringLiteral("accountingContent"));
     auto* column = new QVBoxLayout(content);
     // Room for the cards' shadows.

@@ -275,7 +275,7 @@ AdminSettingsDesktopPage::AdminSettingsDesktopPage(QString clubName, QString con
     auto* scroll = makeTransparentScrollArea(this);
     outer->addWidget(scroll);
 
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(scroll);
     content->setObjectName(QStringLiteral("settingsContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 12, 24);

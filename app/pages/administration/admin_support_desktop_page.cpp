@@ -442,7 +442,7 @@ AdminSupportDesktopPage::AdminSupportDesktopPage(QWidget* parent)
     auto* scroll = makeTransparentScrollArea(this);
     outer->addWidget(scroll);
 
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(scroll);
     content->setObjectName(QStringLiteral("supportContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(4, 4, 12, 24);

@@ -930,7 +930,7 @@ void AdminCoachDesktopPage::buildDashboard()
         tile->setParent(this);
         tile->hide();
     }
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(m_scroll);
     content->setObjectName(QStringLiteral("coachDashboardContent"));
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);

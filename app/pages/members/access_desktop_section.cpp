@@ -238,7 +238,7 @@ AccessDesktopSection::AccessDesktopSection(QWidget* parent)
     QScrollArea* scroll = makeTransparentScrollArea(this);
     outer->addWidget(scroll);
 
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 28, kAccessSectionRightMargin, 32);
     column->setSpacing(0);

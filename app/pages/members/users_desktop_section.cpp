@@ -12,6 +12,7 @@
 #include "ui/pill.h"
 #include "ui/progress_ring.h"
 #include "ui/theme.h"
+#include "ui/transparent_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -323,7 +324,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     outer->addWidget(m_scroll);
 
-    auto* content = new QWidget;
+    auto* content = makeScrollContent(m_scroll);
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     m_column = column;
