@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,8 +25,8 @@ extern char** environ;
 // The local club backend (tools/club-sim) serving `seed`, run as a program of its own on a free
 // loopback port, with the settings of the measured program pointed at it. A process apart, as the
 // club's site is: run inside the benchmark, its threads writing thousands of records would share
-// the measured program's heap (limited to two arenas) and slow its reads down by contention that
-// the real program never meets.
+// the measured program's heaps (which the program limits in number) and slow its reads down by
+// contention that the real program never meets.
 class ClubBackend
 {
 public:
