@@ -64,7 +64,6 @@ QImage decodeData(const QByteArray& bytes)
         buffer.setData(bytes);
         QImageReader reader(&buffer, "png");
         reader.setAutoDetectImageFormat(false);
-        reader.setAutoTransform(true);
         QImage picture = reader.read();
         if (!picture.isNull()) {
             return picture;

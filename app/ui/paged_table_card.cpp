@@ -263,10 +263,7 @@ void PagedTableCard::showPlaceholderRows(int count)
             bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             bars.append(bar);
         }
-        if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
-        }
-        m_body->addWidget(makeLine(bars, false, rowParent()));
+        addBodyLine(makeLine(bars, false, rowParent()));
     }
 }
 
@@ -299,12 +296,9 @@ void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
 {
     clearBody();
     m_state = BodyState::Rows;
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
-        }
-        m_body->addWidget(makeLine(rows.at(r), false, rowParent()));
-        m_cells.append(rows.at(r));
+    for (const QList<QWidget*>& cells : rows) {
+        addBodyLine(makeLine(cells, false, rowParent()));
+        m_cells.append(cells);
     }
 }
 
@@ -312,11 +306,8 @@ void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
 {
     clearBody();
     m_state = BodyState::Rows;
-    for (qsizetype r = 0; r < lines.size(); ++r) {
-        if (r > 0) {
-            m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
-        }
-        m_body->addWidget(lines.at(r));
+    for (QWidget* line : lines) {
+        addBodyLine(line);
     }
     m_lines = lines;
 }
@@ -324,6 +315,14 @@ void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
 QWidget* PagedTableCard::rowParent() const
 {
     return m_body->parentWidget();
+}
+
+void PagedTableCard::addBodyLine(QWidget* line)
+{
+    if (m_body->count() > 0) {
+        m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
+    }
+    m_body->addWidget(line);
 }
 
 void PagedTableCard::showEmptyState(QWidget* content)

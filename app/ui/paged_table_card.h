@@ -96,6 +96,8 @@ private:
     void arrangeFooter();
     void clearBody();
     QWidget* makeLine(const QList<QWidget*>& cells, bool header, QWidget* parent);
+    // `line` at the end of the body, under a divider unless it is the first.
+    void addBodyLine(QWidget* line);
 
     QList<Column> m_columns;
     // Per column, its own minimum width or the width of the longest word of its caption, the larger.
