@@ -92,6 +92,33 @@ private slots:
         QCOMPARE(copy.firstName().constData(), e.firstName.constData());
     }
 
+    // A list long enough to be converted in slices side by side comes back whole and in order,
+    // the short one as well.
+    void fromPlayerEntriesKeepsOrder_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("short") << 3;
+        QTest::newRow("in slices") << 4999;
+    }
+
+    void fromPlayerEntriesKeepsOrder()
+    {
+        QFETCH(int, count);
+        QList<PlayerEntry> entries;
+        for (int i = 0; i < count; ++i) {
+            PlayerEntry e;
+            e.id = QString::number(i);
+            e.lastName = QStringLiteral(" Nom %1 ").arg(i);
+            entries.append(e);
+        }
+        const QList<AdminPlayerProfileData> players = AdminPlayerProfileData::fromPlayerEntries(entries);
+        QCOMPARE(players.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(players.at(i).id(), QString::number(i));
+            QCOMPARE(players.at(i).lastName(), QStringLiteral("Nom %1").arg(i));
+        }
+    }
+
     void copyWithReplacesOnlyPayment()
     {
         Fields f;

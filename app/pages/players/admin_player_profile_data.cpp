@@ -1,6 +1,7 @@
 #include "pages/players/admin_player_profile_data.h"
 
 #include "core/clock.h"
+#include "core/in_slices.h"
 #include "core/text_case.h"
 #include "core/text_trim.h"
 #include "services/api/player_entry.h"
@@ -118,12 +119,17 @@ AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry
 
 QList<AdminPlayerProfileData> AdminPlayerProfileData::fromPlayerEntries(const QList<PlayerEntry>& entries)
 {
-    QList<AdminPlayerProfileData> players;
-    players.reserve(entries.size());
-    for (const auto& entry : entries) {
-        players.append(fromPlayerEntry(entry));
-    }
-    return players;
+    // A club's whole list in slices side by side: each player is a block of its own, and the
+    // fresh pages they take are most of the time.
+    return in_slices::joinedSlices<AdminPlayerProfileData>(entries, [](const PlayerEntry* first,
+                                                                       const PlayerEntry* last) {
+        QList<AdminPlayerProfileData> players;
+        players.reserve(last - first);
+        for (; first != last; ++first) {
+            players.append(fromPlayerEntry(*first));
+        }
+        return players;
+    });
 }
 
 AdminPlayerProfileData AdminPlayerProfileData::copyWith(QString paymentAmount, QString paymentMethod,

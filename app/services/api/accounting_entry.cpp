@@ -194,7 +194,7 @@ std::optional<QList<AccountingTransactionEntry>> AccountingTransactionEntry::lis
     if (!document.ok()) {
         return std::nullopt;
     }
-    auto [parts, out] = json::simd::readSlicesWithListBeside<AccountingTransactionEntry>(
+    auto [parts, out] = in_slices::eachSliceWithListBeside<AccountingTransactionEntry>(
         document.listUnder("transactions"), transaction_text::readSlice);
     return newestFirst(std::move(parts), std::move(out));
 }

@@ -1,10 +1,7 @@
 #include "services/api/list_text_read.h"
 
 #ifdef ZELK_HAVE_SIMDJSON
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "core/resident_pages.h"
 
 namespace json::simd {
 
@@ -30,25 +27,6 @@ bool hasRoomAfter(const QByteArray& utf8)
     return shared.data_ptr().freeSpaceAtEnd() >= static_cast<qsizetype>(simdjson::SIMDJSON_PADDING);
 }
 
-// Makes the first `bytes` bytes of a fresh block resident in one call, where the system can: the
-// page faults of a first write, one per page, cost far more on some machines (about 12 us each in
-// a virtual machine) than the kernel's filling of the same pages in a row.
-void populate(const void* start, size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
-    if (page > 0 && to > from) {
-        // An older kernel refuses the advice: the pages then come as the parser writes them.
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    }
-#else
-    Q_UNUSED(start);
-    Q_UNUSED(bytes);
-#endif
-}
-
 // Sizes a parser of its own for a text of `length` bytes and makes resident the parts of its
 // buffers a list of records fills (measured on the club's lists: one structural character in four
 // to five bytes, a tape entry for one in seven to ten; the strings, keys included, about as long as
@@ -59,9 +37,9 @@ void prepareForLargeText(simdjson::dom::parser& parser, size_t length)
         parser.doc.allocate(length) != simdjson::SUCCESS || !parser.implementation) {
         return; // the parse sizes the buffers itself, and reports a failure
     }
-    populate(parser.implementation->structural_indexes.get(), (length / 4) * sizeof(uint32_t));
-    populate(parser.doc.tape.get(), (length / 6) * sizeof(uint64_t));
-    populate(parser.doc.string_buf.get(), length);
+    makeResident(parser.implementation->structural_indexes.get(), (length / 4) * sizeof(uint32_t));
+    makeResident(parser.doc.tape.get(), (length / 6) * sizeof(uint64_t));
+    makeResident(parser.doc.string_buf.get(), length);
 }
 
 } // namespace

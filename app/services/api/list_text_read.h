@@ -4,6 +4,7 @@
 // simdjson is available) reading the JSON text straight into records, without a document tree,
 // under the same rules as json_read.h.
 
+#include "core/in_slices.h"
 #include "services/api/json_read.h"
 
 #include <QList>
@@ -114,84 +115,6 @@ private:
 
 // json::number of a value.
 double number(simdjson::dom::element value);
-
-// From this many items on, a list is read in slices side by side (the parsed document is only
-// read, so the slices share it), then joined in order.
-inline constexpr size_t kSlicedFrom = 2000;
-inline constexpr unsigned kMaxSlices = 4;
-
-// What `readSlice(first, last)` gives for each slice of `items`, in order: one slice for a short
-// list, slices read side by side on helper threads for a long one. What a slice throws reaches the
-// caller.
-template <typename ReadSlice>
-auto readSlices(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
-{
-    using Part =
-        std::invoke_result_t<ReadSlice&, const simdjson::dom::element*, const simdjson::dom::element*>;
-    const unsigned slices =
-        items.size() < kSlicedFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSlices);
-    std::vector<Part> parts(slices);
-    std::vector<std::exception_ptr> errors(slices);
-    const size_t step = (items.size() + slices - 1) / slices;
-    const auto read = [&](unsigned slice) {
-        const size_t from = std::min(items.size(), slice * step);
-        const size_t to = std::min(items.size(), from + step);
-        try {
-            parts[slice] = readSlice(items.data() + from, items.data() + to);
-        } catch (...) {
-            errors[slice] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(slices - 1);
-    for (unsigned slice = 1; slice < slices; ++slice) {
-        helpers.emplace_back(read, slice);
-    }
-    read(0);
-    for (auto& helper : helpers) {
-        helper.join();
-    }
-    for (const auto& error : errors) {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    }
-    return parts;
-}
-
-// readSlices(items, readSlice), and for a long list, a list of one default Record per item made
-// meanwhile on a helper thread (empty for a short list, read in one slice). The list that joins
-// the slices of a long list is new memory, slow to touch the first time: made beside, it is ready
-// when they are, and joining them only moves their records in.
-template <typename Record, typename ReadSlice>
-auto readSlicesWithListBeside(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
-{
-    QList<Record> records;
-    if (items.size() < kSlicedFrom) {
-        return std::pair(readSlices(items, readSlice), std::move(records));
-    }
-    std::jthread making([&records, count = items.size()] { records.resize(static_cast<qsizetype>(count)); });
-    auto parts = readSlices(items, readSlice);
-    making.join();
-    return std::pair(std::move(parts), std::move(records));
-}
-
-// The records of `items` read by `readSlice(first, last)` (a QList<Record> per slice), joined in
-// order.
-template <typename Record, typename ReadSlice>
-QList<Record> readSliced(const std::vector<simdjson::dom::element>& items, ReadSlice readSlice)
-{
-    auto [parts, records] = readSlicesWithListBeside<Record>(items, readSlice);
-    if (parts.size() == 1) {
-        return std::move(parts[0]);
-    }
-    Record* next = records.data();
-    for (auto& part : parts) {
-        next = std::move(part.begin(), part.end(), next);
-    }
-    records.resize(next - records.data()); // the items that gave no record
-    return std::move(records);             // a name bound to a pair's part is not moved by itself
-}
 
 } // namespace json::simd
 #endif

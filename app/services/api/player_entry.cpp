@@ -199,7 +199,7 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
         return fromJson(json::parse(utf8));
     }
     PlayersResponse response;
-    response.players = json::simd::readSliced<PlayerEntry>(document.listUnder("players"), readSlice);
+    response.players = in_slices::joinedSlices<PlayerEntry>(document.listUnder("players"), readSlice);
     // Shared over the whole list once its slices are joined.
     json::SharedTexts shared;
     for (PlayerEntry& player : response.players) {

@@ -1,6 +1,7 @@
 #include "services/net/http_client.h"
 
 #include "core/off_thread.h"
+#include "core/resident_pages.h"
 #include "services/net/app_error.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,7 @@ QByteArray joinParts(const QList<QByteArray>& parts, qsizetype size)
 {
     QByteArray body;
     body.reserve(size + kRoomAfterBody);
+    makeResident(body.data(), static_cast<std::size_t>(size));
     for (const QByteArray& part : parts) {
         body.append(part);
     }
