@@ -4,6 +4,8 @@
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
 #include "pages/desktop/admin_dashboard_cards.h"
+#include "pages/desktop/admin_desktop_sidebar.h"
+#include "services/club_branding_service.h"
 #include "services/net/app_error.h"
 #include "ui/assets.h"
 #include "ui/card_shadow.h"
@@ -176,6 +178,14 @@ void SplashEntryPage::warmFirstScreen(qreal ratio)
 {
     warmIconFont();
     CardShadow::prepare(AdminDashboardCard::shadowLook(), ratio);
+    // The frame's sidebar shows the branding kept on this machine first.
+    QByteArray keptLogo;
+    try {
+        keptLogo = ClubBrandingService::loadCachedBranding().logoBytes;
+    } catch (...) {
+        logFailure(lcUi(), "reading the kept branding", std::current_exception());
+    }
+    detail::DesktopAdminSidebar::prepareLogo(keptLogo, ratio);
 }
 
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)

@@ -26,9 +26,9 @@ public:
     // otherwise pay for while it is built (about ten milliseconds); the splash does it once its
     // pictures are in.
     static void warmIconFont();
-    // What the dashboard's first paint would otherwise make on its own, at screen ratio `ratio`:
-    // the icon font (warmIconFont) and its cards' shadows. The splash does it once its pictures
-    // are in.
+    // What the frame's first turn and the dashboard's first paint would otherwise make on their
+    // own, at screen ratio `ratio`: the icon font (warmIconFont), the cards' shadows and the
+    // sidebar's logo. The splash does it once its pictures are in.
     static void warmFirstScreen(qreal ratio);
 
     // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.

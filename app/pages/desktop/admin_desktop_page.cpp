@@ -157,6 +157,22 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
 
 namespace {
 
+// What the sidebar shows for the frame's state.
+detail::DesktopAdminSidebar::Inputs sidebarInputsFor(AdminDesktopSection section, const AdminDesktopStats& figures,
+                                                     bool adminAccess, const ClubBranding& branding)
+{
+    detail::DesktopAdminSidebar::Inputs inputs;
+    inputs.section = section;
+    inputs.pendingAccessRequests = figures.pendingAccessRequests;
+    inputs.unreadSupport = figures.unreadSupportMessages;
+    inputs.coach = SessionRoleCache::isCoach();
+    inputs.adminAccess = adminAccess;
+    inputs.clubName = branding.clubName;
+    inputs.logoBytes = branding.logoBytes;
+    inputs.season = branding.activeSeason;
+    return inputs;
+}
+
 int& refreshInterval()
 {
     static int milliseconds = 300 * 1000;
@@ -294,7 +310,9 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     row->setContentsMargins(16, 16, 0, 16);
     row->setSpacing(0);
 
-    m_sidebar = new detail::DesktopAdminSidebar(detail::DesktopAdminSidebar::Inputs());
+    // Made with what it shows first, under the frame: its entries and logo are made once.
+    m_sidebar = new detail::DesktopAdminSidebar(
+        sidebarInputsFor(m_section, stats(), adminAccess(), m_branding), this);
     connect(m_sidebar, &detail::DesktopAdminSidebar::sectionSelected, this, &AdminDesktopPage::tapSection);
     connect(m_sidebar, &detail::DesktopAdminSidebar::homeRequested, this, [this] { detachTask(openAdminHome()); });
     row->addWidget(m_sidebar);
@@ -856,17 +874,7 @@ void AdminDesktopPage::rebuild()
     ++m_rebuildCount;
     const bool admin = adminAccess();
     const AdminDesktopStats& figures = stats();
-
-    detail::DesktopAdminSidebar::Inputs sidebarInputs;
-    sidebarInputs.section = m_section;
-    sidebarInputs.pendingAccessRequests = figures.pendingAccessRequests;
-    sidebarInputs.unreadSupport = figures.unreadSupportMessages;
-    sidebarInputs.coach = SessionRoleCache::isCoach();
-    sidebarInputs.adminAccess = admin;
-    sidebarInputs.clubName = m_branding.clubName;
-    sidebarInputs.logoBytes = m_branding.logoBytes;
-    sidebarInputs.season = m_branding.activeSeason;
-    m_sidebar->setInputs(sidebarInputs);
+    m_sidebar->setInputs(sidebarInputsFor(m_section, figures, admin, m_branding));
 
     const detail::AdminDesktopSectionInfo& about = detail::sectionInfo(m_section);
     detail::DesktopAdminTopBar::Inputs topBarInputs;

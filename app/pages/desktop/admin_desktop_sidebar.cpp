@@ -54,6 +54,39 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
+struct FittedLogo {
+    QImage image; // null: no picture at all
+    bool branding = false; // the club's own picture rather than the application's
+};
+
+// The logo as the header shows it for `logoBytes` (empty or unreadable: the application's own) at
+// screen ratio `ratio`. Scaling the full-size picture down takes some milliseconds, and every
+// frame of a session shows the same logo: the last one made is kept.
+FittedLogo fittedLogo(const QByteArray& logoBytes, qreal ratio)
+{
+    struct Kept {
+        QByteArray bytes;
+        qreal ratio = 0;
+        FittedLogo logo;
+    };
+    static Kept kept;
+    if (kept.ratio == ratio && kept.bytes == logoBytes) {
+        return kept.logo;
+    }
+    FittedLogo made;
+    QImage picture = assets::decodeData(logoBytes);
+    made.branding = !picture.isNull();
+    if (!made.branding) {
+        // Scaled from the decoded picture itself, without a full-size copy of it first.
+        picture = assets::image(QString::fromLatin1(assets::kLogo));
+    }
+    if (!picture.isNull()) {
+        made.image = picture.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    kept = Kept{logoBytes, ratio, made};
+    return made;
+}
+
 } // namespace
 
 // ---- SidebarNavItem ----
@@ -323,6 +356,11 @@ void DesktopAdminSidebar::rebuildItems()
     sync(m_separateItems, m_separate, separateEntries(m_inputs));
 }
 
+void DesktopAdminSidebar::prepareLogo(const QByteArray& logoBytes, qreal ratio)
+{
+    fittedLogo(logoBytes, ratio);
+}
+
 void DesktopAdminSidebar::updateLogo()
 {
     // The same bytes as last time (by content): nothing to decode again.
@@ -331,19 +369,14 @@ void DesktopAdminSidebar::updateLogo()
     }
     m_logoShown = true;
     m_shownLogoBytes = m_inputs.logoBytes;
-    QImage logo = assets::decodeData(m_inputs.logoBytes);
-    m_brandingLogo = !logo.isNull();
-    if (!m_brandingLogo) {
-        // Scaled from the decoded picture itself, without a full-size copy of it first.
-        logo = assets::image(QString::fromLatin1(assets::kLogo));
-    }
-    if (logo.isNull()) {
+    const qreal ratio = devicePixelRatioF();
+    const FittedLogo logo = fittedLogo(m_inputs.logoBytes, ratio);
+    m_brandingLogo = logo.branding;
+    if (logo.image.isNull()) {
         m_logo->setPixmap(QPixmap());
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    QPixmap fitted = QPixmap::fromImage(
-        logo.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap fitted = QPixmap::fromImage(logo.image);
     fitted.setDevicePixelRatio(ratio);
     m_logo->setPixmap(fitted);
 }

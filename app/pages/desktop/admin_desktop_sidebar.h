@@ -97,6 +97,10 @@ public:
     QString seasonText() const;
     // Whether the logo shown is the club's own (from the branding) rather than the application's.
     bool showsBrandingLogo() const { return m_brandingLogo; }
+    // Makes the logo a sidebar shows for `logoBytes` at screen ratio `ratio` ahead of time (the
+    // splash does it for the branding kept on this machine): the first frame's sidebar then shows
+    // it at once.
+    static void prepareLogo(const QByteArray& logoBytes, qreal ratio);
 
 Q_SIGNALS:
     void sectionSelected(AdminDesktopSection section);
