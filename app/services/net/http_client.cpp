@@ -5,15 +5,26 @@
 #include "services/net/app_error.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QCoroSignal>
+#include <QFuture>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
+#include <QSemaphore>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 QByteArray HttpResponse::header(const QByteArray& name) const
 {
@@ -31,14 +42,79 @@ namespace {
 // with this much room after it they read a large list where it lies instead of copying it first.
 constexpr qsizetype kRoomAfterBody = 64;
 
-// The manager in `slot`, made on first use; it lives as long as the application object.
-QNetworkAccessManager* managerIn(QPointer<QNetworkAccessManager>& slot)
-{
-    if (!slot) {
-        slot = new QNetworkAccessManager(QCoreApplication::instance());
-        slot->setAutoDeleteReplies(false);
+// The network managers live on a thread of their own, with every reply: the bytes of an answer
+// (copied out of the network layer's buffers, hundreds of kilobytes for a club's lists), its
+// progress and the joining of its body never hold the interface up. A caller, on any thread with
+// an event loop, gets the outcome of its exchange on its own thread.
+class NetworkThread : public QThread {
+public:
+    NetworkThread()
+    {
+        setObjectName(QStringLiteral("zelk-network"));
+        start();
+        m_ready.acquire();
     }
-    return slot;
+    ~NetworkThread() override
+    {
+        quit();
+        wait();
+    }
+
+    // The first manager, made when the thread starts.
+    QNetworkAccessManager* first() const { return m_first; }
+    // On the network thread only: the second manager, made on first use.
+    QNetworkAccessManager* overflow()
+    {
+        if (m_overflow == nullptr) {
+            m_overflow = newManager();
+        }
+        return m_overflow;
+    }
+
+protected:
+    void run() override
+    {
+        m_first = newManager();
+        m_ready.release();
+        exec();
+        delete m_overflow; // with the replies still open
+        delete m_first;
+    }
+
+private:
+    static QNetworkAccessManager* newManager()
+    {
+        auto* manager = new QNetworkAccessManager;
+        manager->setAutoDeleteReplies(false);
+        return manager;
+    }
+
+    QSemaphore m_ready;
+    QNetworkAccessManager* m_first = nullptr;
+    QNetworkAccessManager* m_overflow = nullptr;
+};
+
+std::mutex g_networkThreadMutex;
+NetworkThread* g_networkThread = nullptr;
+// Exchanges whose caller waits for the outcome.
+std::atomic<int> g_inFlight = 0;
+
+// The network thread, started on first use; it stops as the application object goes.
+NetworkThread& networkThread()
+{
+    const std::lock_guard lock(g_networkThreadMutex);
+    if (g_networkThread == nullptr) {
+        g_networkThread = new NetworkThread;
+        qAddPostRoutine([] {
+            NetworkThread* thread = nullptr;
+            {
+                const std::lock_guard stopping(g_networkThreadMutex);
+                thread = std::exchange(g_networkThread, nullptr);
+            }
+            delete thread;
+        });
+    }
+    return *g_networkThread;
 }
 
 // A network access manager opens at most six connections to one host, and a seventh request waits
@@ -48,12 +124,6 @@ QNetworkAccessManager* managerIn(QPointer<QNetworkAccessManager>& slot)
 // every request in flight, whatever its host: nearly all of them go to the club's site.
 constexpr int kConnectionsPerManager = 6;
 
-QPointer<QNetworkAccessManager>& overflowManager()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
-}
-
 int runningReplies(const QNetworkAccessManager* manager)
 {
     const auto replies = manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
@@ -61,15 +131,17 @@ int runningReplies(const QNetworkAccessManager* manager)
                                           [](const QNetworkReply* reply) { return reply->isRunning(); }));
 }
 
-// The manager for a new request: the first one while it has a connection to spare.
+// On the network thread: the manager for a new request, the first one while it has a connection
+// to spare.
 QNetworkAccessManager* managerForNextRequest()
 {
-    QNetworkAccessManager* first = HttpClient::sharedManager();
+    auto& thread = static_cast<NetworkThread&>(*QThread::currentThread());
+    QNetworkAccessManager* first = thread.first();
     const int busy = runningReplies(first);
     if (busy < kConnectionsPerManager) {
         return first;
     }
-    QNetworkAccessManager* overflow = managerIn(overflowManager());
+    QNetworkAccessManager* overflow = thread.overflow();
     return runningReplies(overflow) <= busy ? overflow : first;
 }
 
@@ -77,14 +149,12 @@ QNetworkAccessManager* managerForNextRequest()
 
 QNetworkAccessManager* HttpClient::sharedManager()
 {
-    static QPointer<QNetworkAccessManager> manager;
-    return managerIn(manager);
+    return networkThread().first();
 }
 
 int HttpClient::requestsInFlight()
 {
-    const QNetworkAccessManager* overflow = overflowManager();
-    return runningReplies(sharedManager()) + (overflow ? runningReplies(overflow) : 0);
+    return g_inFlight.load();
 }
 
 namespace {
@@ -229,44 +299,150 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 
 } // namespace
 
+namespace {
+
+// What the network thread hands back: the response, or what the exchange threw.
+struct ExchangeOutcome {
+    std::optional<HttpResponse> response;
+    std::exception_ptr error;
+};
+
+// What a caller and the network thread share about one exchange.
+struct ExchangeState {
+    // Both on the network thread only.
+    QPointer<QNetworkReply> reply;
+    bool dropped = false; // the caller stopped waiting before the request went out
+};
+
+// Makes the reply of an exchange with the given manager, on the network thread.
+using MakeReply = std::function<QNetworkReply*(QNetworkAccessManager*)>;
+
+// On the network thread: sends the request and hands its outcome to `promise`.
+QCoro::Task<> exchangeOnNetworkThread(MakeReply makeReply, HttpRequest request, std::shared_ptr<ExchangeState> state,
+                                      std::shared_ptr<QPromise<ExchangeOutcome>> promise)
+{
+    ExchangeOutcome outcome;
+    try {
+        if (state->dropped) {
+            throw NetworkError(QStringLiteral("Operation canceled"));
+        }
+        ReplyPtr reply(makeReply(managerForNextRequest()));
+        state->reply = reply.get();
+        outcome.response = co_await await(std::move(reply), std::move(request));
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    promise->addResult(std::move(outcome));
+    promise->finish();
+}
+
+// Counts an exchange in flight while its caller waits; a caller that stops waiting (its task
+// destroyed) has the request aborted, as when the reply belonged to the caller's thread.
+class Waiting {
+public:
+    explicit Waiting(std::shared_ptr<ExchangeState> state)
+        : m_state(std::move(state))
+    {
+        ++g_inFlight;
+    }
+    ~Waiting()
+    {
+        --g_inFlight;
+        if (m_answered) {
+            return;
+        }
+        const std::lock_guard lock(g_networkThreadMutex);
+        if (g_networkThread != nullptr) {
+            QMetaObject::invokeMethod(
+                g_networkThread->first(),
+                [state = m_state] {
+                    state->dropped = true;
+                    if (state->reply && state->reply->isRunning()) {
+                        state->reply->abort();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+    void answered() { m_answered = true; }
+
+private:
+    std::shared_ptr<ExchangeState> m_state;
+    bool m_answered = false;
+};
+
+// Runs one exchange on the network thread and resumes the caller on its own thread with the
+// outcome.
+QCoro::Task<HttpResponse> runExchange(HttpRequest request, MakeReply makeReply)
+{
+    auto promise = std::make_shared<QPromise<ExchangeOutcome>>();
+    QFuture<ExchangeOutcome> future = promise->future();
+    promise->start();
+    auto state = std::make_shared<ExchangeState>();
+    Waiting waiting(state);
+    auto start = [makeReply = std::move(makeReply), request = std::move(request), state, promise]() mutable {
+        exchangeOnNetworkThread(std::move(makeReply), std::move(request), state, promise);
+    };
+    QMetaObject::invokeMethod(networkThread().first(), std::move(start), Qt::QueuedConnection);
+    const ExchangeOutcome outcome = co_await future;
+    waiting.answered();
+    if (outcome.error) {
+        std::rethrow_exception(outcome.error);
+    }
+    co_return *outcome.response;
+}
+
+} // namespace
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) const
 {
-    QNetworkAccessManager* manager = managerForNextRequest();
     const QNetworkRequest networkRequest = buildRequest(request);
-    ReplyPtr reply(request.body.isEmpty() && (request.method == "GET" || request.method == "DELETE")
-                       ? manager->sendCustomRequest(networkRequest, request.method)
-                       : manager->sendCustomRequest(networkRequest, request.method, request.body));
-    co_return co_await await(std::move(reply), std::move(request));
+    const QByteArray method = request.method;
+    const QByteArray body = request.body;
+    MakeReply makeReply = [networkRequest, method, body](QNetworkAccessManager* manager) {
+        return body.isEmpty() && (method == "GET" || method == "DELETE")
+                   ? manager->sendCustomRequest(networkRequest, method)
+                   : manager->sendCustomRequest(networkRequest, method, body);
+    };
+    co_return co_await runExchange(std::move(request), std::move(makeReply));
 }
 
 QCoro::Task<HttpResponse> HttpClient::sendMultipart(HttpRequest request,
                                                     QList<QPair<QByteArray, QString>> fields,
                                                     std::optional<MultipartFile> file) const
 {
-    QNetworkAccessManager* manager = managerForNextRequest();
-    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + "\"");
-        part.setBody(value.toUtf8());
-        multiPart->append(part);
-    }
-    if (file) {
-        QByteArray fileName = file->fileName.toUtf8();
-        fileName.replace('"', "%22");
-        fileName.replace('\r', "").replace('\n', "");
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=\"" + file->fieldName + "\"; filename=\"" + fileName + "\"");
-        part.setRawHeader("Content-Type", file->contentType);
-        part.setRawHeader("Content-Length", QByteArray::number(file->bytes.size()));
-        part.setBody(file->bytes);
-        multiPart->append(part);
-    }
-    QNetworkRequest networkRequest = buildRequest(request);
-    ReplyPtr reply(manager->sendCustomRequest(networkRequest, request.method, multiPart));
-    multiPart->setParent(reply.get());
-    co_return co_await await(std::move(reply), std::move(request));
+    const QNetworkRequest networkRequest = buildRequest(request);
+    const QByteArray method = request.method;
+    // The form is made on the network thread, where its reply reads it.
+    MakeReply makeReply = [networkRequest, method, fields = std::move(fields),
+                           file = std::move(file)](QNetworkAccessManager* manager) {
+        auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& [name, value] : fields) {
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition", "form-data; name=\"" + name + "\"");
+            part.setBody(value.toUtf8());
+            multiPart->append(part);
+        }
+        if (file) {
+            QByteArray fileName = file->fileName.toUtf8();
+            fileName.replace('"', "%22");
+            fileName.replace('\r', "").replace('\n', "");
+            QHttpPart part;
+            part.setRawHeader("Content-Disposition",
+                              "form-data; name=\"" + file->fieldName + "\"; filename=\"" + fileName + "\"");
+            part.setRawHeader("Content-Type", file->contentType);
+            part.setRawHeader("Content-Length", QByteArray::number(file->bytes.size()));
+            part.setBody(file->bytes);
+            multiPart->append(part);
+        }
+        QNetworkReply* reply = manager->sendCustomRequest(networkRequest, method, multiPart);
+        multiPart->setParent(reply);
+        return reply;
+    };
+    co_return co_await runExchange(std::move(request), std::move(makeReply));
 }
 
 namespace {

@@ -50,8 +50,9 @@ struct HttpResponse {
 
 // The HTTP client of the application. Every exchange goes through a process-wide network access
 // manager (a second one takes the requests beyond the first one's six connections), so a shared
-// request outlives the screen that started it. Holds no state of its own: a request may outlive the
-// object that sent it.
+// request outlives the screen that started it. The managers and their replies live on a thread of
+// their own; the caller, on any thread with an event loop, gets the outcome on its own thread.
+// Holds no state of its own: a request may outlive the object that sent it.
 class HttpClient {
 public:
     // Bodies from this size on are put together (and read by the API's readers) on the thread pool.
@@ -66,7 +67,8 @@ public:
     QCoro::Task<HttpResponse> sendMultipart(HttpRequest request, QList<QPair<QByteArray, QString>> fields,
                                             std::optional<MultipartFile> file) const;
 
-    // The first manager, which carries every request while it has fewer than six in flight.
+    // The first manager, which carries every request while it has fewer than six in flight. It
+    // lives on the network thread: connect to its signals, call nothing of it from another thread.
     static QNetworkAccessManager* sharedManager();
     // How many requests are on their way, over every manager.
     static int requestsInFlight();
