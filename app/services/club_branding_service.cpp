@@ -157,7 +157,11 @@ QCoro::Task<ClubBranding> ClubBrandingService::load()
                 break;
             }
         }
-        persistCachedBranding(next);
+        // The same branding as the kept one is not written again: writing the preferences waits
+        // for the disk, on the interface's thread, each time a frame starts.
+        if (next != kept) {
+            persistCachedBranding(next);
+        }
         updateAppFavicon();
         co_return next;
     } catch (...) {

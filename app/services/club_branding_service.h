@@ -22,6 +22,8 @@ public:
     QString logoUrl;      // the address the logo was downloaded from
 
     bool hasLogo() const { return !logoBytes.isEmpty(); }
+
+    friend bool operator==(const ClubBranding&, const ClubBranding&) = default;
 };
 
 // Loads and saves the club branding. The last branding the backend confirmed is kept in the

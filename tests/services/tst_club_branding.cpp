@@ -126,6 +126,26 @@ private Q_SLOTS:
                  QString::fromLatin1(loaded.logoBytes.toBase64()));
     }
 
+    // A branding that did not change since it was kept is not written again (the stored name
+    // keeps the blanks it was written with, which reading trims).
+    void unchangedBrandingIsNotWrittenAgain()
+    {
+        SimFixture sim;
+        sim->reset(brandingSeed(logoAddress(sim).toStdString()));
+        const ClubBranding first = awaitTask(ClubBrandingService().load());
+        QSettings().setValue(ClubBrandingService::kNameKey, QStringLiteral(" FC Valbrune Orsimont "));
+
+        const ClubBranding again = awaitTask(ClubBrandingService().load());
+        QCOMPARE(again, first);
+        QCOMPARE(stored(ClubBrandingService::kNameKey).toString(), QStringLiteral(" FC Valbrune Orsimont "));
+
+        // A change is written.
+        sim->reset(brandingSeed(logoAddress(sim).toStdString(), "https://club.example.org/m.json"));
+        QCOMPARE(awaitTask(ClubBrandingService().load()).updateManifestUrl,
+                 QStringLiteral("https://club.example.org/m.json"));
+        QCOMPARE(stored(ClubBrandingService::kNameKey).toString(), QStringLiteral("FC Valbrune Orsimont"));
+    }
+
     // The backend's texts may name its own addresses without their port ("{{origin}}", as the demo
     // data do): they arrive with the address the backend listens at, in a text holding JSON too.
     void backendAddressesFollowItsPort()
