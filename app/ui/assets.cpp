@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace {
 QHash<QString, QImage>& cache()
 {
@@ -70,6 +72,38 @@ QImage decodeData(const QByteArray& bytes)
         }
     }
     return QImage::fromData(bytes);
+}
+
+FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
+{
+    struct Kept {
+        QSize box;
+        QByteArray bytes;
+        qreal ratio = 0;
+        FittedLogo logo;
+    };
+    static QList<Kept> kept; // one per box size
+    const auto it = std::find_if(kept.begin(), kept.end(), [box](const Kept& k) { return k.box == box; });
+    if (it != kept.end() && it->ratio == ratio && it->bytes == bytes) {
+        return it->logo;
+    }
+    FittedLogo made;
+    QImage picture = decodeData(bytes);
+    made.fromBytes = !picture.isNull();
+    if (!made.fromBytes) {
+        // Scaled from the decoded picture itself, without a full-size copy of it first.
+        picture = image(QString::fromLatin1(kLogo));
+    }
+    if (!picture.isNull()) {
+        made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    const Kept entry{box, bytes, ratio, made};
+    if (it != kept.end()) {
+        *it = entry;
+    } else {
+        kept.append(entry);
+    }
+    return made;
 }
 
 QImage image(const QString& name)

@@ -24,6 +24,16 @@ QImage decode(const QString& resource);
 // milliseconds the first time, on the thread that decodes).
 QImage decodeData(const QByteArray& bytes);
 
+// A logo as a screen shows it: `bytes` decoded (decodeData), or the application's own logo when
+// they are empty or unreadable, scaled to fit `box` at screen ratio `ratio`. Scaling a full-size
+// picture down takes milliseconds and a session shows the same logo again and again: the last one
+// made for each box size is kept (on the interface's thread only).
+struct FittedLogo {
+    QImage image;           // null when there is no picture at all
+    bool fromBytes = false; // `bytes` decoded, rather than the application's logo
+};
+FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio);
+
 // Decodes `name` off the UI thread into the process-wide image cache, which image() and pixmap()
 // read first. True when the image is in the cache afterwards.
 QCoro::Task<bool> precache(QString name);

@@ -627,26 +627,8 @@ void AdminSettingsDesktopPage::refresh()
 
 void AdminSettingsDesktopPage::showLogo()
 {
-    // The last logo shown, kept: the section is made again at each visit, mostly with the same logo.
-    struct ShownLogo {
-        QByteArray bytes;
-        qreal ratio = 0;
-        QImage scaled;
-    };
-    static ShownLogo last;
     const qreal ratio = devicePixelRatioF();
-    if (last.scaled.isNull() || last.ratio != ratio || last.bytes != m_logoBytes) {
-        QImage image;
-        if (!m_logoBytes.isEmpty()) {
-            image = assets::decodeData(m_logoBytes);
-        }
-        if (image.isNull()) {
-            image = assets::image(QString::fromLatin1(assets::kLogo));
-        }
-        last = {m_logoBytes, ratio,
-                image.scaled(QSize(82, 82) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation)};
-    }
-    QPixmap pixmap = QPixmap::fromImage(last.scaled);
+    QPixmap pixmap = QPixmap::fromImage(assets::fittedLogo(m_logoBytes, QSize(82, 82), ratio).image);
     pixmap.setDevicePixelRatio(ratio);
     m_logo->setPixmap(pixmap);
 }

@@ -54,38 +54,8 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-struct FittedLogo {
-    QImage image; // null: no picture at all
-    bool branding = false; // the club's own picture rather than the application's
-};
-
-// The logo as the header shows it for `logoBytes` (empty or unreadable: the application's own) at
-// screen ratio `ratio`. Scaling the full-size picture down takes some milliseconds, and every
-// frame of a session shows the same logo: the last one made is kept.
-FittedLogo fittedLogo(const QByteArray& logoBytes, qreal ratio)
-{
-    struct Kept {
-        QByteArray bytes;
-        qreal ratio = 0;
-        FittedLogo logo;
-    };
-    static Kept kept;
-    if (kept.ratio == ratio && kept.bytes == logoBytes) {
-        return kept.logo;
-    }
-    FittedLogo made;
-    QImage picture = assets::decodeData(logoBytes);
-    made.branding = !picture.isNull();
-    if (!made.branding) {
-        // Scaled from the decoded picture itself, without a full-size copy of it first.
-        picture = assets::image(QString::fromLatin1(assets::kLogo));
-    }
-    if (!picture.isNull()) {
-        made.image = picture.scaled(QSize(30, 30) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    kept = Kept{logoBytes, ratio, made};
-    return made;
-}
+// The box the header's logo fits in.
+constexpr QSize kLogoBox(30, 30);
 
 } // namespace
 
@@ -358,7 +328,7 @@ void DesktopAdminSidebar::rebuildItems()
 
 void DesktopAdminSidebar::prepareLogo(const QByteArray& logoBytes, qreal ratio)
 {
-    fittedLogo(logoBytes, ratio);
+    assets::fittedLogo(logoBytes, kLogoBox, ratio);
 }
 
 void DesktopAdminSidebar::updateLogo()
@@ -370,8 +340,8 @@ void DesktopAdminSidebar::updateLogo()
     m_logoShown = true;
     m_shownLogoBytes = m_inputs.logoBytes;
     const qreal ratio = devicePixelRatioF();
-    const FittedLogo logo = fittedLogo(m_inputs.logoBytes, ratio);
-    m_brandingLogo = logo.branding;
+    const assets::FittedLogo logo = assets::fittedLogo(m_inputs.logoBytes, kLogoBox, ratio);
+    m_brandingLogo = logo.fromBytes;
     if (logo.image.isNull()) {
         m_logo->setPixmap(QPixmap());
         return;
