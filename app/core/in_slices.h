@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/resident_pages.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -59,6 +61,17 @@ auto eachSlice(const Items& items, DoSlice doSlice)
     return parts;
 }
 
+// Gives `records` room for `count` records, the free part of its block made resident in one call:
+// the block of thousands of records is fresh pages, and faulting them in one by one as the records
+// are written costs far more on some machines than having the kernel fill them in a row.
+template <typename Record>
+void reserveResident(QList<Record>& records, qsizetype count)
+{
+    records.reserve(count);
+    makeResident(records.constData() + records.size(),
+                 static_cast<std::size_t>(records.capacity() - records.size()) * sizeof(Record));
+}
+
 // eachSlice(items, doSlice), and for a long list, a list of one default Record per item made
 // meanwhile on a helper thread (empty for a short list, done in one slice). The list that joins
 // the slices of a long list is new memory, slow to touch the first time: made beside, it is ready
@@ -70,7 +83,10 @@ auto eachSliceWithListBeside(const Items& items, DoSlice doSlice)
     if (static_cast<std::size_t>(items.size()) < kSlicedFrom) {
         return std::pair(eachSlice(items, doSlice), std::move(records));
     }
-    std::jthread making([&records, count = items.size()] { records.resize(static_cast<qsizetype>(count)); });
+    std::jthread making([&records, count = static_cast<qsizetype>(items.size())] {
+        reserveResident(records, count);
+        records.resize(count);
+    });
     auto parts = eachSlice(items, doSlice);
     making.join();
     return std::pair(std::move(parts), std::move(records));

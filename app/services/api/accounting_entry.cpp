@@ -27,7 +27,7 @@ struct DatedTransactions {
 
     void reserve(qsizetype size)
     {
-        entries.reserve(size);
+        in_slices::reserveResident(entries, size);
         instants.reserve(static_cast<size_t>(size));
     }
     // Each distinct date text of the list is read once, and its entries share one text of it.

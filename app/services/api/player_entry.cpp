@@ -178,7 +178,7 @@ std::optional<PlayerEntry> readPlayer(simdjson::dom::element item, json::simd::R
 QList<PlayerEntry> readSlice(const simdjson::dom::element* first, const simdjson::dom::element* last)
 {
     QList<PlayerEntry> players;
-    players.reserve(last - first);
+    in_slices::reserveResident(players, last - first);
     json::simd::RepeatedTexts repeated;
     for (; first != last; ++first) {
         if (auto player = readPlayer(*first, repeated)) {
