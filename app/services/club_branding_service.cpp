@@ -1,6 +1,8 @@
 #include "services/club_branding_service.h"
 
 #include "core/log.h"
+#include "core/off_thread.h"
+#include "core/write_turns.h"
 #include "services/net/app_error.h"
 #include "services/api/club_branding_response.h"
 #include "services/api/home_slide_entry.h"
@@ -25,6 +27,20 @@ void ensureReadable(const QSettings& settings)
     if (settings.status() != QSettings::NoError) {
         throw SettingsError(QStringLiteral("The preferences store cannot be read: ") + settings.fileName());
     }
+}
+
+// ClubBrandingService::persistCachedBranding on the thread pool, one write after the other in the
+// order they were asked: writing the preferences waits for the disk (tens of milliseconds on some
+// machines), which would hold the interface up. What the write throws reaches the caller.
+QCoro::Task<> persistInTurn(ClubBranding branding)
+{
+    static WriteTurns turns;
+    const WriteTurns::Turn turn = co_await turns.take(QStringLiteral("branding"));
+    auto write = [branding = std::move(branding)] {
+        ClubBrandingService::persistCachedBranding(branding);
+        return true;
+    };
+    co_await runOffThread(std::move(write));
 }
 
 } // namespace
@@ -157,10 +173,9 @@ QCoro::Task<ClubBranding> ClubBrandingService::load()
                 break;
             }
         }
-        // The same branding as the kept one is not written again: writing the preferences waits
-        // for the disk, on the interface's thread, each time a frame starts.
+        // The same branding as the kept one is not written again (each frame start loads it).
         if (next != kept) {
-            persistCachedBranding(next);
+            co_await persistInTurn(next);
         }
         updateAppFavicon();
         co_return next;
@@ -192,7 +207,7 @@ QCoro::Task<ClubBranding> ClubBrandingService::save(QString activeSeason, QStrin
     saved.contactEmail = answer.contactEmail.trimmed();
     saved.activeSeason = trimmedOr(answer.activeSeason, ClubBranding::kDefaultSeason);
     saved.updateManifestUrl = updateManifestUrl.trimmed();
-    persistCachedBranding(saved);
+    co_await persistInTurn(saved);
     updateAppFavicon();
     co_return saved;
 }
