@@ -13,11 +13,20 @@
 #include <utility>
 
 namespace detail {
-// What the pool hands back: the value, or what the work threw.
+// What another thread hands back: the value, or what the work threw.
 template <typename Result>
 struct OffThreadOutcome {
     std::shared_ptr<Result> value;
     std::exception_ptr error;
+
+    // On the caller's thread: the value, or what the work threw, thrown again.
+    Result take()
+    {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+        return std::move(*value);
+    }
 };
 } // namespace detail
 
@@ -44,9 +53,6 @@ QCoro::Task<Result> runOffThread(Work work)
         promise->addResult(std::move(outcome));
         promise->finish();
     });
-    const Outcome outcome = co_await future;
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
-    }
-    co_return std::move(*outcome.value);
+    Outcome outcome = co_await future;
+    co_return outcome.take();
 }

@@ -96,6 +96,7 @@ FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
     }
     if (!picture.isNull()) {
         made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        made.image.setDevicePixelRatio(ratio);
     }
     const Kept entry{box, bytes, ratio, made};
     if (it != kept.end()) {

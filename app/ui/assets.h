@@ -29,7 +29,7 @@ QImage decodeData(const QByteArray& bytes);
 // picture down takes milliseconds and a session shows the same logo again and again: the last one
 // made for each box size is kept (on the interface's thread only).
 struct FittedLogo {
-    QImage image;           // null when there is no picture at all
+    QImage image;           // at the screen's ratio; null when there is no picture at all
     bool fromBytes = false; // `bytes` decoded, rather than the application's logo
 };
 FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio);

@@ -627,10 +627,7 @@ void AdminSettingsDesktopPage::refresh()
 
 void AdminSettingsDesktopPage::showLogo()
 {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap pixmap = QPixmap::fromImage(assets::fittedLogo(m_logoBytes, QSize(82, 82), ratio).image);
-    pixmap.setDevicePixelRatio(ratio);
-    m_logo->setPixmap(pixmap);
+    m_logo->setPixmap(QPixmap::fromImage(assets::fittedLogo(m_logoBytes, QSize(82, 82), devicePixelRatioF()).image));
 }
 
 void AdminSettingsDesktopPage::loadAppVersion()

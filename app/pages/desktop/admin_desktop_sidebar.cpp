@@ -339,16 +339,9 @@ void DesktopAdminSidebar::updateLogo()
     }
     m_logoShown = true;
     m_shownLogoBytes = m_inputs.logoBytes;
-    const qreal ratio = devicePixelRatioF();
-    const assets::FittedLogo logo = assets::fittedLogo(m_inputs.logoBytes, kLogoBox, ratio);
+    const assets::FittedLogo logo = assets::fittedLogo(m_inputs.logoBytes, kLogoBox, devicePixelRatioF());
     m_brandingLogo = logo.fromBytes;
-    if (logo.image.isNull()) {
-        m_logo->setPixmap(QPixmap());
-        return;
-    }
-    QPixmap fitted = QPixmap::fromImage(logo.image);
-    fitted.setDevicePixelRatio(ratio);
-    m_logo->setPixmap(fitted);
+    m_logo->setPixmap(logo.image.isNull() ? QPixmap() : QPixmap::fromImage(logo.image));
 }
 
 QList<SidebarNavItem*> DesktopAdminSidebar::items() const

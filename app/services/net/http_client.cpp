@@ -3,6 +3,7 @@
 #include "core/off_thread.h"
 #include "core/resident_pages.h"
 #include "services/net/app_error.h"
+#include "core/off_thread.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -302,10 +303,7 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 namespace {
 
 // What the network thread hands back: the response, or what the exchange threw.
-struct ExchangeOutcome {
-    std::optional<HttpResponse> response;
-    std::exception_ptr error;
-};
+using ExchangeOutcome = detail::OffThreadOutcome<HttpResponse>;
 
 // What a caller and the network thread share about one exchange.
 struct ExchangeState {
@@ -328,7 +326,7 @@ QCoro::Task<> exchangeOnNetworkThread(MakeReply makeReply, HttpRequest request, 
         }
         ReplyPtr reply(makeReply(managerForNextRequest()));
         state->reply = reply.get();
-        outcome.response = co_await await(std::move(reply), std::move(request));
+        outcome.value = std::make_shared<HttpResponse>(co_await await(std::move(reply), std::move(request)));
     } catch (...) {
         outcome.error = std::current_exception();
     }
@@ -387,12 +385,9 @@ QCoro::Task<HttpResponse> runExchange(HttpRequest request, MakeReply makeReply)
         exchangeOnNetworkThread(std::move(makeReply), std::move(request), state, promise);
     };
     QMetaObject::invokeMethod(networkThread().first(), std::move(start), Qt::QueuedConnection);
-    const ExchangeOutcome outcome = co_await future;
+    ExchangeOutcome outcome = co_await future;
     waiting.answered();
-    if (outcome.error) {
-        std::rethrow_exception(outcome.error);
-    }
-    co_return *outcome.response;
+    co_return outcome.take();
 }
 
 } // namespace
