@@ -747,7 +747,8 @@ private Q_SLOTS:
         openFrame();
         QTRY_COMPARE(frame().stats().pendingAccessRequests, 3);
         QTRY_COMPARE(frame().stats().unreadSupportMessages, 1);
-        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("4"));
+        // The frame redraws on the turn after its figures change: the badges are waited for too.
+        QTRY_COMPARE(topBar()->bellBadgeText(), QStringLiteral("4"));
 
         clickItem(Section::access);
         auto* access = content<AccessRequestsPage>();
@@ -764,7 +765,7 @@ private Q_SLOTS:
         QVERIFY(frame().isLoadingStats()); // at once, not at the next periodic reload
         QTRY_COMPARE(frame().stats().pendingAccessRequests, 2);
         QTRY_COMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("2"));
-        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("3"));
+        QTRY_COMPARE(topBar()->bellBadgeText(), QStringLiteral("3"));
         QTRY_COMPARE(frame().headerNotifications().size(), 3); // requests 2 and 3, the message
 
         // A refusal is read again at once too (a refused request still counts as not approved).
@@ -779,8 +780,8 @@ private Q_SLOTS:
         QTest::mouseClick(support->rows().first(), Qt::LeftButton);
         QTRY_VERIFY(support->openDialog() != nullptr);
         QTRY_COMPARE(frame().stats().unreadSupportMessages, 0);
-        QCOMPARE(sidebar()->item(Section::support)->badge(), QString());
-        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("2"));
+        QTRY_COMPARE(sidebar()->item(Section::support)->badge(), QString());
+        QTRY_COMPARE(topBar()->bellBadgeText(), QStringLiteral("2"));
         OverlayDialog::of(support->openDialog())->dismiss();
 
         // A decision taken on the full page behind the administration home counts on return.
@@ -795,7 +796,7 @@ private Q_SLOTS:
         });
         goBack(framePage());
         QTRY_COMPARE(frame().stats().pendingAccessRequests, 1);
-        QCOMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("1"));
+        QTRY_COMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("1"));
     }
 
     // After a quick change made low in the roster, the roster keeps its page and its scroll.
@@ -1021,9 +1022,9 @@ private Q_SLOTS:
         signIn("uid-admin", {QStringLiteral("admin")});
         openFrame();
         QVERIFY(waitUntil([this] { return frame().stats().pendingAccessRequests == 12; }));
-        QCOMPARE(topBar()->bellBadgeText(), QStringLiteral("9+"));
-        QCOMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("12"));
-        QCOMPARE(sidebar()->item(Section::support)->badge(), QString());
+        QTRY_COMPARE(topBar()->bellBadgeText(), QStringLiteral("9+"));
+        QTRY_COMPARE(sidebar()->item(Section::access)->badge(), QStringLiteral("12"));
+        QTRY_COMPARE(sidebar()->item(Section::support)->badge(), QString());
         QCOMPARE(detail::DesktopAdminTopBar::notificationBadgeText(9), QStringLiteral("9"));
         QCOMPARE(detail::DesktopAdminTopBar::notificationBadgeText(0), QString());
 
