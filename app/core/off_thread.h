@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/write_turns.h"
+
 #include <QCoroFuture>
 #include <QCoroTask>
 #include <QFuture>
@@ -55,4 +57,13 @@ QCoro::Task<Result> runOffThread(Work work)
     });
     Outcome outcome = co_await future;
     co_return outcome.take();
+}
+
+// runOffThread in the turn of `key` among `turns` (which outlives the call): the works of one key
+// run one after the other, in the order they were asked, as writes of one record to a file must.
+template <typename Work, typename Result = std::invoke_result_t<Work&>>
+QCoro::Task<Result> runOffThreadInTurn(WriteTurns& turns, QString key, Work work)
+{
+    const WriteTurns::Turn turn = co_await turns.take(std::move(key));
+    co_return co_await runOffThread(std::move(work));
 }

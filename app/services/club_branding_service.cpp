@@ -35,12 +35,11 @@ void ensureReadable(const QSettings& settings)
 QCoro::Task<> persistInTurn(ClubBranding branding)
 {
     static WriteTurns turns;
-    const WriteTurns::Turn turn = co_await turns.take(QStringLiteral("branding"));
     auto write = [branding = std::move(branding)] {
         ClubBrandingService::persistCachedBranding(branding);
         return true;
     };
-    co_await runOffThread(std::move(write));
+    co_await runOffThreadInTurn(turns, QStringLiteral("branding"), std::move(write));
 }
 
 } // namespace

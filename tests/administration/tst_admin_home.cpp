@@ -18,6 +18,7 @@
 #include "pages/teams/teams_admin_page.h"
 #include "services/auth_service.h"
 #include "services/net/response_cache.h"
+#include "support/await_task.h"
 #include "support/fake_auth_plugin.h"
 #include "support/grab.h"
 #include "support/program_look.h"
@@ -217,11 +218,11 @@ private Q_SLOTS:
         SupportMessageEntry undated;
         undated.firebaseUid = QStringLiteral(" uid-x ");
         undated.createdAt = QStringLiteral("hier");
-        QVERIFY(detail::markHomeSupportSeen({undated}, QStringLiteral("uid-x")));
+        QVERIFY(awaitTask(detail::markHomeSupportSeen({undated}, QStringLiteral("uid-x"))));
         QCOMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-x")).toString(),
                  QStringLiteral("2026-12-15T10:00:00.000"));
-        QVERIFY(!detail::markHomeSupportSeen({undated}, QStringLiteral("uid-y")));
-        QVERIFY(!detail::markHomeSupportSeen({undated}, QStringLiteral("  ")));
+        QVERIFY(!awaitTask(detail::markHomeSupportSeen({undated}, QStringLiteral("uid-y"))));
+        QVERIFY(!awaitTask(detail::markHomeSupportSeen({undated}, QStringLiteral("  "))));
         QVERIFY(!QSettings().contains(QStringLiteral("support_seen_uid-admin_uid-y")));
         // Once seen, only later messages count.
         SupportMessageEntry later = undated;
@@ -391,10 +392,10 @@ private Q_SLOTS:
         QCOMPARE(panel->activeMember(), QStringLiteral("uid-karine"));
         QCOMPARE(panel->openTabs(), QStringList({"uid-karine"}));
         QVERIFY(panel->tabPill("uid-karine") != nullptr);
-        QCOMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-karine")).toString(),
-                 QStringLiteral("2026-12-15T09:30:00.000"));
-        QCOMPARE(panel->unreadByUid().value("uid-karine"), 0);
-        QCOMPARE(panel->pendingCount(), 2);
+        QTRY_COMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-karine")).toString(),
+                     QStringLiteral("2026-12-15T09:30:00.000"));
+        QTRY_COMPARE(panel->unreadByUid().value("uid-karine"), 0);
+        QTRY_COMPARE(panel->pendingCount(), 2);
         QCOMPARE(panel->bubbleTexts(),
                  QStringList({"Sujet 1\nMessage 1", "Admin\nOui.", "Sujet 2\nMessage 2"}));
         if (grabsAsked()) {
@@ -405,9 +406,9 @@ private Q_SLOTS:
         QTest::mouseClick(panel->conversationCard("uid-marc"), Qt::LeftButton);
         QVERIFY(host.settled());
         QCOMPARE(panel->openTabs(), QStringList({"uid-karine", "uid-marc"}));
-        QCOMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-marc")).toString(),
-                 QStringLiteral("2026-12-13T08:00:00.000"));
-        QCOMPARE(panel->pendingCount(), 1); // Ana's, whatever the desktop recorded
+        QTRY_COMPARE(QSettings().value(QStringLiteral("support_seen_uid-admin_uid-marc")).toString(),
+                     QStringLiteral("2026-12-13T08:00:00.000"));
+        QTRY_COMPARE(panel->pendingCount(), 1); // Ana's, whatever the desktop recorded
         QTest::mouseClick(panel->tabPill("uid-karine"), Qt::LeftButton);
         QCOMPARE(panel->activeMember(), QStringLiteral("uid-karine"));
 
@@ -489,8 +490,8 @@ private Q_SLOTS:
         QTest::mouseClick(panel->floatingButton(), Qt::LeftButton);
         QVERIFY(host.settled());
         QTest::mouseClick(panel->conversationCard("uid-ana"), Qt::LeftButton);
-        QCOMPARE(QSettings().value(QStringLiteral("support_seen__uid-ana")).toString(),
-                 QStringLiteral("2026-12-12T10:00:00.000"));
+        QTRY_COMPARE(QSettings().value(QStringLiteral("support_seen__uid-ana")).toString(),
+                     QStringLiteral("2026-12-12T10:00:00.000"));
         panel->replyField()->setPlainText(QStringLiteral("Bonjour"));
         QTest::mouseClick(panel->sendButton(), Qt::LeftButton);
         QTRY_COMPARE(posts(*m_sim, "/support-messages/7/reply").size(), size_t(1));

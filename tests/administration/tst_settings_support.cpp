@@ -590,7 +590,7 @@ private Q_SLOTS:
         const SupportMessageEntry first = entry(message("1", "u1", "2026-03-15T08:00:00Z"));
         auto summary = detail::buildSupportConversations({first}).first();
         QVERIFY(!summary.isRead);
-        QVERIFY(detail::markSupportConversationSeen(summary));
+        QVERIFY(awaitTask(detail::markSupportConversationSeen(summary)));
         QCOMPARE(QSettings().value(QStringLiteral("desktop_support_seen_uid-admin_uid%3au1")).toString(),
                  QStringLiteral("2026-03-15T08:00:00.000Z"));
         QVERIFY(detail::buildSupportConversations({first}).first().isRead);
@@ -599,7 +599,7 @@ private Q_SLOTS:
         QVERIFY(!detail::buildSupportConversations({first, newer}).first().isRead);
         const SupportMessageEntry undated = entry(message("3", "u3", "bientot"));
         summary = detail::buildSupportConversations({undated}).first();
-        QVERIFY(!detail::markSupportConversationSeen(summary));
+        QVERIFY(!awaitTask(detail::markSupportConversationSeen(summary)));
         QSettings().setValue(detail::supportSeenKey(QStringLiteral("uid:u3")), QStringLiteral("2030-01-01T00:00:00"));
         QVERIFY(!detail::buildSupportConversations({undated}).first().isRead);
         // An unreadable stamp counts as absent.
@@ -627,8 +627,8 @@ private Q_SLOTS:
             return keys;
         };
         // The support section.
-        QVERIFY(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(0)}).first()));
-        QVERIFY(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(2)}).first()));
+        QVERIFY(awaitTask(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(0)}).first())));
+        QVERIFY(awaitTask(detail::markSupportConversationSeen(detail::buildSupportConversations({messages.at(2)}).first())));
         QCOMPARE(readKeys(detail::buildSupportConversations(messages)), (QStringList{"uid:Karine", "uid:a/b"}));
         // A record of an earlier version, under the uids as they are: read, and moved.
         const QString oldKey = QStringLiteral("desktop_support_seen_uid-admin_uid:a\\b");
@@ -641,8 +641,8 @@ private Q_SLOTS:
         // The home's panel, apart from the section's records.
         QHash<QString, int> unread = detail::computeHomeSupportUnread(messages, QString());
         QCOMPARE(unread, (QHash<QString, int>{{"Karine", 1}, {"karine", 1}, {"a/b", 1}, {"a\\b", 1}}));
-        QVERIFY(detail::markHomeSupportSeen(messages, QStringLiteral("Karine")));
-        QVERIFY(detail::markHomeSupportSeen(messages, QStringLiteral("a/b")));
+        QVERIFY(awaitTask(detail::markHomeSupportSeen(messages, QStringLiteral("Karine"))));
+        QVERIFY(awaitTask(detail::markHomeSupportSeen(messages, QStringLiteral("a/b"))));
         unread = detail::computeHomeSupportUnread(messages, QString());
         QCOMPARE(unread, (QHash<QString, int>{{"Karine", 0}, {"karine", 1}, {"a/b", 0}, {"a\\b", 1}}));
         QCOMPARE(detail::homeSupportSeenKey(QStringLiteral("Karine")), QStringLiteral("support_seen_uid-admin_%4barine"));

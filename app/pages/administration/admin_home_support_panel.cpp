@@ -186,11 +186,11 @@ QHash<QString, int> computeHomeSupportUnread(const QList<SupportMessageEntry>& m
     return unread;
 }
 
-bool markHomeSupportSeen(const QList<SupportMessageEntry>& loaded, const QString& memberUid)
+QCoro::Task<bool> markHomeSupportSeen(QList<SupportMessageEntry> loaded, QString memberUid)
 {
     const QString uid = memberUid.trimmed();
     if (uid.isEmpty()) {
-        return false;
+        co_return false;
     }
     std::optional<SupportMessageTime> newest;
     bool any = false;
@@ -205,13 +205,11 @@ bool markHomeSupportSeen(const QList<SupportMessageEntry>& loaded, const QString
         }
     }
     if (!any) {
-        return false;
+        co_return false;
     }
     const SupportMessageTime stamp = newest.value_or(SupportMessageTime{Clock::now().toLocalTime(), false});
-    QSettings settings;
-    settings.setValue(homeSupportSeenKey(uid), formatSupportSeenStamp(stamp));
-    settings.sync();
-    return true;
+    co_await writeSupportSeenStamp(homeSupportSeenKey(uid), formatSupportSeenStamp(stamp));
+    co_return true;
 }
 
 QString homeBadgeText(int count)
@@ -625,8 +623,9 @@ QCoro::Task<> AdminHomeSupportPanel::markSupportConversationAsSeen(QString membe
     if (uid.isEmpty()) {
         co_return;
     }
+    QPointer<AdminHomeSupportPanel> self(this);
     try {
-        if (!detail::markHomeSupportSeen(m_loadedMessages, uid)) {
+        if (!co_await detail::markHomeSupportSeen(m_loadedMessages, uid) || !self) {
             co_return;
         }
     } catch (...) {

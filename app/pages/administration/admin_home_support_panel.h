@@ -58,8 +58,9 @@ QString readHomeSupportSeen(QSettings& settings, const QString& memberUid);
 // when there is none); the active member counts 0.
 QHash<QString, int> computeHomeSupportUnread(const QList<SupportMessageEntry>& messages, const QString& activeMember);
 // Writes the newest time among the member's messages (now when none has a time) as the member's
-// seen record. False when the member has no message here.
-bool markHomeSupportSeen(const QList<SupportMessageEntry>& loaded, const QString& memberUid);
+// seen record. False when the member has no message here. Throws SettingsError when the
+// preferences cannot be written.
+QCoro::Task<bool> markHomeSupportSeen(QList<SupportMessageEntry> loaded, QString memberUid);
 // "" for 0, the number up to 99, "99+" beyond.
 QString homeBadgeText(int count);
 

@@ -1,6 +1,7 @@
 #include "pages/administration/admin_support_conversations.h"
 
 #include "core/date_read.h"
+#include "core/off_thread.h"
 #include "pages/desktop/admin_desktop_notifications.h"
 #include "services/auth_service.h"
 #include "services/net/app_error.h"
@@ -182,19 +183,30 @@ QCoro::Task<QList<SupportMessageEntry>> loadSupportMessagesWithFallback(ApiServi
     std::rethrow_exception(last);
 }
 
-bool markSupportConversationSeen(const SupportConversationSummary& summary)
+QCoro::Task<> writeSupportSeenStamp(QString key, QString stamp)
+{
+    static WriteTurns turns;
+    auto write = [key, stamp = std::move(stamp)] {
+        QSettings settings;
+        settings.setValue(key, stamp);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre ecrites."));
+        }
+        return true;
+    };
+    co_await runOffThreadInTurn(turns, key, std::move(write));
+}
+
+QCoro::Task<bool> markSupportConversationSeen(SupportConversationSummary summary)
 {
     const auto time = parseSupportMessageTime(summary.latest.createdAt);
     if (!time) {
-        return false;
+        co_return false;
     }
-    QSettings settings;
-    settings.setValue(supportSeenKey(summary.key), formatSupportSeenStamp(*time));
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
-        throw SettingsError(QStringLiteral("Les preferences ne peuvent pas etre ecrites."));
-    }
-    return true;
+    // The key names the administrator signed in now: made here, on the interface's thread.
+    co_await writeSupportSeenStamp(supportSeenKey(summary.key), formatSupportSeenStamp(*time));
+    co_return true;
 }
 
 QString formatSupportRelativeDate(const QString& text, const QDateTime& now)

@@ -71,9 +71,14 @@ QList<SupportConversationSummary> buildSupportConversations(const QList<SupportM
 // all four fail.
 QCoro::Task<QList<SupportMessageEntry>> loadSupportMessagesWithFallback(ApiService api);
 
+// Writes `stamp` under `key` in the preferences on the thread pool, after any write of the same key
+// asked before (writing waits for the disk, which would hold the interface up). Throws
+// SettingsError when the preferences cannot be written.
+QCoro::Task<> writeSupportSeenStamp(QString key, QString stamp);
+
 // Writes the seen time of the conversation's newest message. False (nothing written) when that
 // message has no readable time. Throws SettingsError when the preferences cannot be written.
-bool markSupportConversationSeen(const SupportConversationSummary& summary);
+QCoro::Task<bool> markSupportConversationSeen(SupportConversationSummary summary);
 
 // The age of a message as the support section shows it: "A l instant", "Il y a 12 min",
 // "3h 05min", "Hier, 22:00" or "12/03/2026"; "-" for an unreadable time.

@@ -587,7 +587,8 @@ QCoro::Task<> AdminSupportDesktopPage::loadConversations()
 QCoro::Task<> AdminSupportDesktopPage::markConversationAsRead(detail::SupportConversationSummary summary)
 {
     // Throws when the preferences cannot be written: the conversation then stays unread.
-    if (!detail::markSupportConversationSeen(summary)) {
+    QPointer<AdminSupportDesktopPage> self(this);
+    if (!co_await detail::markSupportConversationSeen(summary) || !self) {
         co_return;
     }
     for (detail::SupportConversationSummary& conversation : m_conversations) {
