@@ -316,7 +316,10 @@ void AuthGate::showPendingAuthNotice()
 
 void AuthGate::onSignedInFromPage(const QString& uid)
 {
-    if (m_user && m_user->uid == uid && m_access && m_access->outcome == Access::Refused) {
+    // Only a refusal from before this page: a check started since belongs to this very sign-in
+    // (its change of account can come before the page hears that the sign-in went through).
+    if (m_user && m_user->uid == uid && m_access && m_access->outcome == Access::Refused &&
+        m_checksStarted == m_checksBeforeSignInPage) {
         startAccessCheck(*m_user);
         rebuild();
     }
@@ -327,6 +330,8 @@ void AuthGate::retry()
     if (!m_user || m_screen != Screen::Unverified) {
         return;
     }
+    // The progress shows first, also when the answer is already there as the check starts.
+    showScreen(Screen::Checking);
     startAccessCheck(*m_user);
     rebuild();
 }
@@ -396,6 +401,7 @@ void AuthGate::showScreen(Screen screen)
         // Signing in again with a refused account whose session is still being closed changes no
         // authentication state: the check runs again all the same.
         connect(page, &LoginPage::signedIn, this, &AuthGate::onSignedInFromPage);
+        m_checksBeforeSignInPage = m_checksStarted;
         next = page;
         break;
     }

@@ -90,6 +90,7 @@ private:
     QTimer* m_presenceTimer = nullptr;
     std::optional<QString> m_presenceUid;
     int m_checksStarted = 0;
+    int m_checksBeforeSignInPage = 0; // checks started before the sign-in page shown now
     bool m_signingOut = false;
 
     QStackedLayout* m_stack;
