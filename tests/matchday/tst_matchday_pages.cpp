@@ -317,6 +317,8 @@ private Q_SLOTS:
         QFETCH(QString, time);
         m_sim = std::make_unique<SimFixture>(
             stored ? Json{{"home_slides", Json::array({switchRow(payload.toStdString())})}} : Json::object());
+        // The answer waits a little: a loopback answer can otherwise be read before the page is.
+        sim()->setFault("GET", kApi + "/home-slides", clubsim::Fault{.delayMs = 200});
         openNavigator();
         auto* page = pushPage(new ResultSwitchSettingsPage);
         QVERIFY(page->isLoading());
@@ -822,7 +824,8 @@ private Q_SLOTS:
         openNavigator();
         auto* page = pushPage(new SponsorsPage);
         QVERIFY(waitUntil([&] { return page->cards().size() == 1; }));
-        const clubsim::Fault refused{.status = 500, .body = "refus"};
+        // The refusals wait a little, so that the change shown at once can be seen before them.
+        const clubsim::Fault refused{.status = 500, .body = "refus", .delayMs = 200};
         sim()->setFault("POST", kApi + "/sponsors", refused);
         sim()->setFault("PUT", kApi + "/sponsors/:id", refused);
         sim()->setFault("DELETE", kApi + "/sponsors/:id", refused);
