@@ -314,12 +314,12 @@ void AuthGate::showPendingAuthNotice()
     SnackBarHost::show(text);
 }
 
-void AuthGate::onSignedInFromPage(const QString& uid)
+void AuthGate::onSignedInFromPage(const QString& uid, int checksBeforePage)
 {
-    // Only a refusal from before this page: a check started since belongs to this very sign-in
-    // (its change of account can come before the page hears that the sign-in went through).
+    // Only a refusal from before the page: a check started since belongs to this very sign-in
+    // (its change of account can come, and be refused, before the page hears that it went through).
     if (m_user && m_user->uid == uid && m_access && m_access->outcome == Access::Refused &&
-        m_checksStarted == m_checksBeforeSignInPage) {
+        m_checksStarted == checksBeforePage) {
         startAccessCheck(*m_user);
         rebuild();
     }
@@ -400,8 +400,8 @@ void AuthGate::showScreen(Screen screen)
             false);
         // Signing in again with a refused account whose session is still being closed changes no
         // authentication state: the check runs again all the same.
-        connect(page, &LoginPage::signedIn, this, &AuthGate::onSignedInFromPage);
-        m_checksBeforeSignInPage = m_checksStarted;
+        connect(page, &LoginPage::signedIn, this,
+                [this, checksBefore = m_checksStarted](const QString& uid) { onSignedInFromPage(uid, checksBefore); });
         next = page;
         break;
     }

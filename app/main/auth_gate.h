@@ -71,7 +71,8 @@ private:
     void touchUserPresence(const QString& uid);
     void showPendingAuthNotice();
     void onApplicationStateChanged(Qt::ApplicationState state);
-    void onSignedInFromPage(const QString& uid);
+    // The sign-in page reports a sign-in; `checksBeforePage`: the checks started before it was shown.
+    void onSignedInFromPage(const QString& uid, int checksBeforePage);
     void retry();
     QCoro::Task<> signOutFromUnverified();
 
@@ -90,7 +91,6 @@ private:
     QTimer* m_presenceTimer = nullptr;
     std::optional<QString> m_presenceUid;
     int m_checksStarted = 0;
-    int m_checksBeforeSignInPage = 0; // checks started before the sign-in page shown now
     bool m_signingOut = false;
 
     QStackedLayout* m_stack;
