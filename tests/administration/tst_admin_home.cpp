@@ -445,7 +445,9 @@ private Q_SLOTS:
         QCOMPARE(panel->optionsButton()->toolTip(), QStringLiteral("Options"));
         QCOMPARE(panel->optionsMenu()->actions().size(), 1);
         QCOMPARE(panel->optionsMenu()->actions().first()->text(), QStringLiteral("Cloturer la conversation"));
-        m_sim->sim().setFault("POST", kApi + "/support-messages/close", clubsim::Fault{.status = 500, .times = 1});
+        // The refusal waits a little, so that the request is seen running first.
+        m_sim->sim().setFault("POST", kApi + "/support-messages/close",
+                              clubsim::Fault{.status = 500, .delayMs = 200, .times = 1});
         panel->optionsMenu()->actions().first()->trigger();
         QVERIFY(!panel->optionsMenu()->actions().first()->isEnabled()); // one request at a time
         QTRY_COMPARE(SnackBarHost::shownTexts().count(QStringLiteral("Erreur API.")), 2);

@@ -206,6 +206,8 @@ private Q_SLOTS:
         page->titleField()->setText(QStringLiteral("  Match samedi  "));
         page->messageField()->setPlainText(QStringLiteral("\n Rendez-vous a 14h au stade. \n"));
         QVERIFY(page->sendButton()->isEnabled());
+        // The answer waits a little, so that the page is seen sending first.
+        sim()->setFault("POST", kApi + "/push-send", clubsim::Fault{.delayMs = 200});
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         QVERIFY(page->isSending());
         QVERIFY(!page->sendButton()->isEnabled());

@@ -688,7 +688,8 @@ private slots:
     {
         SimFixture sim(clubSeed());
         Screen screen;
-        sim->setFault("POST", kApi + "/custom-teams", clubsim::Fault{.status = 500, .times = 1});
+        // The refusal waits a little, so that the form is seen busy first.
+        sim->setFault("POST", kApi + "/custom-teams", clubsim::Fault{.status = 500, .delayMs = 200, .times = 1});
         QTest::mouseClick(screen.content->addButton(), Qt::LeftButton);
         QTest::mouseClick(openCard<AddChoiceDialog>(screen.window)->teamTile(), Qt::LeftButton);
         auto* form = openCard<TeamFormDialog>(screen.window);
