@@ -928,6 +928,7 @@ private Q_SLOTS:
         QVERIFY(profile != nullptr);
         clubsim::Fault failing;
         failing.status = 500;
+        failing.delayMs = 200; // so that the profile is seen busy before the refusal
         sim()->setFault("PUT", kClubApi + "/players/:id", failing);
         Q_EMIT profile->updateLicenseRequested(*profile->player(), QStringLiteral("LIC-99"));
         QVERIFY(profile->isBusy());
