@@ -216,6 +216,24 @@ QCoro::Task<QByteArray> joinBody(QList<QByteArray> parts)
     co_return co_await runOffThread(std::move(work));
 }
 
+// Whether a finished reply of `status` holds fewer than the bytes its Content-Length announces
+// (`received`: the bytes it gave). Answers without a body (to HEAD, 1xx, 204, 304) and compressed
+// ones (whose length counts the bytes before decompression) are not measured.
+bool isCutShort(const QNetworkReply& reply, int status, qint64 received)
+{
+    if (reply.operation() == QNetworkAccessManager::HeadOperation || status < 200 || status == 204 ||
+        status == 304) {
+        return false;
+    }
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        return false;
+    }
+    bool known = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&known);
+    return known && received < announced;
+}
+
 // Watches one reply until it finishes, enforcing the request's own deadline and body cap.
 QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
 {
@@ -287,6 +305,15 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     response.status = status.toInt();
     parts->append(raw->readAll());
     QObject::disconnect(raw, &QNetworkReply::readyRead, nullptr, nullptr);
+    // The network layer can end a reply whose connection was lost part-way through the body as if
+    // it were whole: a body shorter than the length its headers announce is a transport failure.
+    qint64 received = 0;
+    for (const QByteArray& part : *parts) {
+        received += part.size();
+    }
+    if (isCutShort(*raw, response.status, received)) {
+        throw NetworkError(QStringLiteral("Connection closed before the whole answer arrived"));
+    }
     response.body = co_await joinBody(std::move(*parts));
     response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (response.contentType.isEmpty()) {
