@@ -162,8 +162,9 @@ private Q_SLOTS:
         };
         server.readRoute(
             clubsim::kClubApi + "/probe/:n", [seen, until, &server](const clubsim::Request&, const Json&) {
-                ++seen->reading;
-                if (until([&] { return seen->reading.load() == 2; })) {
+                // The second to come in meets the first at once (it may only look again after the
+                // first has left).
+                if (++seen->reading == 2 || until([&] { return seen->reading.load() == 2; })) {
                     ++seen->metInside;
                 }
                 until([&] { return server.countRequests("POST", clubsim::kClubApi + "/probe") == 1; });
