@@ -150,6 +150,7 @@ private Q_SLOTS:
         struct Seen {
             std::atomic<int> reading{0};
             std::atomic<int> metInside{0};
+            std::atomic<int> peak{0}; // the most reads inside at once
             std::atomic<int> readingWhenWritten{-1};
         };
         const auto seen = std::make_shared<Seen>(); // outlives a failed check
@@ -162,9 +163,12 @@ private Q_SLOTS:
         };
         server.readRoute(
             clubsim::kClubApi + "/probe/:n", [seen, until, &server](const clubsim::Request&, const Json&) {
-                // The second to come in meets the first at once (it may only look again after the
-                // first has left).
-                if (++seen->reading == 2 || until([&] { return seen->reading.load() == 2; })) {
+                // Met: two reads were inside at once, whenever this one looks (the other may
+                // already have left by then).
+                const int inside = ++seen->reading;
+                for (int peak = seen->peak.load(); peak < inside && !seen->peak.compare_exchange_weak(peak, inside);) {
+                }
+                if (until([&] { return seen->peak.load() == 2; })) {
                     ++seen->metInside;
                 }
                 until([&] { return server.countRequests("POST", clubsim::kClubApi + "/probe") == 1; });
