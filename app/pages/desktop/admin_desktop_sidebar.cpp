@@ -341,7 +341,7 @@ void DesktopAdminSidebar::updateLogo()
     m_shownLogoBytes = m_inputs.logoBytes;
     const assets::FittedLogo logo = assets::fittedLogo(m_inputs.logoBytes, kLogoBox, devicePixelRatioF());
     m_brandingLogo = logo.fromBytes;
-    m_logo->setPixmap(logo.image.isNull() ? QPixmap() : QPixmap::fromImage(logo.image));
+    m_logo->setPixmap(QPixmap::fromImage(logo.image)); // a null pixmap when there is no picture
 }
 
 QList<SidebarNavItem*> DesktopAdminSidebar::items() const

@@ -3,7 +3,6 @@
 #include "core/off_thread.h"
 #include "core/resident_pages.h"
 #include "services/net/app_error.h"
-#include "core/off_thread.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -305,16 +304,12 @@ QCoro::Task<HttpResponse> await(ReplyPtr reply, HttpRequest request)
     response.status = status.toInt();
     parts->append(raw->readAll());
     QObject::disconnect(raw, &QNetworkReply::readyRead, nullptr, nullptr);
+    response.body = co_await joinBody(std::move(*parts));
     // The network layer can end a reply whose connection was lost part-way through the body as if
     // it were whole: a body shorter than the length its headers announce is a transport failure.
-    qint64 received = 0;
-    for (const QByteArray& part : *parts) {
-        received += part.size();
-    }
-    if (isCutShort(*raw, response.status, received)) {
+    if (isCutShort(*raw, response.status, response.body.size())) {
         throw NetworkError(QStringLiteral("Connection closed before the whole answer arrived"));
     }
-    response.body = co_await joinBody(std::move(*parts));
     response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (response.contentType.isEmpty()) {
         response.contentType = raw->rawHeader("Content-Type");
