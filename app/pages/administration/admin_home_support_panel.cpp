@@ -380,6 +380,15 @@ AdminHomeSupportPanel::AdminHomeSupportPanel(ApiService api, QWidget* home)
     m_messageScroll->viewport()->setAutoFillBackground(false);
     bubbleHost->setAutoFillBackground(false); // setWidget() turned it on
     m_messageArea->addWidget(m_messageScroll);
+    // Messages just laid out can grow the range only a turn or two after the newest one was asked
+    // for: it is followed until the user scrolls.
+    QScrollBar* bar = m_messageScroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_followNewest) {
+            bar->setValue(maximum);
+        }
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { m_followNewest = false; });
     convColumn->addWidget(m_messageArea, 1);
     m_body->addWidget(conversations);
     column->addWidget(m_body, 1);
@@ -635,10 +644,14 @@ QCoro::Task<> AdminHomeSupportPanel::markSupportConversationAsSeen(QString membe
     m_unread.insert(uid, 0);
     restartCount();
     rebuild();
+    if (m_activeMember == memberUid) {
+        scrollSupportToBottom(); // its messages were laid out again: the newest stays in view
+    }
 }
 
 void AdminHomeSupportPanel::scrollSupportToBottom()
 {
+    m_followNewest = true;
     QTimer::singleShot(0, this, [self = QPointer<AdminHomeSupportPanel>(this)] {
         if (self && self->isVisible() && self->m_messageArea->currentWidget() == self->m_messageScroll) {
             QScrollBar* bar = self->m_messageScroll->verticalScrollBar();

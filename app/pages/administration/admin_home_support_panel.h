@@ -147,6 +147,7 @@ private:
 
     bool m_open = false;
     bool m_sending = false;
+    bool m_followNewest = false; // keep the newest message in view as the messages grow
     bool m_closing = false;
     QStringList m_openTabs;
     QString m_activeMember;
