@@ -69,6 +69,16 @@ const Club& club(int count)
     return found->second;
 }
 
+// Counts the paints of the widget it watches: the proof that a measured frame painted the change.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 enum Filter { all, certificates, payments, incomplete };
 const char* const kFilterNames[] = {"all", "certificates", "payments", "incomplete"};
 
@@ -96,13 +106,15 @@ struct Shown {
         // The first page whole, as a user sees it before a click: it is made a card per turn.
         roster->cards();
         settle();
+        window.repaint();
     }
 
+    // One frame: the event loop's turn lays out what changed and paints it (once: a repaint of
+    // the whole window on top would count a second paint that no frame makes).
     void settle()
     {
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        window.repaint();
     }
 };
 
@@ -121,19 +133,26 @@ void BM_FilterChange(benchmark::State& state)
     const int filter = static_cast<int>(state.range(0));
     const int from = filter == all ? certificates : all;
     Shown shown(c);
+    PaintCounter counter;
+    shown.roster->installEventFilter(&counter);
     std::vector<double> millis;
+    int measuredPaints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         show(shown, viewOf(c, from));
         state.ResumeTiming();
+        const int paintsBefore = counter.paints;
         const auto start = std::chrono::steady_clock::now();
         show(shown, viewOf(c, filter));
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        measuredPaints += counter.paints - paintsBefore;
         benchmark::DoNotOptimize(shown.roster->cards().size());
     }
     std::sort(millis.begin(), millis.end());
     state.SetLabel(kFilterNames[filter]);
     state.counters["max_ms"] = millis.back();
+    // Paints of the roster inside the measured frames, per frame (1: each frame painted its change).
+    state.counters["paints"] = static_cast<double>(measuredPaints) / static_cast<double>(millis.size());
     state.counters["shown"] = static_cast<double>(viewOf(c, filter).players.size());
 }
 
