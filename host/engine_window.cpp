@@ -6,12 +6,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 EngineWindow::EngineWindow(EngineProject project, QWidget* parent)
     : QWidget(parent)
@@ -45,6 +47,11 @@ bool EngineWindow::createHostWindow(const QString& title, QPoint origin, QSize s
     m_failure.clear();
     m_failureFromModule = false;
 
+    // The module is loaded on a worker while the native window is made: binding its references to
+    // the toolkit takes the system's loader several milliseconds, which this thread spends waiting
+    // for the display server. The view controller's own load then finds it loaded. The worker ends
+    // before that load; a module that cannot be loaded is reported by it, as before.
+    std::jthread moduleLoad([path = m_project.modulePath] { QLibrary(path).load(); });
     setWindowTitle(title);
     placeWindow(origin, size);
     if (winId() == 0) {
@@ -54,6 +61,7 @@ bool EngineWindow::createHostWindow(const QString& title, QPoint origin, QSize s
     void* native = reinterpret_cast<void*>(winId());
     hostwin::setWindowIcons(native);
     hostwin::applyWindowTheme(native);
+    moduleLoad.join();
     return onWindowCreated();
 }
 
