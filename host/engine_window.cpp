@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -51,7 +50,7 @@ bool EngineWindow::createHostWindow(const QString& title, QPoint origin, QSize s
     // the toolkit takes the system's loader several milliseconds, which this thread spends waiting
     // for the display server. The view controller's own load then finds it loaded. The worker ends
     // before that load; a module that cannot be loaded is reported by it, as before.
-    std::jthread moduleLoad([path = m_project.modulePath] { QLibrary(path).load(); });
+    std::jthread moduleLoad([path = m_project.modulePath] { ViewController::preloadModule(path); });
     setWindowTitle(title);
     placeWindow(origin, size);
     if (winId() == 0) {

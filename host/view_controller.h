@@ -32,6 +32,10 @@ public:
     // Asks for a fresh frame of the view.
     void forceRedraw();
 
+    // Loads the module at `modulePath` the way a controller does, so that a controller made
+    // afterwards finds it loaded (any thread may call it; the module stays loaded).
+    static void preloadModule(const QString& modulePath);
+
 private:
     std::unique_ptr<HostEngine> m_engine;
     EngineContext m_context;
