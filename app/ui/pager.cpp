@@ -14,6 +14,16 @@ namespace {
 
 constexpr int kButtonSide = 34;
 
+// A page's button has a fixed size (the pager sets it), which is also its size hint. A push button
+// would work its hints out from its text and style, measuring the text again, and the layout asks
+// every button: hundreds of them in the pager of a long list.
+class PageButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
 QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -131,7 +141,7 @@ QWidget* Pager::makeEntry(int page)
         gap->setFont(f);
         return gap;
     }
-    auto* button = new QPushButton(QString::number(page), this);
+    auto* button = new PageButton(QString::number(page), this);
     button->setObjectName(QStringLiteral("pageButton"));
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
