@@ -92,6 +92,30 @@ QCoro::Task<> fetchLogo(QString url, QPointer<QWidget> requester)
     }
 }
 
+// `source` drawn `size` logical pixels wide and high on a screen of `ratio`: scaled once,
+// premultiplied and kept. Drawn as it is, the whole picture would be converted and scaled again at
+// every paint of every cell that shows it.
+QImage shownLogo(const QImage& source, int size, qreal ratio)
+{
+    if (source.isNull()) {
+        return source;
+    }
+    static QHash<std::pair<qint64, int>, QImage> kept;
+    const int pixels = qRound(size * ratio);
+    const std::pair<qint64, int> key(source.cacheKey(), pixels);
+    if (const auto it = kept.constFind(key); it != kept.cend()) {
+        return *it;
+    }
+    if (kept.size() >= 256) {
+        kept.clear(); // logos that went out of use
+    }
+    QImage scaled = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    scaled.setDevicePixelRatio(ratio);
+    kept.insert(key, scaled);
+    return scaled;
+}
+
 // Up to two lines of `text` in `rect`, the second cut with an ellipsis when it does not fit.
 void drawTwoLines(QPainter& painter, const QRectF& rect, const QString& text)
 {
@@ -389,7 +413,10 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
     const bool selected = day == m_selectedDay;
     painter.save();
     painter.setOpacity(isInMonth(cell) ? 1.0 : 0.4);
-    painter.fillRect(rect, selected ? theme::calendarSelectedDay : theme::cardBackground);
+    // The card under the cells is already of their colour; only the selected day has its own.
+    if (selected) {
+        painter.fillRect(rect, theme::calendarSelectedDay);
+    }
 
     const qreal pad = m.compact ? 6 : 8;
     qreal y = rect.top() + pad - 2;
@@ -407,9 +434,9 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
         const int size = m.compact ? 18 : 22;
         const int gap = m.compact ? 4 : 6;
         qreal x = rect.left() + pad;
+        const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
         for (const auto& match : content.logos) {
-            const QImage logo = logoFor(match.logoUrl);
-            painter.drawImage(QRectF(x, y, size, size), logo);
+            painter.drawImage(QRectF(x, y, size, size), shownLogo(logoFor(match.logoUrl), size, ratio));
             x += size + gap;
         }
         if (content.moreLogos) {
