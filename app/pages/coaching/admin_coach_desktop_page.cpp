@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "pages/coaching/coach_convocations_page.h"
 #include "pages/coaching/coach_reads.h"
 #include "services/auth_service.h"
@@ -872,7 +873,6 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
     if (!self || generation != self->m_generation) {
         co_return;
     }
-    self->m_loading = false;
     if (failed) {
         self->m_error = QStringLiteral("Erreur de chargement de l espace coach.");
     } else {
@@ -886,7 +886,13 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
             self->m_error.reset();
         }
         self->buildDashboard();
+        // The new dashboard is shown on a later turn, when the load ends: building it and laying
+        // it out on screen are two stretches of work, each within a frame.
+        if (!co_await nextLoopTurn(self) || generation != self->m_generation) {
+            co_return;
+        }
     }
+    self->m_loading = false;
     self->showState();
     Q_EMIT self->loadFinished();
 }
