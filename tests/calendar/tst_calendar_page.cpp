@@ -302,6 +302,28 @@ private Q_SLOTS:
         }
     }
 
+    // A cell's row of logos never runs past the cell: logos are left out, and the dots shown,
+    // until the row fits (22-pixel logos 6 apart, dots 14 wide, as in a wide grid).
+    void logosFitTheirCell_data()
+    {
+        QTest::addColumn<int>("logos");
+        QTest::addColumn<bool>("more");
+        QTest::addColumn<qreal>("room");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("three and dots in a wide cell") << 3 << true << 118.0 << 3;
+        QTest::newRow("three fit, no dots needed") << 3 << false << 78.0 << 3;
+        QTest::newRow("three and dots in a narrow cell: two and dots") << 3 << true << 81.0 << 2;
+        QTest::newRow("three without dots do not fit: two and dots") << 3 << false << 77.0 << 2;
+        QTest::newRow("always one, even when nothing fits") << 3 << true << 10.0 << 1;
+    }
+    void logosFitTheirCell()
+    {
+        QFETCH(int, logos);
+        QFETCH(bool, more);
+        QFETCH(qreal, room);
+        QTEST(int(detail::logosThatFit(logos, more, room, 22, 6, 14)), "shown");
+    }
+
     void monthGridDays_data()
     {
         QTest::addColumn<QDate>("month");

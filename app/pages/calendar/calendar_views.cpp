@@ -192,6 +192,19 @@ DayCellContent dayCellContent(const QList<calendar::CalendarEvent>& dayEvents, b
     return content;
 }
 
+qsizetype logosThatFit(qsizetype logos, bool more, qreal room, int size, int gap, qreal dotsWidth)
+{
+    const auto fits = [&](qsizetype shown) {
+        const bool dots = more || shown < logos;
+        return shown * size + (shown - 1) * gap + (dots ? gap + dotsWidth : 0) <= room;
+    };
+    qsizetype shown = logos;
+    while (shown > 1 && !fits(shown)) {
+        --shown;
+    }
+    return shown;
+}
+
 QHash<QDate, QList<calendar::CalendarEvent>> groupByDay(const QList<calendar::CalendarEvent>& events)
 {
     QHash<QDate, QList<calendar::CalendarEvent>> groups;
@@ -433,16 +446,21 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
     if (!content.logos.isEmpty()) {
         const int size = m.compact ? 18 : 22;
         const int gap = m.compact ? 4 : 6;
+        // As many logos as the cell holds, with room left for the dots when some are not shown.
+        const qreal dotsWidth = QFontMetricsF(moreFont).horizontalAdvance(QStringLiteral("...")) + 2;
+        const qsizetype shown =
+            logosThatFit(content.logos.size(), content.moreLogos, rect.width() - 2 * pad, size, gap, dotsWidth);
         qreal x = rect.left() + pad;
         const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
-        for (const auto& match : content.logos) {
-            painter.drawImage(QRectF(x, y, size, size), shownLogo(logoFor(match.logoUrl), size, ratio));
+        for (qsizetype i = 0; i < shown; ++i) {
+            const QImage logo = logoFor(content.logos.at(i).logoUrl);
+            painter.drawImage(QRectF(x, y, size, size), shownLogo(logo, size, ratio));
             x += size + gap;
         }
-        if (content.moreLogos) {
+        if (content.moreLogos || shown < content.logos.size()) {
             painter.setFont(moreFont);
             painter.setPen(theme::textMuted);
-            painter.drawText(QRectF(x, y, 24, size), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("..."));
+            painter.drawText(QRectF(x, y, dotsWidth, size), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("..."));
         }
         y += size + 4;
     }

@@ -66,6 +66,10 @@ struct DayCellContent {
     bool moreChips = false;               // "..." under the chips
 };
 DayCellContent dayCellContent(const QList<calendar::CalendarEvent>& dayEvents, bool veryCompact);
+// How many of `logos` logos of `size` pixels, `gap` apart, a cell's row of `room` pixels shows (at
+// least one): room is kept for the dots (`dotsWidth`, one gap before them) whenever logos are left
+// out, or `more` of them were already left out.
+qsizetype logosThatFit(qsizetype logos, bool more, qreal room, int size, int gap, qreal dotsWidth);
 
 // The entries grouped by the calendar day of their start, each group in the given order.
 QHash<QDate, QList<calendar::CalendarEvent>> groupByDay(const QList<calendar::CalendarEvent>& events);
