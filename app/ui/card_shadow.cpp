@@ -1,12 +1,13 @@
 #include "ui/card_shadow.h"
 
+#include "ui/cached_pixmap.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QWidget>
 
 #include <cmath>
@@ -27,18 +28,6 @@ QString lookKey(const ShadowLook& look, qreal ratio)
 QString cacheKey(QSize size, const ShadowLook& look, qreal ratio)
 {
     return QStringLiteral("zelk-card-shadow/%1x%2/").arg(size.width()).arg(size.height()) + lookKey(look, ratio);
-}
-
-// The pixmap kept under `key` in the shared cache; `make` makes it the first time.
-template <typename Make>
-QPixmap cachedPixmap(const QString& key, Make make)
-{
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = make();
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
 }
 
 // Where the shadow of a surface of `size` at (0, 0) can land.

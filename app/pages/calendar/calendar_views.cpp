@@ -5,6 +5,7 @@
 #include "ui/admin_dialogs.h"
 #include "ui/assets.h"
 #include "ui/buttons.h"
+#include "ui/cached_pixmap.h"
 #include "ui/calendar_palette.h"
 #include "ui/card_frame.h"
 #include "ui/flow_layout.h"
@@ -92,28 +93,19 @@ QCoro::Task<> fetchLogo(QString url, QPointer<QWidget> requester)
     }
 }
 
-// `source` drawn `size` logical pixels wide and high on a screen of `ratio`: scaled once,
-// premultiplied and kept. Drawn as it is, the whole picture would be converted and scaled again at
-// every paint of every cell that shows it.
-QImage shownLogo(const QImage& source, int size, qreal ratio)
+// `source` drawn `size` logical pixels wide and high on a screen of `ratio`: scaled once and kept in
+// the shared cache. Drawn as it is, the whole picture would be converted and scaled again at every
+// paint of every cell that shows it.
+QPixmap shownLogo(const QImage& source, int size, qreal ratio)
 {
-    if (source.isNull()) {
-        return source;
-    }
-    static QHash<std::pair<qint64, int>, QImage> kept;
     const int pixels = qRound(size * ratio);
-    const std::pair<qint64, int> key(source.cacheKey(), pixels);
-    if (const auto it = kept.constFind(key); it != kept.cend()) {
-        return *it;
-    }
-    if (kept.size() >= 256) {
-        kept.clear(); // logos that went out of use
-    }
-    QImage scaled = source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    scaled.setDevicePixelRatio(ratio);
-    kept.insert(key, scaled);
-    return scaled;
+    const QString key = QStringLiteral("zelk-calendar-logo/%1/%2").arg(source.cacheKey()).arg(pixels);
+    return cachedPixmap(key, [&] {
+        QPixmap scaled =
+            QPixmap::fromImage(source.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled.setDevicePixelRatio(ratio);
+        return scaled;
+    });
 }
 
 // Up to two lines of `text` in `rect`, the second cut with an ellipsis when it does not fit.
@@ -454,7 +446,9 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
         const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
         for (qsizetype i = 0; i < shown; ++i) {
             const QImage logo = logoFor(content.logos.at(i).logoUrl);
-            painter.drawImage(QRectF(x, y, size, size), shownLogo(logo, size, ratio));
+            if (!logo.isNull()) {
+                painter.drawPixmap(QRectF(x, y, size, size), shownLogo(logo, size, ratio), QRectF());
+            }
             x += size + gap;
         }
         if (content.moreLogos || shown < content.logos.size()) {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QString>
+
+// The picture kept under `key` in the application's shared pixmap cache (bounded, the least used
+// dropped first); `make` makes it the first time, or again once the cache has dropped it. For the
+// interface's thread, as the cache is.
+template <typename Make>
+QPixmap cachedPixmap(const QString& key, Make make)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = make();
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
