@@ -482,7 +482,12 @@ void AdminCalendarDesktopPage::render()
         m_states->setCurrentWidget(m_errorLabel);
         return;
     }
+    fillViews();
     m_states->setCurrentWidget(m_shown);
+}
+
+void AdminCalendarDesktopPage::fillViews()
+{
     const QList<CalendarEvent> month = eventsForMonth();
     QList<CalendarEvent> day;
     for (const auto& event : month) {
@@ -606,7 +611,17 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
         m_error = failureText(failure);
         render();
     } else {
-        showLoadedEvents(std::move(sorted));
+        takeLoadedEvents(std::move(sorted));
+        // The month and the day's agenda are filled behind the loading ring and shown on the next
+        // turn: filling them and laying them out on screen are two stretches, each within a frame.
+        fillViews();
+        m_shown->ensurePolished();
+        if (!co_await nextLoopTurn(self) || generation != m_generation) {
+            co_return;
+        }
+        m_loading = false;
+        m_error.reset();
+        m_states->setCurrentWidget(m_shown);
     }
     Q_EMIT loadFinished();
 }
@@ -614,12 +629,17 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
 void AdminCalendarDesktopPage::showLoadedEvents(QList<CalendarEvent> sorted)
 {
     ++m_generation; // a load still running ends without effect
-    m_visibleMonth = detail::resolveInitialMonth(sorted, today());
-    m_selectedDay = detail::bestDayForMonth(m_visibleMonth, sorted, m_selectedDay, today());
-    m_events = std::move(sorted);
+    takeLoadedEvents(std::move(sorted));
     m_loading = false;
     m_error.reset();
     render();
+}
+
+void AdminCalendarDesktopPage::takeLoadedEvents(QList<CalendarEvent> sorted)
+{
+    m_visibleMonth = detail::resolveInitialMonth(sorted, today());
+    m_selectedDay = detail::bestDayForMonth(m_visibleMonth, sorted, m_selectedDay, today());
+    m_events = std::move(sorted);
 }
 
 QCoro::Task<QList<CalendarEvent>> AdminCalendarDesktopPage::loadScorencoEvents(ScorencoService scorenco,

@@ -142,6 +142,8 @@ private:
     void buildViews();
     void arrange(bool wide);
     void render();
+    void fillViews();
+    void takeLoadedEvents(QList<calendar::CalendarEvent> sorted);
     void setWriting(bool writing);
     void startLoad();
     void startFlow(QCoro::Task<> task);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace detail::access {
 
@@ -352,17 +353,30 @@ void AccessDesktopSection::present(const AccessViewState& state)
     m_loadingCard->setVisible(showLoading);
     m_messageCard->setVisible(!showLoading && !showList);
     m_message->setText(!showLoading && !showList ? state.errorText : QString());
-    m_listCard->setVisible(showList);
 
     const QList<AccessRequestEntry> pending = pendingRequests(state.requests);
     const int pages = pageCount(static_cast<int>(pending.size()));
     m_shownPage = safePageIndex(state.page, pages);
-    if (showList) {
+    const bool prefilled = std::exchange(m_prefilled, false);
+    if (showList && !prefilled) {
         presentList(pageItems(pending, m_shownPage), state.processingIds);
     }
+    m_listCard->setVisible(showList);
     m_pagination->setVisible(showList && pages > 1);
     m_pagination->setPages(m_shownPage, pages);
     presentSide(state.requests);
+}
+
+void AccessDesktopSection::prefill(const AccessViewState& state)
+{
+    if (!m_listCard->isHidden()) {
+        return;
+    }
+    const QList<AccessRequestEntry> pending = pendingRequests(state.requests);
+    const int page = safePageIndex(state.page, pageCount(static_cast<int>(pending.size())));
+    presentList(pageItems(pending, page), state.processingIds);
+    m_listCard->ensurePolished();
+    m_prefilled = true;
 }
 
 void AccessDesktopSection::presentList(const QList<AccessRequestEntry>& pageRequests, const QSet<QString>& processing)

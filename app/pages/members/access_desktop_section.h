@@ -65,6 +65,10 @@ public:
     explicit AccessDesktopSection(QWidget* parent = nullptr);
 
     void present(const AccessViewState& state);
+    // Fills the hidden list for `state`, so that the next present() only shows it: filling the
+    // list and laying it out on screen are then two stretches of work. Any other present() in
+    // between fills it again.
+    void prefill(const AccessViewState& state);
 
     QList<DesktopAccessRequestRow*> rows() const;
     AccessPagination* pagination() const { return m_pagination; }
@@ -107,6 +111,7 @@ private:
     QStringList m_recentTexts;
     QList<QPointer<DesktopAccessRequestRow>> m_rows;
     int m_shownPage = 0;
+    bool m_prefilled = false;
 };
 
 } // namespace detail::access

@@ -2,6 +2,7 @@
 
 #include "core/detached_task.h"
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "pages/members/access_desktop_section.h"
 #include "pages/members/access_full_page.h"
 #include "pages/members/access_player_linking.h"
@@ -181,6 +182,19 @@ QCoro::Task<> AccessRequestsPage::load(int generation)
         self->m_errorText = access_api::errorMessage(failure);
         self->m_requests.clear();
     } else {
+        if (self->m_desktop != nullptr) {
+            // The list is made behind the loading card and shown on the next turn; the page is
+            // loading until then.
+            access_view::AccessViewState state = self->viewState();
+            state.loading = false;
+            state.failed = false;
+            state.errorText.clear();
+            state.requests = requests;
+            self->m_desktop->prefill(state);
+            if (!co_await nextLoopTurn(self) || generation != self->m_generation) {
+                co_return;
+            }
+        }
         self->m_loadState = LoadState::Done;
         self->m_errorText.clear();
         self->m_requests = std::move(requests);

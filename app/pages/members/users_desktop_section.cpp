@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace detail {
 
@@ -439,10 +440,29 @@ void UsersDesktopSection::present(const UsersSectionState& state)
     if (building) {
         return;
     }
-    m_columns->setVisible(!showLoading && !showMessage);
+    const bool prefilled = std::exchange(m_prefilled, false);
     if (showLoading || showMessage) {
+        m_columns->setVisible(false);
         return;
     }
+    if (!prefilled) {
+        fill(state);
+    }
+    m_columns->setVisible(true);
+}
+
+void UsersDesktopSection::prefill(const UsersSectionState& state)
+{
+    if (!isBuilt() || !m_columns->isHidden()) {
+        return;
+    }
+    fill(state);
+    m_columns->ensurePolished();
+    m_prefilled = true;
+}
+
+void UsersDesktopSection::fill(const UsersSectionState& state)
+{
     m_rows.clear();
     if (state.window.total == 0) {
         m_table->showEmptyText(QStringLiteral("Aucun utilisateur ne correspond à la recherche."));

@@ -131,6 +131,10 @@ public:
     QCoro::Task<> preparePages(int pageCount);
 
     void present(const UsersSectionState& state);
+    // Fills the table and the side cards for `state` while they are still hidden, so that the
+    // next present() only shows them: filling them and laying them out on screen are then two
+    // stretches of work. Any other present() in between fills them again.
+    void prefill(const UsersSectionState& state);
 
     PagedTableCard* tableCard() const { return m_table; }
     DesktopUsersStatsCard* statsCard() const { return m_stats; }
@@ -152,6 +156,7 @@ Q_SIGNALS:
 private:
     void buildTable();
     void buildSide();
+    void fill(const UsersSectionState& state);
 
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
@@ -165,6 +170,7 @@ private:
     DesktopUsersHelpCard* m_help = nullptr;
     QList<QPointer<DesktopUserRow>> m_rows;
     bool m_building = false;
+    bool m_prefilled = false;
     // The state last presented, shown again once the table is built.
     UsersSectionState m_state{.loading = true};
 };

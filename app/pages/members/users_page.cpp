@@ -172,6 +172,11 @@ void UsersPage::rebuild()
 
 void UsersPage::presentDesktop()
 {
+    m_desktop->present(desktopState());
+}
+
+detail::UsersSectionState UsersPage::desktopState() const
+{
     detail::UsersSectionState state;
     state.loading = m_loadState == LoadState::Running;
     state.failed = m_loadState == LoadState::Failed;
@@ -185,7 +190,7 @@ void UsersPage::presentDesktop()
     state.totalUsers = static_cast<int>(m_users.size());
     state.roleStats = m_roleStats;
     state.busyUserIds = m_busyUserIds;
-    m_desktop->present(state);
+    return state;
 }
 
 void UsersPage::presentFullPage()
@@ -291,6 +296,15 @@ QCoro::Task<> UsersPage::load(int generation)
         const qsizetype pages = (shown + detail::kUsersTablePageSize - 1) / detail::kUsersTablePageSize;
         co_await self->m_desktop->preparePages(static_cast<int>(pages));
         if (!self || generation != self->m_generation) {
+            co_return;
+        }
+        // The first page's rows are made behind the loading card and shown on the next turn.
+        detail::UsersSectionState state = self->desktopState();
+        state.loading = false;
+        state.failed = false;
+        state.hasData = true;
+        self->m_desktop->prefill(state);
+        if (!co_await nextLoopTurn(self) || generation != self->m_generation) {
             co_return;
         }
     }

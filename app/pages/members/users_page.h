@@ -14,6 +14,7 @@
 
 namespace detail {
 class UsersDesktopSection;
+struct UsersSectionState;
 class UsersFullPage;
 
 // The accounts of an answer with what the views look them up by.
@@ -73,6 +74,7 @@ private:
     void buildView();
     void rebuild();
     void presentDesktop();
+    detail::UsersSectionState desktopState() const;
     void presentFullPage();
 
     // Loading.
