@@ -265,7 +265,8 @@ void AdminCoachRosterDesktopPage::buildTable(QVBoxLayout* column)
                                   {QStringLiteral("PASSES\nD"), 10, Qt::AlignCenter},
                                   {QStringLiteral("PRESENCE\nTOTALE"), 15},
                                   {QStringLiteral("STATUS"), 12, Qt::AlignLeft, 0, statusColumnWidth()},
-                                  {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}});
+                                  {QStringLiteral("ACTIONS"), 7, Qt::AlignRight}},
+                                 column->parentWidget()); // made where it stays: no second styling when placed
     m_table->setObjectName(QStringLiteral("coachRosterTable"));
     // The table takes the content area's width, its names cut with an ellipsis, so that its actions
     // and its pager stay in sight; only narrower than this does it scroll sideways.
