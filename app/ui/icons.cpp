@@ -1,6 +1,7 @@
 #include "ui/icons.h"
 
 #include "engine/engine.h"
+#include "ui/cached_pixmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,16 +53,23 @@ QFont font(int pixelSize)
 
 QPixmap pixmap(const QString& name, const QColor& color, int size, qreal devicePixelRatio)
 {
-    QPixmap pix(QSize(size, size) * devicePixelRatio);
-    pix.setDevicePixelRatio(devicePixelRatio);
-    pix.fill(Qt::transparent);
-    QPainter painter(&pix);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(color);
-    painter.setFont(font(size));
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
-    return pix;
+    // A screen shows the same few icons on every row: each is drawn once and kept.
+    const QString key = QStringLiteral("icon:%1:%2:%3:%4")
+                            .arg(name, color.name(QColor::HexArgb))
+                            .arg(size)
+                            .arg(devicePixelRatio);
+    return cachedPixmap(key, [&] {
+        QPixmap pix(QSize(size, size) * devicePixelRatio);
+        pix.setDevicePixelRatio(devicePixelRatio);
+        pix.fill(Qt::transparent);
+        QPainter painter(&pix);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setPen(color);
+        painter.setFont(font(size));
+        painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, name);
+        return pix;
+    });
 }
 
 QIcon icon(const QString& name, const QColor& color, int size)
