@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -167,7 +168,8 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
     connect(m_pager, &Pager::pageRequested, this, &PagedTableCard::pageRequested);
 
     scroll->watch(m_card);
-    showPlaceholderRows(5);
+    m_state = BodyState::Placeholder;
+    m_pendingPlaceholders = 5;
     setFooter(paging::slice(0, 1, 0), QString());
 }
 
@@ -243,8 +245,17 @@ void PagedTableCard::layOutCells(QHBoxLayout* row, const QList<QWidget*>& cells)
     }
 }
 
+void PagedTableCard::showEvent(QShowEvent* event)
+{
+    if (m_pendingPlaceholders > 0) {
+        showPlaceholderRows(m_pendingPlaceholders);
+    }
+    QWidget::showEvent(event);
+}
+
 void PagedTableCard::clearBody()
 {
+    m_pendingPlaceholders = 0;
     labels::clearLayout(m_body);
     m_cells.clear();
     m_lines.clear();
@@ -294,12 +305,30 @@ void PagedTableCard::showEmptyText(const QString& text)
 
 void PagedTableCard::setRows(const QList<QList<QWidget*>>& rows)
 {
+    setPreparedRows(prepareRows(rows));
+}
+
+PagedTableCard::PreparedRows PagedTableCard::prepareRows(const QList<QList<QWidget*>>& rows)
+{
+    PreparedRows prepared;
+    for (const QList<QWidget*>& cells : rows) {
+        // Made under the body, and hidden until placed: a widget added to a shown one stays hidden.
+        QWidget* line = makeLine(cells, false, rowParent());
+        line->ensurePolished();
+        prepared.lines.append(line);
+        prepared.cells.append(cells);
+    }
+    return prepared;
+}
+
+void PagedTableCard::setPreparedRows(PreparedRows rows)
+{
     clearBody();
     m_state = BodyState::Rows;
-    for (const QList<QWidget*>& cells : rows) {
-        addBodyLine(makeLine(cells, false, rowParent()));
-        m_cells.append(cells);
+    for (QWidget* line : std::as_const(rows.lines)) {
+        addBodyLine(line);
     }
+    m_cells = std::move(rows.cells);
 }
 
 void PagedTableCard::setRowLines(const QList<QWidget*>& lines)
@@ -320,9 +349,14 @@ QWidget* PagedTableCard::rowParent() const
 void PagedTableCard::addBodyLine(QWidget* line)
 {
     if (m_body->count() > 0) {
-        m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
+        QWidget* divider = labels::divider(theme::rowDivider, rowParent());
+        m_body->addWidget(divider);
+        divider->show();
     }
     m_body->addWidget(line);
+    // Shown with the rest of the change: in a table on screen, a line the layout shows on its own
+    // comes on the next turn, together with whatever that turn holds.
+    line->show();
 }
 
 void PagedTableCard::showEmptyState(QWidget* content)

@@ -55,6 +55,15 @@ public:
     void showEmptyText(const QString& text);
     // One line per entry, one cell per column in column order; missing cells stay empty.
     void setRows(const QList<QList<QWidget*>>& rows);
+    // The same in two steps, for a page that spreads its work over turns: prepareRows() makes the
+    // lines and styles them out of sight, setPreparedRows() puts them in place of the body's. Lines
+    // prepared and not placed are the owner's to delete.
+    struct PreparedRows {
+        QList<QWidget*> lines;
+        QList<QList<QWidget*>> cells;
+    };
+    PreparedRows prepareRows(const QList<QList<QWidget*>>& rows);
+    void setPreparedRows(PreparedRows rows);
     // Lines that the owner built (a line that reacts to clicks as a whole, say), each laying its
     // cells out with layOutCells(); the card takes them.
     void setRowLines(const QList<QWidget*>& lines);
@@ -91,6 +100,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void arrangeFooter();
@@ -104,6 +114,9 @@ private:
     QList<int> m_minimumWidths;
     int m_minimumTableWidth = 0;
     int m_rowHeight = 72;
+    // Placeholder lines still to make: a new card makes them when it first shows, as most cards
+    // get their lines or their sentence before that.
+    int m_pendingPlaceholders = 0;
     QScrollArea* m_scroll = nullptr;
     CardFrame* m_card = nullptr;
     QVBoxLayout* m_body = nullptr;

@@ -223,6 +223,9 @@ QCoro::Task<> AdminTeamsContent::buildInSteps(QVBoxLayout* layout)
     }
     self->buildSummary(column);
     self->showSummary();
+    // Styled with their lines, before they are placed.
+    self->m_groundsCard->ensurePolished();
+    self->m_rosterCard->ensurePolished();
     if (!co_await nextLoopTurn(self)) {
         co_return;
     }
@@ -306,8 +309,6 @@ void AdminTeamsContent::buildSummary(QWidget* column)
     rosterColumn->addStretch(1);
 
     m_rosterCard = roster;
-    grounds->ensurePolished();
-    roster->ensurePolished();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,8 +346,24 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
     } else {
         self->m_loadFailed = true;
     }
-    // The table first, the summary cards on the next turn; the load counts once both show it.
-    self->rebuild(false);
+    // The table's lines are made and styled out of sight on one turn and placed on the next, the
+    // summary cards come on the turn after; the load counts once all show it.
+    const TeamsView shown = self->showHeader();
+    TableLines lines = self->makeTableLines(shown);
+    const quint64 fills = self->m_tableFills;
+    if (!co_await nextLoopTurn(self)) {
+        co_return; // the lines went with the screen
+    }
+    if (generation != self->m_generation || fills != self->m_tableFills) {
+        // A newer load, or the table already shown again for a choice made meanwhile.
+        qDeleteAll(lines.rows.lines);
+        if (generation != self->m_generation) {
+            co_return;
+        }
+    } else {
+        self->showTableOrError();
+        self->placeTableLines(std::move(lines), shown);
+    }
     co_await nextLoopTurn();
     if (!self || generation != self->m_generation) {
         co_return;
@@ -366,6 +383,20 @@ TeamsView AdminTeamsContent::view() const
 
 void AdminTeamsContent::rebuild(bool withSummary)
 {
+    const TeamsView shown = showHeader();
+    // The parts still to come show the state once they are placed.
+    if (!m_tablePlaced) {
+        return;
+    }
+    showTableOrError();
+    rebuildTable(shown);
+    if (withSummary) {
+        rebuildSummary();
+    }
+}
+
+TeamsView AdminTeamsContent::showHeader()
+{
     const TeamsView shown = view();
     // The two corrections: a category that is gone shows every team from page 1; a page beyond the
     // last shows the last.
@@ -382,16 +413,7 @@ void AdminTeamsContent::rebuild(bool withSummary)
     m_chips->setChips(shown.categories, m_selectedCategory);
     m_categoryButton->setVisible(!all && m_lastData.has_value());
     m_categoryButton->setEnabled(!m_busy);
-
-    // The parts still to come show the state once they are placed.
-    if (!m_tablePlaced) {
-        return;
-    }
-    showTableOrError();
-    rebuildTable(shown);
-    if (withSummary) {
-        rebuildSummary();
-    }
+    return shown;
 }
 
 void AdminTeamsContent::showTableOrError()
@@ -420,15 +442,13 @@ void AdminTeamsContent::showSummary()
 
 void AdminTeamsContent::rebuildTable(const TeamsView& shown)
 {
-    m_manageButtons.clear();
-    m_deleteButtons.clear();
-    if (!m_lastData) {
-        if (!m_loadFailed) {
-            m_table->showPlaceholderRows(detail::kTeamsPageSize);
-        }
-    } else if (shown.visibleRows.isEmpty()) {
-        m_table->showEmptyText(QStringLiteral("Aucune equipe a afficher."));
-    } else {
+    placeTableLines(makeTableLines(shown), shown);
+}
+
+AdminTeamsContent::TableLines AdminTeamsContent::makeTableLines(const TeamsView& shown)
+{
+    TableLines made;
+    if (m_lastData && !shown.visibleRows.isEmpty()) {
         QList<QList<QWidget*>> lines;
         for (const TeamRow& row : shown.pageRows()) {
             auto* category = new Pill(row.category.isEmpty() ? QStringLiteral("Sans categorie") : row.category,
@@ -465,11 +485,28 @@ void AdminTeamsContent::rebuildTable(const TeamsView& shown)
                     detachTask(deleteTeam(row));
                 }
             });
-            m_manageButtons.append(manage);
-            m_deleteButtons.append(remove);
+            made.manageButtons.append(manage);
+            made.deleteButtons.append(remove);
             lines.append({makeNameCell(row), category, makeCoachCell(row), actions});
         }
-        m_table->setRows(lines);
+        made.rows = m_table->prepareRows(lines);
+    }
+    return made;
+}
+
+void AdminTeamsContent::placeTableLines(TableLines lines, const TeamsView& shown)
+{
+    ++m_tableFills;
+    m_manageButtons = std::move(lines.manageButtons);
+    m_deleteButtons = std::move(lines.deleteButtons);
+    if (!m_lastData) {
+        if (!m_loadFailed) {
+            m_table->showPlaceholderRows(detail::kTeamsPageSize);
+        }
+    } else if (shown.visibleRows.isEmpty()) {
+        m_table->showEmptyText(QStringLiteral("Aucune equipe a afficher."));
+    } else {
+        m_table->setPreparedRows(std::move(lines.rows));
     }
     m_table->setFooter(shown.page, QStringLiteral("equipes"));
 }

@@ -2,6 +2,7 @@
 
 #include "pages/teams/teams_data.h"
 #include "services/api/api_service.h"
+#include "ui/paged_table_card.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -10,7 +11,6 @@
 
 class ChipRow;
 class MetricTile;
-class PagedTableCard;
 class Pill;
 class QBoxLayout;
 class QLabel;
@@ -85,6 +85,17 @@ private:
     void rebuildSummary();
     void showSummary();
     void rebuildTable(const detail::TeamsView& view);
+    // The header's texts and chips for the current view (with its corrections), which it gives.
+    detail::TeamsView showHeader();
+    // A page of the table in two steps: its lines made out of sight (none without rows), then put
+    // in place of the table's body with their buttons.
+    struct TableLines {
+        PagedTableCard::PreparedRows rows;
+        QList<QPushButton*> manageButtons;
+        QList<QPushButton*> deleteButtons;
+    };
+    TableLines makeTableLines(const detail::TeamsView& view);
+    void placeTableLines(TableLines lines, const detail::TeamsView& view);
     void rebuildGrounds();
     void selectCategory(const QString& category);
     void showPage(int index);
@@ -134,4 +145,5 @@ private:
     MetricTile* m_coaches = nullptr;
     QList<QPushButton*> m_manageButtons;
     QList<QPushButton*> m_deleteButtons;
+    quint64 m_tableFills = 0; // pages of the table put in place so far
 };
