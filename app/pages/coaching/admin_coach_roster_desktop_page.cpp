@@ -343,15 +343,18 @@ QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
     if (!co_await nextLoopTurn(self)) {
         co_return;
     }
-    // The lines of the first page are made on one turn (inside the hidden table) and laid out in
-    // it on the next.
+    // The lines of the first page are made on one turn (inside the hidden table), styled on the
+    // next (Qt styles each new widget on the turn after it is made) and laid out in the table on
+    // the one after.
     const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
     QList<QWidget*> lines;
     for (int i = slice.begin; i < slice.end; ++i) {
         lines.append(makeRowLine(m_rows[i]));
     }
-    if (!co_await nextLoopTurn(self)) {
-        co_return;
+    for (int turn = 0; turn < 2; ++turn) {
+        if (!co_await nextLoopTurn(self)) {
+            co_return;
+        }
     }
     self->showRowLines(lines);
     if (!co_await nextLoopTurn(self)) {
