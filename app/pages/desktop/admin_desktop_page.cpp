@@ -922,7 +922,15 @@ void AdminDesktopPage::rebuildContent()
     if (current != nullptr) {
         m_contentArea->removeWidget(current);
         current->hide();
-        current->deleteLater();
+        // Deleted once the loop has nothing waiting (a timer, not a posted event): not in the same
+        // stretch as the new screen's first steps and first paint.
+        auto* timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [timer, leaving = QPointer<QWidget>(current)] {
+            delete leaving.data();
+            timer->deleteLater();
+        });
+        timer->start(0);
     }
 }
 
