@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,7 +218,12 @@ void AdminAccountingDesktopPage::buildTransactionsCard(QWidget* main)
     m_transactions->ensurePolished();
 }
 
-AdminAccountingDesktopPage::~AdminAccountingDesktopPage() = default;
+AdminAccountingDesktopPage::~AdminAccountingDesktopPage()
+{
+    // The season's transactions (thousands of records) are let go of on the pool: freeing them took
+    // milliseconds of the interface's thread when the page is left.
+    QThreadPool::globalInstance()->start([data = std::move(m_data)]() mutable { data = {}; });
+}
 
 void AdminAccountingDesktopPage::setSeasonLabel(QString seasonLabel)
 {
