@@ -327,6 +327,9 @@ void PagedTableCard::setPreparedRows(PreparedRows rows)
     m_state = BodyState::Rows;
     for (QWidget* line : std::as_const(rows.lines)) {
         addBodyLine(line);
+        // Styled already: shown with the change rather than on the next turn, which holds
+        // whatever the owner does next.
+        line->show();
     }
     m_cells = std::move(rows.cells);
 }
@@ -349,14 +352,9 @@ QWidget* PagedTableCard::rowParent() const
 void PagedTableCard::addBodyLine(QWidget* line)
 {
     if (m_body->count() > 0) {
-        QWidget* divider = labels::divider(theme::rowDivider, rowParent());
-        m_body->addWidget(divider);
-        divider->show();
+        m_body->addWidget(labels::divider(theme::rowDivider, rowParent()));
     }
     m_body->addWidget(line);
-    // Shown with the rest of the change: in a table on screen, a line the layout shows on its own
-    // comes on the next turn, together with whatever that turn holds.
-    line->show();
 }
 
 void PagedTableCard::showEmptyState(QWidget* content)
