@@ -276,15 +276,15 @@ void BM_RecomputeDashboardStats(benchmark::State& state)
     sources.teams = c.teams;
     sources.events = c.events;
     sources.accessRequests = c.requests;
-    sources.supportMessages = messages;
     const QDateTime now = Clock::now();
     for (auto _ : state) {
         sources.players = AdminPlayerProfileData::fromPlayerEntries(players);
         AdminAccountingOverview overview =
             buildAdminAccountingOverview(*sources.players, transactions, 1000.0, now);
         auto meetings = detail::dashboardCalendarEventsOf(c.events, now);
-        AdminDesktopStats stats = detail::buildAdminDesktopStats(std::move(meetings), std::move(overview),
-                                                                 sources, QStringLiteral("admin"));
+        sources.unreadSupportMessages = detail::unreadSupportCountOf(messages, QStringLiteral("admin"));
+        AdminDesktopStats stats =
+            detail::buildAdminDesktopStats(std::move(meetings), std::move(overview), sources);
         benchmark::DoNotOptimize(stats.pendingPayments);
     }
     state.counters["players"] = kPlayers;

@@ -153,6 +153,32 @@ private Q_SLOTS:
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/events"), size_t(1));
     }
 
+    // A club's whole list is counted and totalled in slices side by side: the figures of the
+    // seed's three players repeated a thousand times are a thousand times theirs.
+    void aClubsWholeListCountsAsItsPlayers()
+    {
+        Json club = seed();
+        const Json three = club["players"];
+        club["players"] = Json::array();
+        for (int copy = 0; copy < 1000; ++copy) {
+            for (Json p : three) {
+                p["id"] = copy * 3 + p["id"].get<int>();
+                club["players"].push_back(p);
+            }
+        }
+        SimFixture sim(club);
+        const AdminDesktopStats stats =
+            awaitTask(loadAdminDesktopStats(ApiService(), QStringLiteral("admin")));
+        QCOMPARE(stats.playersCount, 3000);
+        QCOMPARE(stats.incompleteProfiles, 2000);
+        QCOMPARE(stats.certificateIssues, 2000);
+        QCOMPARE(stats.pendingPayments, 2000);
+        QCOMPARE(stats.accountingOverview.unpaidLicences, 2000);
+        QCOMPARE(stats.accountingOverview.totalRevenue, 150.0 * 1000);
+        QCOMPARE(stats.accountingOverview.balance, 1000.0 + 150 * 1000 - 40);
+        QCOMPARE(stats.accountingOverview.monthlyFlows.last().income, 150.0 * 1000);
+    }
+
     // Every read behind the figures is sent while the meetings' read is still unanswered: none
     // waits for another.
     void readsStartTogether()

@@ -28,6 +28,8 @@ public:
         m_entries.append({label, amount});
     }
 
+    const QList<AdminAccountingCategoryAmount>& entries() const { return m_entries; }
+
     // Largest first; equal totals keep their first-seen order.
     QList<AdminAccountingCategoryAmount> sorted(bool positiveOnly) const
     {
@@ -137,23 +139,13 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
                                                      const QList<AccountingTransactionEntry>& transactions,
                                                      double openingBalance, const QDateTime& now)
 {
-    const QDate today = dates::toLocal(now).date();
+    return buildAdminAccountingOverview(players, totalAccountingTransactions(transactions, now), openingBalance);
+}
 
-    // Licence payments of the players; most of them pay one of a few amounts, each read once.
-    double licenceRevenue = 0.0;
-    int unpaid = 0;
-    QHash<QString, double> readAmounts;
-    for (const auto& player : players) {
-        if (!player.hasPayment()) {
-            ++unpaid;
-            continue;
-        }
-        const double amount = valueOnce(readAmounts, player.paymentAmount(),
-                                        [&player] { return detail::parseCurrency(player.paymentAmount()); });
-        if (amount > 0) {
-            licenceRevenue += amount;
-        }
-    }
+AdminAccountingTransactionTotals totalAccountingTransactions(const QList<AccountingTransactionEntry>& transactions,
+                                                             const QDateTime& now)
+{
+    const QDate today = dates::toLocal(now).date();
 
     // Every transaction's date, category and side, read once: the instant for the month windows
     // and the order, the month for the current-month figures, the label it is totalled under.
@@ -194,45 +186,30 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     }
     const int currentMonth = today.year() * 12 + today.month() - 1;
 
-    double incomeTotal = 0.0;
-    double expenseTotal = 0.0;
-    double monthIncome = 0.0;
-    double monthExpenses = 0.0;
+    AdminAccountingTransactionTotals totals;
     CategoryTotals revenue;
     CategoryTotals expenses;
-    if (licenceRevenue > 0) {
-        revenue.add(detail::kLicenceRevenueLabel, licenceRevenue);
-    }
     for (qsizetype i = 0; i < count; ++i) {
         const auto& transaction = transactions.at(i);
         const Dated& info = dated[static_cast<size_t>(i)];
         const bool thisMonth = info.when.month == currentMonth;
         const Category& category = info.category;
         if (info.income) {
-            incomeTotal += transaction.amount;
+            totals.incomeTotal += transaction.amount;
             if (thisMonth) {
-                monthIncome += transaction.amount;
+                totals.monthIncome += transaction.amount;
             }
             revenue.add(category.licence ? detail::kLicenceRevenueLabel : category.label, transaction.amount);
         } else {
-            expenseTotal += transaction.amount;
+            totals.expenseTotal += transaction.amount;
             if (thisMonth) {
-                monthExpenses += transaction.amount;
+                totals.monthExpenses += transaction.amount;
             }
             expenses.add(category.label, transaction.amount);
         }
     }
-
-    AdminAccountingOverview overview;
-    overview.openingBalance = openingBalance;
-    overview.balance = ((openingBalance + licenceRevenue) + incomeTotal) - expenseTotal;
-    overview.totalRevenue = licenceRevenue + incomeTotal;
-    overview.totalExpenses = expenseTotal;
-    overview.monthRevenue = monthIncome + licenceRevenue;
-    overview.monthExpenses = monthExpenses;
-    overview.unpaidLicences = unpaid;
-    overview.expenseCategories = expenses.sorted(false);
-    overview.revenueCategories = revenue.sorted(true);
+    totals.revenueByLabel = revenue.entries();
+    totals.expenseCategories = expenses.sorted(false);
 
     // The six months ending with the current one.
     for (const QDateTime& start : detail::buildRecentMonthStarts(now)) {
@@ -252,9 +229,9 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
             }
         }
         if (sameMonth(start.date(), today)) {
-            flow.income += licenceRevenue;
+            totals.currentMonthFlow = totals.monthlyFlows.size();
         }
-        overview.monthlyFlows.append(flow);
+        totals.monthlyFlows.append(flow);
     }
 
     // Newest first; unreadable dates (the epoch) sort last. The order is decided on the instants
@@ -264,9 +241,57 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     std::stable_sort(order.begin(), order.end(), [&dated](qsizetype a, qsizetype b) {
         return dated[static_cast<size_t>(a)].when.msecs > dated[static_cast<size_t>(b)].when.msecs;
     });
-    overview.transactions.reserve(count);
+    totals.transactions.reserve(count);
     for (const qsizetype index : order) {
-        overview.transactions.append(transactions.at(index));
+        totals.transactions.append(transactions.at(index));
     }
+    return totals;
+}
+
+AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProfileData>& players,
+                                                     AdminAccountingTransactionTotals totals,
+                                                     double openingBalance)
+{
+    // Licence payments of the players; most of them pay one of a few amounts, each read once.
+    double licenceRevenue = 0.0;
+    int unpaid = 0;
+    QHash<QString, double> readAmounts;
+    for (const auto& player : players) {
+        if (!player.hasPayment()) {
+            ++unpaid;
+            continue;
+        }
+        const double amount = valueOnce(readAmounts, player.paymentAmount(),
+                                        [&player] { return detail::parseCurrency(player.paymentAmount()); });
+        if (amount > 0) {
+            licenceRevenue += amount;
+        }
+    }
+
+    // The licence payments come first among the revenue labels, joined by the transactions
+    // filed under a licence category.
+    CategoryTotals revenue;
+    if (licenceRevenue > 0) {
+        revenue.add(detail::kLicenceRevenueLabel, licenceRevenue);
+    }
+    for (const auto& entry : std::as_const(totals.revenueByLabel)) {
+        revenue.add(entry.label, entry.amount);
+    }
+
+    AdminAccountingOverview overview;
+    overview.openingBalance = openingBalance;
+    overview.balance = ((openingBalance + licenceRevenue) + totals.incomeTotal) - totals.expenseTotal;
+    overview.totalRevenue = licenceRevenue + totals.incomeTotal;
+    overview.totalExpenses = totals.expenseTotal;
+    overview.monthRevenue = totals.monthIncome + licenceRevenue;
+    overview.monthExpenses = totals.monthExpenses;
+    overview.unpaidLicences = unpaid;
+    overview.expenseCategories = std::move(totals.expenseCategories);
+    overview.revenueCategories = revenue.sorted(true);
+    overview.monthlyFlows = std::move(totals.monthlyFlows);
+    if (totals.currentMonthFlow >= 0 && totals.currentMonthFlow < overview.monthlyFlows.size()) {
+        overview.monthlyFlows[totals.currentMonthFlow].income += licenceRevenue;
+    }
+    overview.transactions = std::move(totals.transactions);
     return overview;
 }

@@ -53,6 +53,26 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
                                                      double openingBalance,
                                                      const QDateTime& now = Clock::now());
 
+// The part of the accounting figures that the transactions alone decide: worked out as soon as
+// they are read, while the players may still be on their way.
+struct AdminAccountingTransactionTotals {
+    double incomeTotal = 0.0;
+    double expenseTotal = 0.0;
+    double monthIncome = 0.0;
+    double monthExpenses = 0.0;
+    QList<AdminAccountingCategoryAmount> revenueByLabel;    // in the order the labels first appear
+    QList<AdminAccountingCategoryAmount> expenseCategories; // largest first
+    QList<AdminAccountingMonthlyFlow> monthlyFlows;         // six months, oldest first
+    qsizetype currentMonthFlow = -1;                        // the flow of now's month
+    QList<AccountingTransactionEntry> transactions;         // newest first
+};
+AdminAccountingTransactionTotals totalAccountingTransactions(const QList<AccountingTransactionEntry>& transactions,
+                                                             const QDateTime& now = Clock::now());
+// buildAdminAccountingOverview from the transactions' totals: the players' licence payments added.
+AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProfileData>& players,
+                                                     AdminAccountingTransactionTotals totals,
+                                                     double openingBalance);
+
 namespace detail {
 
 // The revenue category that gathers the licence payments, and the label of a blank category.

@@ -1,5 +1,6 @@
 #include "pages/desktop/admin_desktop_stats.h"
 
+#include "core/in_slices.h"
 #include "core/log.h"
 #include "core/off_thread.h"
 #include "core/value_once.h"
@@ -46,6 +47,20 @@ QCoro::Task<double> readOpeningBalance(ApiService api)
     co_return settings.openingBalance;
 }
 
+// The transactions' part of the accounting figures, worked out as soon as they are read.
+QCoro::Task<AdminAccountingTransactionTotals> readTransactionTotals(ApiService api)
+{
+    QList<AccountingTransactionEntry> entries = co_await api.getAccountingTransactions();
+    const bool large = entries.size() >= kConvertOffThreadFrom;
+    auto total = [entries = std::move(entries), now = Clock::now()] {
+        return totalAccountingTransactions(entries, now);
+    };
+    if (!large) {
+        co_return total();
+    }
+    co_return co_await runOffThread(std::move(total));
+}
+
 QCoro::Task<QList<UserEntry>> readUsers(ApiService api)
 {
     const UsersResponse response = co_await api.getUsers();
@@ -64,6 +79,17 @@ QCoro::Task<QList<EventEntry>> readEvents(ApiService api)
     co_return response.events;
 }
 
+// The unread support conversations, counted as soon as the messages are read: the seen stamps
+// come from the preferences, read on the thread pool.
+QCoro::Task<int> readUnreadSupportCount(ApiService api, QString signedInUid)
+{
+    QList<SupportMessageEntry> messages = co_await api.getSupportMessages(QStringLiteral("all"));
+    auto count = [messages = std::move(messages), uid = std::move(signedInUid)] {
+        return detail::unreadSupportCountOf(messages, uid);
+    };
+    co_return co_await runOffThread(std::move(count));
+}
+
 QString signedInUid()
 {
     const auto user = AuthService().currentUser();
@@ -80,12 +106,6 @@ bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today)
     return label == QLatin1String("INVALIDE") || label == QLatin1String("EXPIRE");
 }
 
-int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players)
-{
-    return static_cast<int>(std::count_if(players.cbegin(), players.cend(),
-                                          [](const auto& p) { return !p.hasCompletePlayerSheet(); }));
-}
-
 QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QDate today)
 {
     // Each distinct certificate date once: the status depends on nothing else.
@@ -99,21 +119,35 @@ QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QD
     return issues;
 }
 
-int countCertificateIssues(const QList<AdminPlayerProfileData>& players)
+PlayerCounters countPlayers(const QList<AdminPlayerProfileData>& players, QDate today)
 {
-    const QList<bool> issues = certificateIssuesOf(players, detail::today());
-    return static_cast<int>(std::count(issues.cbegin(), issues.cend(), true));
-}
-
-int countPendingPayments(const QList<AdminPlayerProfileData>& players)
-{
-    return static_cast<int>(
-        std::count_if(players.cbegin(), players.cend(), [](const auto& p) { return !p.hasPayment(); }));
+    const auto parts = in_slices::eachSlice(players, [today](const AdminPlayerProfileData* first,
+                                                             const AdminPlayerProfileData* last) {
+        PlayerCounters counters;
+        // Each distinct certificate date once: the status depends on nothing else.
+        QHash<QString, bool> issueByDate;
+        for (; first != last; ++first) {
+            const AdminPlayerProfileData& player = *first;
+            counters.incompleteProfiles += player.hasCompletePlayerSheet() ? 0 : 1;
+            counters.pendingPayments += player.hasPayment() ? 0 : 1;
+            const bool issue = valueOnce(issueByDate, player.medicalCertificateDate(),
+                                         [&] { return hasCertificateIssue(player, today); });
+            counters.certificateIssues += issue ? 1 : 0;
+        }
+        return counters;
+    });
+    PlayerCounters total;
+    for (const PlayerCounters& part : parts) {
+        total.incompleteProfiles += part.incompleteProfiles;
+        total.certificateIssues += part.certificateIssues;
+        total.pendingPayments += part.pendingPayments;
+    }
+    return total;
 }
 
 AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
                                          AdminAccountingOverview overview,
-                                         const AdminDesktopStatsSources& sources, const QString& signedInUid)
+                                         const AdminDesktopStatsSources& sources)
 {
     AdminDesktopStats stats;
     for (const auto& meeting : meetings) {
@@ -127,9 +161,10 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
     if (sources.players) {
         const QList<AdminPlayerProfileData>& players = *sources.players;
         stats.playersCount = static_cast<int>(players.size());
-        stats.incompleteProfiles = countIncompleteProfiles(players);
-        stats.certificateIssues = countCertificateIssues(players);
-        stats.pendingPayments = countPendingPayments(players);
+        const PlayerCounters counters = countPlayers(players, detail::today());
+        stats.incompleteProfiles = counters.incompleteProfiles;
+        stats.certificateIssues = counters.certificateIssues;
+        stats.pendingPayments = counters.pendingPayments;
     }
     if (sources.teams) {
         stats.teamsCount = static_cast<int>(sources.teams->size());
@@ -141,15 +176,18 @@ AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> me
         stats.pendingAccessRequests = static_cast<int>(std::count_if(
             sources.accessRequests->cbegin(), sources.accessRequests->cend(), &isPendingAccessRequest));
     }
-    if (sources.supportMessages) {
-        try {
-            stats.unreadSupportMessages = countUnreadSupportNotifications(*sources.supportMessages, signedInUid);
-        } catch (const std::exception&) {
-            logFailure(lcUi(), "counting the unread support messages", std::current_exception());
-            stats.unreadSupportMessages = 0; // the preferences cannot be read
-        }
-    }
+    stats.unreadSupportMessages = sources.unreadSupportMessages.value_or(0);
     return stats;
+}
+
+int unreadSupportCountOf(const QList<SupportMessageEntry>& messages, const QString& signedInUid)
+{
+    try {
+        return countUnreadSupportNotifications(messages, signedInUid);
+    } catch (const std::exception&) {
+        logFailure(lcUi(), "counting the unread support messages", std::current_exception());
+        return 0; // the preferences cannot be read
+    }
 }
 
 } // namespace detail
@@ -158,26 +196,26 @@ QCoro::Task<AdminAccountingOverview> loadAccountingOverview(ApiService api)
 {
     // The three reads start together.
     auto players = safeRead(readPlayerProfiles(api), "reading the players for the accounting overview");
-    auto transactions = safeRead(api.getAccountingTransactions(), "reading the accounting transactions");
+    auto transactions = safeRead(readTransactionTotals(api), "reading the accounting transactions");
     auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
     const auto profiles = co_await std::move(players);
-    const auto entries = co_await std::move(transactions);
+    auto totals = co_await std::move(transactions);
     // Without the settings the figures start from 0.
     const double balance = (co_await std::move(openingBalance)).value_or(0.0);
-    co_return detail::accountingOverviewOf(profiles, entries, balance);
+    co_return detail::accountingOverviewOf(profiles, std::move(totals), balance);
 }
 
 namespace detail {
 
 AdminAccountingOverview accountingOverviewOf(const std::optional<QList<AdminPlayerProfileData>>& players,
-                                             const std::optional<QList<AccountingTransactionEntry>>& transactions,
+                                             std::optional<AdminAccountingTransactionTotals> transactions,
                                              double openingBalance)
 {
     if (!players || !transactions) {
         return AdminAccountingOverview(); // the failure is logged by its read
     }
     try {
-        return buildAdminAccountingOverview(*players, *transactions, openingBalance, Clock::now());
+        return buildAdminAccountingOverview(*players, std::move(*transactions), openingBalance);
     } catch (...) {
         logFailure(lcUi(), "building the accounting overview", std::current_exception());
         return AdminAccountingOverview();
@@ -192,30 +230,31 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     auto meetings = loadDashboardCalendarEvents(api);
     auto users = safeRead(readUsers(api), "reading the users for the statistics");
     auto players = safeRead(readPlayerProfiles(api), "reading the players for the statistics");
-    auto transactions = safeRead(api.getAccountingTransactions(), "reading the accounting transactions");
+    auto transactions = safeRead(readTransactionTotals(api), "reading the accounting transactions");
     auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
     auto teams = safeRead(readTeams(api), "reading the teams for the statistics");
     auto events = safeRead(readEvents(api), "reading the events for the statistics");
     auto requests = safeRead(api.getAccessRequests(), "reading the access requests for the statistics");
-    auto messages = safeRead(api.getSupportMessages(QStringLiteral("all")),
-                             "reading the support messages for the statistics");
+    auto unreadSupport = safeRead(readUnreadSupportCount(api, signedInUid),
+                                  "reading the support messages for the statistics");
 
     detail::AdminDesktopStatsSources sources;
     sources.users = co_await std::move(users);
     sources.players = co_await std::move(players);
-    const auto entries = co_await std::move(transactions);
+    auto totals = co_await std::move(transactions);
     const double balance = (co_await std::move(openingBalance)).value_or(0.0);
     sources.teams = co_await std::move(teams);
     sources.events = co_await std::move(events);
     sources.accessRequests = co_await std::move(requests);
-    sources.supportMessages = co_await std::move(messages);
+    sources.unreadSupportMessages = co_await std::move(unreadSupport);
     auto meetingList = co_await std::move(meetings);
-    // The overview and the counters go through every transaction and every player: worked out on
-    // the thread pool, so that the figures' arrival does not hold the interface up.
-    auto work = [sources = std::move(sources), entries, balance, meetingList = std::move(meetingList),
-                 signedInUid]() mutable {
-        AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, entries, balance);
-        return detail::buildAdminDesktopStats(std::move(meetingList), std::move(overview), sources, signedInUid);
+    // The licence payments and the counters go through every player: worked out on the thread
+    // pool, so that the figures' arrival does not hold the interface up (the transactions' totals
+    // were worked out as they arrived).
+    auto work = [sources = std::move(sources), totals = std::move(totals), balance,
+                 meetingList = std::move(meetingList)]() mutable {
+        AdminAccountingOverview overview = detail::accountingOverviewOf(sources.players, std::move(totals), balance);
+        return detail::buildAdminDesktopStats(std::move(meetingList), std::move(overview), sources);
     };
     co_return co_await runOffThread(std::move(work));
 }

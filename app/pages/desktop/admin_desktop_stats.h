@@ -36,9 +36,13 @@ bool hasCertificateIssue(const AdminPlayerProfileData& player, QDate today);
 // hasCertificateIssue for every player, in the order of `players` (each distinct date read once).
 QList<bool> certificateIssuesOf(const QList<AdminPlayerProfileData>& players, QDate today);
 // The three player counters from one list of players.
-int countIncompleteProfiles(const QList<AdminPlayerProfileData>& players);
-int countCertificateIssues(const QList<AdminPlayerProfileData>& players);
-int countPendingPayments(const QList<AdminPlayerProfileData>& players);
+struct PlayerCounters {
+    int incompleteProfiles = 0;
+    int certificateIssues = 0;
+    int pendingPayments = 0;
+};
+// A club's whole list is counted in slices side by side.
+PlayerCounters countPlayers(const QList<AdminPlayerProfileData>& players, QDate today);
 
 // The lists behind the counters, each absent when its read failed.
 struct AdminDesktopStatsSources {
@@ -47,15 +51,18 @@ struct AdminDesktopStatsSources {
     std::optional<QList<CustomTeamEntry>> teams;
     std::optional<QList<EventEntry>> events;
     std::optional<QList<AccessRequestEntry>> accessRequests;
-    std::optional<QList<SupportMessageEntry>> supportMessages;
+    std::optional<int> unreadSupportMessages; // unreadSupportCountOf the messages read
 };
 // The record from the month's meetings, the overview and the lists read; a missing list counts 0.
 AdminDesktopStats buildAdminDesktopStats(QList<DashboardCalendarEventSummary> meetings,
                                          AdminAccountingOverview overview,
-                                         const AdminDesktopStatsSources& sources, const QString& signedInUid);
+                                         const AdminDesktopStatsSources& sources);
+// The unread support conversations of `signedInUid` among `messages`; 0 when the preferences that
+// hold the seen stamps cannot be read.
+int unreadSupportCountOf(const QList<SupportMessageEntry>& messages, const QString& signedInUid);
 // The overview from the lists read (all-zero when the players or the transactions are missing).
 AdminAccountingOverview accountingOverviewOf(const std::optional<QList<AdminPlayerProfileData>>& players,
-                                             const std::optional<QList<AccountingTransactionEntry>>& transactions,
+                                             std::optional<AdminAccountingTransactionTotals> transactions,
                                              double openingBalance);
 
 } // namespace detail
