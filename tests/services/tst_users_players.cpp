@@ -1,5 +1,6 @@
 // Users and players: record reading rules and the exact requests of every operation.
 
+#include "core/in_slices.h"
 #include "services/api/api_service.h"
 #include "services/api/json_read.h"
 #include "services/net/app_error.h"
@@ -7,6 +8,7 @@
 #include "support/await_task.h"
 #include "support/sim_fixture.h"
 
+#include <QSet>
 #include <QtTest>
 #include <algorithm>
 
@@ -212,8 +214,8 @@ private Q_SLOTS:
                  0);
     }
 
-    // Equal values of one list are one text in memory (a large club holds thousands of each);
-    // the values themselves are unchanged.
+    // Equal values of one list are one text in memory (a large club holds thousands of each; a
+    // list read in slices side by side holds one per slice); the values themselves are unchanged.
     void playersOfOneListShareRepeatedTexts()
     {
         const QByteArray text = R"({"players": [
@@ -252,8 +254,8 @@ private Q_SLOTS:
         }
 
         // A large list (read with a parser of its own, in slices side by side) reads the same, in
-        // the same order, and shares the same way; a player without a last name is left out in
-        // every slice.
+        // the same order, and shares within each slice (one text per slice at most); a player
+        // without a last name is left out in every slice.
         QByteArray large = R"({"players": [)";
         for (int i = 0; i < 2000; ++i) {
             large += (i ? "," : "") +
@@ -275,7 +277,11 @@ private Q_SLOTS:
         }
         QCOMPARE(fast.players.last().firstName, QStringLiteral("Zoé 1999"));
         QCOMPARE(fast.players.last().address, tree.players.last().address);
-        QCOMPARE(fast.players[0].city.constData(), fast.players.last().city.constData());
+        QSet<const QChar*> cityTexts;
+        for (const PlayerEntry& player : fast.players) {
+            cityTexts.insert(player.city.constData());
+        }
+        QVERIFY(cityTexts.size() <= qsizetype(in_slices::kMaxSlices));
         // Read in place when its block has room after the text (as the HTTP client leaves it), and
         // copied first when the only free room is before it.
         QByteArray roomAfter = large;

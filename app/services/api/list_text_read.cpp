@@ -107,6 +107,14 @@ std::optional<QString> textForm(simdjson::dom::element value)
 
 std::optional<QString> RepeatedTexts::textForm(simdjson::dom::element value)
 {
+    if (value.type() == simdjson::dom::element_type::INT64) {
+        const int64_t number = value.get_int64().value_unsafe();
+        auto it = m_integers.find(number);
+        if (it == m_integers.end()) {
+            it = m_integers.emplace(number, QString::number(number)).first;
+        }
+        return it->second;
+    }
     if (value.type() != simdjson::dom::element_type::STRING) {
         return json::simd::textForm(value);
     }

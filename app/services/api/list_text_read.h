@@ -42,6 +42,7 @@ private:
 #ifdef ZELK_HAVE_SIMDJSON
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <simdjson.h>
@@ -106,11 +107,12 @@ std::optional<QString> textForm(simdjson::dom::element value);
 // than the document.
 class RepeatedTexts {
 public:
-    // textForm(value), the same text again for a string already seen.
+    // textForm(value), the same text again for a string or a whole number already seen.
     std::optional<QString> textForm(simdjson::dom::element value);
 
 private:
     std::unordered_map<std::string_view, QString> m_texts;
+    std::unordered_map<int64_t, QString> m_integers;
 };
 
 // json::number of a value.

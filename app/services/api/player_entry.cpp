@@ -198,13 +198,11 @@ PlayersResponse PlayersResponse::fromJsonText(const QByteArray& utf8)
         // that is not JSON with its own format error.
         return fromJson(json::parse(utf8));
     }
+    // The values many players have in common are one text per slice: sharing them again over the
+    // joined list would save a few kilobytes for a pass of some milliseconds over every player, at
+    // the end of the read, when the list is awaited.
     PlayersResponse response;
     response.players = in_slices::joinedSlices<PlayerEntry>(document.listUnder("players"), readSlice);
-    // Shared over the whole list once its slices are joined.
-    json::SharedTexts shared;
-    for (PlayerEntry& player : response.players) {
-        shareRepeated(shared, player);
-    }
     return response;
 }
 #else
