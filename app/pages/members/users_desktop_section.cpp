@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace detail {
@@ -421,9 +422,9 @@ QCoro::Task<> UsersDesktopSection::preparePages(int pageCount)
     constexpr int kPagesPerTurn = 40;
     QPointer<UsersDesktopSection> self(this);
     co_await build();
-    while (self && self->isBuilt() && self->m_table->pager()->pageCount() + kPagesPerTurn < pageCount) {
+    while (self && self->isBuilt() && self->m_table->pager()->pageCount() < pageCount) {
         Pager* pager = self->m_table->pager();
-        pager->setPages(pager->pageCount() + kPagesPerTurn, pager->currentPage());
+        pager->setPages(std::min(pager->pageCount() + kPagesPerTurn, pageCount), pager->currentPage());
         co_await nextLoopTurn();
     }
 }

@@ -127,7 +127,8 @@ public:
     QCoro::Task<> build();
     bool isBuilt() const { return m_columns != nullptr; }
     // Makes the table's page buttons up to `pageCount` a share per turn, while the loading card
-    // still shows: every page has its button, and a club has hundreds of pages.
+    // still shows: every page has its button, and a club has hundreds of pages. All of them are
+    // made here, so that filling the first page makes none.
     QCoro::Task<> preparePages(int pageCount);
 
     void present(const UsersSectionState& state);
