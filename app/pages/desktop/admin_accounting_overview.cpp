@@ -48,11 +48,6 @@ private:
     QList<AdminAccountingCategoryAmount> m_entries;
 };
 
-bool sameMonth(const QDate& a, const QDate& b)
-{
-    return a.year() == b.year() && a.month() == b.month();
-}
-
 } // namespace
 
 const AdminAccountingOverview& AdminAccountingOverview::empty()
@@ -228,9 +223,6 @@ AdminAccountingTransactionTotals totalAccountingTransactions(const QList<Account
                 flow.expenses += transactions.at(i).amount;
             }
         }
-        if (sameMonth(start.date(), today)) {
-            totals.currentMonthFlow = totals.monthlyFlows.size();
-        }
         totals.monthlyFlows.append(flow);
     }
 
@@ -289,8 +281,9 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
     overview.expenseCategories = std::move(totals.expenseCategories);
     overview.revenueCategories = revenue.sorted(true);
     overview.monthlyFlows = std::move(totals.monthlyFlows);
-    if (totals.currentMonthFlow >= 0 && totals.currentMonthFlow < overview.monthlyFlows.size()) {
-        overview.monthlyFlows[totals.currentMonthFlow].income += licenceRevenue;
+    // The licence payments count in the current month, the last of the six.
+    if (!overview.monthlyFlows.isEmpty()) {
+        overview.monthlyFlows.last().income += licenceRevenue;
     }
     overview.transactions = std::move(totals.transactions);
     return overview;

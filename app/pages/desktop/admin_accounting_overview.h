@@ -62,8 +62,7 @@ struct AdminAccountingTransactionTotals {
     double monthExpenses = 0.0;
     QList<AdminAccountingCategoryAmount> revenueByLabel;    // in the order the labels first appear
     QList<AdminAccountingCategoryAmount> expenseCategories; // largest first
-    QList<AdminAccountingMonthlyFlow> monthlyFlows;         // six months, oldest first
-    qsizetype currentMonthFlow = -1;                        // the flow of now's month
+    QList<AdminAccountingMonthlyFlow> monthlyFlows;         // six months ending with now's, oldest first
     QList<AccountingTransactionEntry> transactions;         // newest first
 };
 AdminAccountingTransactionTotals totalAccountingTransactions(const QList<AccountingTransactionEntry>& transactions,
