@@ -8,6 +8,7 @@
 #include "ui/assets.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QGuiApplication>
@@ -451,7 +452,7 @@ QWidget* AuthGate::buildUnverifiedScreen()
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(20);
 
-    auto* message = new QLabel(QStringLiteral("Verification du compte impossible."), screen);
+    auto* message = new TextLabel(QStringLiteral("Verification du compte impossible."), screen);
     message->setObjectName(QStringLiteral("accessUnverifiedMessage"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);

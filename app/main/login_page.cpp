@@ -6,6 +6,7 @@
 #include "ui/assets.h"
 #include "ui/icons.h"
 #include "ui/progress_ring.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -148,7 +149,7 @@ protected:
 
 QLabel* whiteLabel(const QString& text, int pixelSize, int weight, qreal opacity, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
@@ -266,7 +267,7 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     column->setSpacing(0);
     column->addStretch(1);
 
-    auto* logo = new QLabel(content);
+    auto* logo = new TextLabel(content);
     logo->setObjectName(QStringLiteral("loginLogo"));
     const QImage picture = assets::image(QString::fromLatin1(assets::kLogo));
     if (!picture.isNull()) {
@@ -340,7 +341,7 @@ LoginPage::LoginPage(AuthService authService, std::function<void()> onContinueAs
     connect(m_passwordField->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { m_passwordField->lineEdit()->clearFocus(); });
 
-    m_errorBox = new QLabel(card);
+    m_errorBox = new TextLabel(card);
     m_errorBox->setObjectName(QStringLiteral("loginError"));
     m_errorBox->setWordWrap(true);
     m_errorBox->setAlignment(Qt::AlignCenter);

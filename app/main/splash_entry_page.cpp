@@ -11,6 +11,7 @@
 #include "ui/card_shadow.h"
 #include "ui/icons.h"
 #include "ui/progress_ring.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QFuture>
@@ -69,7 +70,7 @@ SplashEntryPage::SplashEntryPage(QWidget* parent)
     auto* column = new QVBoxLayout(splash);
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(24);
-    auto* crest = new QLabel(splash);
+    auto* crest = new TextLabel(splash);
     crest->setObjectName(QStringLiteral("splashCrest"));
     const qreal dpr = devicePixelRatioF();
     QImage shown;

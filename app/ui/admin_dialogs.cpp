@@ -1,6 +1,7 @@
 #include "ui/admin_dialogs.h"
 
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemView>
@@ -31,7 +32,7 @@ QString glyphText(char16_t glyph)
 
 QLabel* makeIconLabel(char16_t glyph, int pixelSize, QColor color, QWidget* parent)
 {
-    auto* label = new QLabel(glyphText(glyph), parent);
+    auto* label = new TextLabel(glyphText(glyph), parent);
     label->setFont(::icons::font(pixelSize));
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
@@ -426,14 +427,14 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = new QLabel(title, this);
+    m_title = new TextLabel(title, this);
     m_title->setProperty("textStyle", "dialogTitle");
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(24);
     titleFont.setWeight(QFont::Bold);
     m_title->setFont(titleFont);
     m_title->setWordWrap(true);
-    m_subtitle = new QLabel(subtitle, this);
+    m_subtitle = new TextLabel(subtitle, this);
     m_subtitle->setProperty("textStyle", "dialogSubtitle");
     QFont subtitleFont = m_subtitle->font();
     subtitleFont.setPixelSize(14);
@@ -490,7 +491,7 @@ AdminDialogFrame::AdminDialogFrame(char16_t iconGlyph, const QString& title, con
 QLabel* AdminDialogFrame::errorLine()
 {
     if (m_errorLine == nullptr) {
-        m_errorLine = new QLabel(this);
+        m_errorLine = new TextLabel(this);
         m_errorLine->setProperty("textStyle", "dialogError");
         m_errorLine->setWordWrap(true);
         m_errorLine->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "ui/admin_time_picker_dialog.h"
 
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ AdminTimePickerDialog::AdminTimePickerDialog(const QString& title, const QString
     row->setSpacing(14);
     row->addStretch(1);
     m_hours = makeTimeBox(23, shown.hour(), QStringLiteral("Heures"), row, this);
-    auto* colon = new QLabel(QStringLiteral(":"), this);
+    auto* colon = new TextLabel(QStringLiteral(":"), this);
     colon->setProperty("textStyle", "timeColon");
     row->addWidget(colon);
     m_minutes = makeTimeBox(59, shown.minute(), QStringLiteral("Minutes"), row, this);

@@ -2,6 +2,7 @@
 
 #include "ui/icons.h"
 #include "ui/progress_ring.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -13,9 +14,9 @@ BusyButton::BusyButton(const QString& iconName, const QString& label, QWidget* p
     , m_iconName(iconName)
     , m_label(label)
     , m_fill(theme::clubRed)
-    , m_icon(new QLabel(this))
+    , m_icon(new TextLabel(this))
     , m_ring(new ProgressRing(this))
-    , m_text(new QLabel(label, this))
+    , m_text(new TextLabel(label, this))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(50);

@@ -29,6 +29,11 @@ void CardFrame::setColors(const QColor& background, const QColor& border)
 {
     m_background = background;
     m_border = border;
+    if (auto* shadow = qobject_cast<CardShadow*>(graphicsEffect())) {
+        ShadowLook look = shadow->look();
+        look.opaqueSurface = m_background.isValid() && m_background.alpha() == 255;
+        shadow->setLook(look);
+    }
     update();
 }
 
@@ -50,7 +55,8 @@ void CardFrame::setShadow(bool enabled)
         setGraphicsEffect(nullptr);
         return;
     }
-    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius)});
+    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius),
+                              m_background.isValid() && m_background.alpha() == 255});
 }
 
 void CardFrame::paintEvent(QPaintEvent*)

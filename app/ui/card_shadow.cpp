@@ -108,8 +108,19 @@ QPixmap sliceSample(QSize size, const ShadowLook& look, qreal ratio)
     return cachedPixmap(key, [&] { return renderShadow(sample, look, ratio); });
 }
 
-// Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices.
-void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, const ShadowLook& look)
+// Whether the centre slice lies wholly under the surface, inside the straight part of its
+// outline: the shadow is offset by less than its blur (and the margin's few extra pixels), so
+// the centre stays clear of the surface's rounded corners.
+bool centreHidden(const ShadowLook& look)
+{
+    const qreal reach = look.blurRadius + 4;
+    return look.opaqueSurface && std::abs(look.offset.x()) <= reach && std::abs(look.offset.y()) <= reach;
+}
+
+// Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices, the
+// centre one unless `withCentre` is false.
+void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, const ShadowLook& look,
+                bool withCentre = true)
 {
     const qreal ratio = sample.devicePixelRatio();
     const qreal margin = sliceMargin(look);
@@ -119,6 +130,9 @@ void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, co
     const qreal sourceY[] = {0, margin * ratio, sample.height() - margin * ratio, qreal(sample.height())};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1 && !withCentre) {
+                continue;
+            }
             painter->drawPixmap(QRectF(QPointF(targetX[column], targetY[row]),
                                        QPointF(targetX[column + 1], targetY[row + 1])),
                                 sample,
@@ -204,7 +218,8 @@ void CardShadow::draw(QPainter* painter)
     if (!size.isEmpty() && m_look.color.alpha() != 0) {
         // A card of a new size costs no new image unless it is too small for slices.
         if (const QPixmap sample = sliceSample(size, m_look, ratio); !sample.isNull()) {
-            drawSlices(painter, shadowArea(size, m_look).translated(source.topLeft()), sample, m_look);
+            drawSlices(painter, shadowArea(size, m_look).translated(source.topLeft()), sample, m_look,
+                       !centreHidden(m_look));
         } else {
             painter->drawPixmap(source.topLeft() + shadowOrigin(m_look), shadowImage(size, m_look, ratio));
         }

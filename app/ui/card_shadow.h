@@ -14,18 +14,22 @@ struct ShadowLook {
     QPointF offset;        // of the shadow from the surface
     qreal blurRadius = 0;  // as QGraphicsDropShadowEffect counts it
     qreal cornerRadius = 0; // of the surface's outline (half the side for a disc)
+    // The surface paints every pixel inside its outline opaquely, so the middle of its shadow never
+    // shows and is not drawn (the largest part of a card's shadow).
+    bool opaqueSurface = false;
 
     friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
 };
 
-// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, centre)
+// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, centre,
+// the centre left out under an opaque surface)
 // from the blurred shadow of a small surface of the same look, made once and shared by every
 // widget of that look whatever its size (a widget too small for slices has a whole image made once
 // for its size); the widget itself is painted straight onto the window, as without a shadow. A
 // drop-shadow effect would instead draw the widget into an image of its own and blur it at every
 // repaint, which holds the interface up for tens of milliseconds on a page of cards.
 //
-//   CardShadow::attach(card, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, 16});
+//   CardShadow::attach(card, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, 16, true});
 class CardShadow : public QGraphicsEffect {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/confirm_dialog.h"
 
 #include "ui/overlay_dialog.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -16,11 +17,11 @@ ConfirmDialog::ConfirmDialog(const QString& title, const QString& text, const QS
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(32, 30, 32, 26);
     column->setSpacing(12);
-    m_title = new QLabel(title, this);
+    m_title = new TextLabel(title, this);
     m_title->setObjectName(QStringLiteral("confirmationTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
-    m_text = new QLabel(text, this);
+    m_text = new TextLabel(text, this);
     m_text->setObjectName(QStringLiteral("confirmationText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWordWrap(true);

@@ -25,6 +25,15 @@ void ElidedLabel::setMaximumLines(int lines)
 
 ElidedLabel::Lines ElidedLabel::linesFor(int width) const
 {
+    if (m_laidOut.width != width || m_laidOut.maximumLines != m_maximumLines || m_laidOut.text != text()
+        || m_laidOut.font != font()) {
+        m_laidOut = {width, m_maximumLines, text(), font(), layOut(width)};
+    }
+    return m_laidOut.lines;
+}
+
+ElidedLabel::Lines ElidedLabel::layOut(int width) const
+{
     const QString whole = text();
     const QFontMetrics metrics = fontMetrics();
     Lines out;
@@ -128,8 +137,19 @@ void ElidedLabel::paintEvent(QPaintEvent*)
         top = box.top() + (box.height() - used) / 2;
     }
     const int horizontal = static_cast<int>(alignment() & Qt::AlignHorizontal_Mask);
+    // Each line is kept laid out while it reads the same (TextLine), when it can be.
+    m_drawn.resize(lines.size());
     for (int i = 0; i < count; ++i) {
         const QRect lineBox(box.left(), top + i * lineHeight, box.width(), lineHeight);
-        painter.drawText(lineBox, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+        const QString& line = lines.at(i);
+        if (!TextLine::suits(line) || layoutDirection() != Qt::LeftToRight) {
+            painter.drawText(lineBox, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, line);
+            continue;
+        }
+        if (!m_drawn[i]) {
+            m_drawn[i] = std::make_unique<TextLine>();
+        }
+        m_drawn[i]->setText(line, font(), this);
+        m_drawn[i]->draw(&painter, lineBox, horizontal | Qt::AlignVCenter);
     }
 }

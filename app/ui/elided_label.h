@@ -1,7 +1,12 @@
 #pragma once
 
+#include "ui/text_line.h"
+
 #include <QLabel>
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 // A label that cuts its text with an ellipsis when it gets less room than the text needs (names
 // in table cells, titles in narrow cards, the club's name in the sidebar). On one line by default;
@@ -37,8 +42,20 @@ private:
         QStringList lines;
         bool cut = false;
     };
-    // The text laid out on lines of `width` pixels, at most maximumLines() of them.
+    // The text laid out on lines of `width` pixels, at most maximumLines() of them; kept for the
+    // last width, text and font asked (every repaint asks again).
     Lines linesFor(int width) const;
+    Lines layOut(int width) const;
 
     int m_maximumLines = 1;
+    struct LaidOut {
+        int width = -1;
+        int maximumLines = 0;
+        QString text;
+        QFont font;
+        Lines lines;
+    };
+    mutable LaidOut m_laidOut;
+    // The lines as last drawn.
+    std::vector<std::unique_ptr<TextLine>> m_drawn;
 };

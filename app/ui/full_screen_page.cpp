@@ -4,6 +4,7 @@
 #include "ui/icon_button.h"
 #include "ui/progress_ring.h"
 #include "ui/navigator.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ void paintClubPageBackground(QPainter& painter, const QRect& rect)
 FullScreenPage::FullScreenPage(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_back(makeBarButton(QStringLiteral("arrow_back"), QStringLiteral("Retour"), this))
-    , m_title(new QLabel(title, this))
+    , m_title(new TextLabel(title, this))
     , m_bar(new QHBoxLayout)
     , m_column(new QVBoxLayout(this))
 {

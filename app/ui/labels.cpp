@@ -1,6 +1,7 @@
 #include "ui/labels.h"
 
 #include "ui/icons.h"
+#include "ui/text_label.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -11,7 +12,7 @@ namespace labels {
 
 QLabel* text(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     style(label, pixelSize, weight, color);
     return label;
@@ -47,7 +48,7 @@ void fitText(QLabel* label, int pixelSize, int width)
 
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     if (!name.isEmpty()) {
         setIcon(label, name, color, size);
     }

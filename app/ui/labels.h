@@ -18,7 +18,7 @@ class QWidget;
 //   column->addWidget(labels::divider(theme::cardBorder));
 namespace labels {
 
-// A plain-text label.
+// A plain-text label (a TextLabel: a line of it is laid out once, not at every repaint).
 QLabel* text(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
              QWidget* parent = nullptr);
 // Gives `label` that size, weight and colour (for labels of other kinds, such as ElidedLabel).

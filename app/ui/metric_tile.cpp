@@ -1,6 +1,7 @@
 #include "ui/metric_tile.h"
 
 #include "ui/labels.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -13,10 +14,10 @@ MetricTile::MetricTile(const QString& caption, Size size, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(size == Size::Large ? 2 : 0);
-    m_value = new QLabel(QStringLiteral("0"), this);
+    m_value = new TextLabel(QStringLiteral("0"), this);
     m_value->setTextFormat(Qt::PlainText);
     m_value->setObjectName(QStringLiteral("metricValue"));
-    m_captionLabel = new QLabel(caption, this);
+    m_captionLabel = new TextLabel(caption, this);
     m_captionLabel->setTextFormat(Qt::PlainText);
     m_captionLabel->setObjectName(QStringLiteral("metricCaption"));
     if (size == Size::Large) {

@@ -1,5 +1,6 @@
 #include "ui/outlined_field.h"
 
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QAbstractItemView>
@@ -12,7 +13,7 @@
 
 OutlinedField::OutlinedField(const QString& label, QWidget* editor, QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(label, this))
+    , m_label(new TextLabel(label, this))
     , m_editor(editor)
 {
     auto* column = new QVBoxLayout(this);

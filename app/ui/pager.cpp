@@ -2,6 +2,7 @@
 
 #include "core/paging.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ void Pager::setPages(int count, int current)
 QWidget* Pager::makeEntry(int page)
 {
     if (page == 0) {
-        auto* gap = new QLabel(QStringLiteral("..."), this);
+        auto* gap = new TextLabel(QStringLiteral("..."), this);
         gap->setObjectName(QStringLiteral("pageGap"));
         gap->setAlignment(Qt::AlignCenter);
         gap->setFixedSize(m_side, m_side);

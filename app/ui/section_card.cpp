@@ -1,5 +1,6 @@
 #include "ui/section_card.h"
 
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -7,7 +8,7 @@
 
 SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget* parent)
     : CardFrame(parent)
-    , m_title(new QLabel(title, this))
+    , m_title(new TextLabel(title, this))
     , m_body(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("sectionCard"));
@@ -21,7 +22,7 @@ SectionCard::SectionCard(const QString& title, const QString& subtitle, QWidget*
     m_title->setProperty("textStyle", "sectionCardTitle");
     column->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        m_subtitle = new QLabel(subtitle, this);
+        m_subtitle = new TextLabel(subtitle, this);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setWordWrap(true);
         m_subtitle->setProperty("textStyle", "sectionCardSubtitle");

@@ -1,5 +1,6 @@
 #include "ui/snack_bar_host.h"
 
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ int& durationOverride()
 SnackBarHost::SnackBarHost(QWidget* anchor)
     : QWidget(anchor)
     , m_anchor(anchor)
-    , m_label(new QLabel(this))
+    , m_label(new TextLabel(this))
     , m_timer(new QTimer(this))
 {
     setAttribute(Qt::WA_StyledBackground, false);

@@ -1,6 +1,7 @@
 // The shared pieces that let screens fit narrow windows: the elided label (one or more lines, the
 // whole text on hover), the table card's footer and column widths, the main and side columns that
-// stack, and where menus open.
+// stack, and where menus open; and the labels that keep their line laid out, drawn to the pixel as
+// Qt draws them.
 
 #include "core/paging.h"
 #include "support/wait.h"
@@ -9,12 +10,15 @@
 #include "ui/pager.h"
 #include "ui/paged_table_card.h"
 #include "ui/popup_placement.h"
+#include "ui/text_label.h"
+#include "ui/text_line.h"
 #include "ui/theme.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +38,23 @@ std::unique_ptr<ElidedLabel> labelOf(const QString& text, int width, int lines =
     label->setMaximumLines(lines);
     label->resize(width, label->heightForWidth(width) > 0 ? label->heightForWidth(width) : 20);
     return label;
+}
+
+// `draw` run on a white picture of `size`.
+template <typename Draw>
+QImage drawnOnWhite(QSize size, Draw draw)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QColor(0x1F, 0x29, 0x37));
+    draw(painter);
+    return image;
+}
+
+QImage grabbed(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 int advance(const QLabel& label, const QString& text)
@@ -123,6 +144,121 @@ private Q_SLOTS:
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
         QVERIFY(label->isElided());
         QCOMPARE(label->effectiveToolTip(), text);
+    }
+
+    // A kept line lands on the same pixels as drawText, however it is aligned, in a box larger or
+    // smaller than the text (clipped then), at any size and weight.
+    void textLineDrawsAsDrawText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        const QString name = QStringLiteral("Assemblée générale 2026");
+        const int vCenter = Qt::AlignVCenter;
+        QTest::newRow("left, centred height") << name << int(Qt::AlignLeft) + vCenter << QRect(3, 2, 220, 25) << 13 << false;
+        QTest::newRow("right") << name << int(Qt::AlignRight) + vCenter << QRect(3, 2, 221, 24) << 13 << false;
+        QTest::newRow("centre, odd room") << name << int(Qt::AlignCenter) << QRect(0, 0, 229, 31) << 14 << true;
+        QTest::newRow("top") << QStringLiteral("+58 448 €") << int(Qt::AlignLeft | Qt::AlignTop) << QRect(5, 5, 200, 30) << 26 << true;
+        QTest::newRow("bottom right") << QStringLiteral("Voir tout >") << int(Qt::AlignRight | Qt::AlignBottom) << QRect(0, 0, 150, 29) << 12 << false;
+        QTest::newRow("narrower: clipped") << name << int(Qt::AlignLeft) + vCenter << QRect(10, 0, 60, 24) << 13 << false;
+        QTest::newRow("lower: clipped") << name << int(Qt::AlignHCenter) + vCenter << QRect(0, 4, 230, 9) << 15 << false;
+        QTest::newRow("one glyph") << QStringLiteral("7") << int(Qt::AlignCenter) << QRect(0, 0, 33, 33) << 13 << true;
+    }
+
+    void textLineDrawsAsDrawText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(QRect, box);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFont font = QApplication::font();
+        font.setPixelSize(pixelSize);
+        font.setBold(bold);
+        QVERIFY(TextLine::suits(text));
+        const QImage expected = drawnOnWhite(QSize(240, 40), [&](QPainter& painter) {
+            painter.setFont(font);
+            painter.drawText(box, alignment, text);
+        });
+        TextLine line;
+        const QImage drawn = drawnOnWhite(QSize(240, 40), [&](QPainter& painter) {
+            line.setText(text, font, painter.device());
+            line.draw(&painter, box, alignment);
+        });
+        QCOMPARE(drawn, expected);
+        // Drawn again from the kept layout.
+        QCOMPARE(drawnOnWhite(QSize(240, 40), [&](QPainter& painter) { line.draw(&painter, box, alignment); }), expected);
+    }
+
+    void textLineTakesOnlyPlainSingleLines()
+    {
+        QVERIFY(TextLine::suits(QStringLiteral("Valider les dossiers")));
+        for (const QString& text : {QString(), QStringLiteral(" Effectif"), QStringLiteral("Effectif "),
+                                    QStringLiteral("Ligne\nsuivante"), QStringLiteral("a\tb"),
+                                    QStringLiteral("\u0645\u0631\u062D\u0628\u0627")}) {
+            QVERIFY2(!TextLine::suits(text), qPrintable(text));
+        }
+    }
+
+    // Styled by the application's style sheet as every label is, a label that keeps its line shows
+    // what a QLabel shows, also after its text or font change; the labels it leaves to QLabel still
+    // show the same.
+    void textLabelShowsWhatQLabelShows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<QByteArray>("textStyle");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("drawsItself");
+        const QString text = QStringLiteral("Effectif Total");
+        QTest::newRow("plain") << text << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << QByteArray() << true << true;
+        QTest::newRow("right, margin") << text << int(Qt::AlignRight | Qt::AlignVCenter) << 3 << QByteArray() << true << true;
+        QTest::newRow("centred, styled") << text << int(Qt::AlignCenter) << 0 << QByteArray("sectionCardTitle") << true << true;
+        QTest::newRow("disabled") << text << int(Qt::AlignLeft | Qt::AlignVCenter) << 0 << QByteArray() << false << false;
+        QTest::newRow("two lines") << QStringLiteral("Effectif\nTotal") << int(Qt::AlignLeft) << 0 << QByteArray() << true << false;
+        QTest::newRow("leading space") << QStringLiteral("  Effectif") << int(Qt::AlignLeft) << 0 << QByteArray() << true << false;
+    }
+
+    void textLabelShowsWhatQLabelShows()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(int, margin);
+        QFETCH(QByteArray, textStyle);
+        QFETCH(bool, enabled);
+        QFETCH(bool, drawsItself);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QLabel* labels[] = {new QLabel(text), new TextLabel(text)};
+        for (QLabel* label : labels) {
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::Alignment(alignment));
+            label->setMargin(margin);
+            label->setEnabled(enabled);
+            label->setFixedSize(180, 40);
+            if (!textStyle.isEmpty()) {
+                label->setProperty("textStyle", textStyle);
+            }
+            QFont f = label->font();
+            f.setPixelSize(15);
+            label->setFont(f);
+            layout->addWidget(label);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* kept = static_cast<TextLabel*>(labels[1]);
+        QCOMPARE(kept->drawsItsLine(), drawsItself);
+        QCOMPARE(grabbed(*kept), grabbed(*labels[0]));
+        for (QLabel* label : labels) {
+            label->setText(text.isEmpty() ? text : text + QStringLiteral(" 2026"));
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+        }
+        QCOMPARE(grabbed(*kept), grabbed(*labels[0]));
     }
 
     // The range text and the page buttons side by side while both fit, else the buttons under the

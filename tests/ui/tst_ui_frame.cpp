@@ -499,12 +499,16 @@ void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow_data()
     QTest::addColumn<int>("radius");
     QTest::addColumn<int>("blur");
     QTest::addColumn<int>("drop");
-    QTest::newRow("odd sides") << QSize(241, 141) << 16 << 24 << 6;
-    QTest::newRow("wide and low") << QSize(900, 150) << 20 << 24 << 6;
-    QTest::newRow("narrow and tall") << QSize(151, 500) << 16 << 24 << 6;
-    QTest::newRow("small blur, odd height") << QSize(200, 81) << 12 << 12 << 4;
-    QTest::newRow("too small for slices") << QSize(90, 60) << 20 << 24 << 6;
-    QTest::newRow("disc") << QSize(40, 40) << 20 << 12 << 2;
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("odd sides") << QSize(241, 141) << 16 << 24 << 6 << false;
+    QTest::newRow("wide and low") << QSize(900, 150) << 20 << 24 << 6 << false;
+    QTest::newRow("narrow and tall") << QSize(151, 500) << 16 << 24 << 6 << false;
+    QTest::newRow("small blur, odd height") << QSize(200, 81) << 12 << 12 << 4 << false;
+    QTest::newRow("too small for slices") << QSize(90, 60) << 20 << 24 << 6 << false;
+    QTest::newRow("disc") << QSize(40, 40) << 20 << 12 << 2 << false;
+    // Under an opaque card the middle of the shadow is left out: nothing shows the difference.
+    QTest::newRow("opaque, odd sides") << QSize(241, 141) << 16 << 24 << 6 << true;
+    QTest::newRow("opaque, small blur") << QSize(200, 81) << 12 << 12 << 4 << true;
 }
 
 // Whatever the card's size (drawn in slices, or whole when small), its shadow looks as the
@@ -515,7 +519,8 @@ void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow()
     QFETCH(int, radius);
     QFETCH(int, blur);
     QFETCH(int, drop);
-    const ShadowLook look{QColor(0, 0, 0, 90), QPointF(0, drop), qreal(blur), qreal(radius)};
+    QFETCH(bool, opaque);
+    const ShadowLook look{QColor(0, 0, 0, 90), QPointF(0, drop), qreal(blur), qreal(radius), opaque};
     const QImage cached = shadowedCard([&look](CardFrame* card) { CardShadow::attach(card, look); }, size, radius);
     const QImage effect = shadowedCard(
         [&look](CardFrame* card) {
@@ -543,6 +548,10 @@ void TestUiFrame::cardShadowFollowsTheCard()
     card.setCornerRadius(28);
     QCOMPARE(shadow->look().cornerRadius, 28.0);
     QCOMPARE(shadow->boundingRectFor(QRectF(0, 0, 100, 50)), QRectF(-24, -18, 148, 98));
+    // Its middle is drawn only under a translucent card.
+    QVERIFY(shadow->look().opaqueSurface);
+    card.setColors(QColor(255, 255, 255, 128), QColor());
+    QVERIFY(!shadow->look().opaqueSurface);
     card.setShadow(false);
     QVERIFY(card.graphicsEffect() == nullptr);
 }

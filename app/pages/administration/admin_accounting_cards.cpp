@@ -6,6 +6,7 @@
 #include "ui/labels.h"
 #include "ui/ratio_bar.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ void decorateAccountingCard(CardFrame* card)
 // A plain-text label styled by the rule of zelk.qss for its object name.
 QLabel* accountingLabel(const QString& text, const QString& objectName, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -90,7 +91,7 @@ AccountingMetricCard::AccountingMetricCard(const Look& look, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
-    auto* tile = new QLabel(this);
+    auto* tile = new TextLabel(this);
     tile->setObjectName(QStringLiteral("metricCardIcon"));
     tile->setFixedSize(46, 46);
     tile->setAlignment(Qt::AlignCenter);
@@ -316,7 +317,7 @@ RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
     auto* amountTitle =
         accountingLabel(QStringLiteral("Montant"), QStringLiteral("transactionColumnTitle"), this);
     amountTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* label : {dateTitle, descriptionTitle, amountTitle}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{dateTitle, descriptionTitle, amountTitle}) {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     titles->addWidget(dateTitle, 2);
@@ -467,7 +468,7 @@ CategoryBreakdownCard::CategoryBreakdownCard(Kind kind, QWidget* parent)
                             this);
     heading->addWidget(m_title, 1);
     if (kind == Kind::budget) {
-        auto* icon = new QLabel(this);
+        auto* icon = new TextLabel(this);
         icon->setPixmap(icons::pixmap(QStringLiteral("pie_chart"), theme::clubRed, 22, devicePixelRatioF()));
         heading->addWidget(icon);
     }
@@ -554,7 +555,7 @@ AuditAnnualCard::AuditAnnualCard(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
-    auto* icon = new QLabel(this);
+    auto* icon = new TextLabel(this);
     icon->setPixmap(icons::pixmap(QStringLiteral("assignment"), Qt::white, 28, devicePixelRatioF()));
     column->addWidget(icon);
     column->addWidget(accountingLabel(QStringLiteral("Audit Annuel"), QStringLiteral("auditTitle"), this));

@@ -12,6 +12,7 @@
 #include "ui/linear_progress_bar.h"
 #include "ui/responsive_row.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/transparent_scroll_area.h"
 
@@ -103,7 +104,7 @@ AdminAccountingDesktopPage::AdminAccountingDesktopPage(QString seasonLabel, QWid
     m_progress->setColor(theme::clubRed);
     column->addWidget(m_progress);
 
-    m_message = new QLabel(content);
+    m_message = new TextLabel(content);
     m_message->setObjectName(QStringLiteral("accountingMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);

@@ -17,6 +17,7 @@
 #include "ui/icons.h"
 #include "ui/labels.h"
 #include "ui/navigator.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -72,7 +73,7 @@ AdminHomeTile::AdminHomeTile(const QString& icon, const QString& title, const QS
     open->addStretch(1);
     column->addLayout(open);
 
-    m_badge = new QLabel(this);
+    m_badge = new TextLabel(this);
     m_badge->setObjectName(QStringLiteral("adminHomeTileBadge"));
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setMinimumSize(24, 22);
@@ -308,7 +309,7 @@ QWidget* AdminHomePage::buildHeader()
     column->setSpacing(14);
     auto* top = new QHBoxLayout;
     top->setSpacing(14);
-    auto* logo = new QLabel(card);
+    auto* logo = new TextLabel(card);
     logo->setFixedSize(62, 62);
     const QPixmap pixmap = assets::pixmap(QString::fromLatin1(assets::kLogo));
     if (!pixmap.isNull()) {

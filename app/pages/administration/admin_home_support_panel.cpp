@@ -16,6 +16,7 @@
 #include "ui/progress_ring.h"
 #include "ui/sideways_strip.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -226,7 +227,7 @@ namespace {
 
 QLabel* homeSupportMakeBadge(QWidget* parent)
 {
-    auto* badge = new QLabel(parent);
+    auto* badge = new TextLabel(parent);
     badge->setObjectName(QStringLiteral("homeSupportBadge"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setMinimumSize(20, 20);
@@ -266,7 +267,7 @@ protected:
 
 QLabel* homeSupportBubble(const QString& title, const QString& body, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setObjectName(QStringLiteral("homeSupportBubble"));
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
@@ -280,7 +281,7 @@ QLabel* homeSupportBubble(const QString& title, const QString& body, QWidget* pa
 
 QLabel* homeSupportReplyBubble(const QString& name, const QString& reply, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setObjectName(QStringLiteral("homeSupportReply"));
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);

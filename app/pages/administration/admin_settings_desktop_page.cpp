@@ -11,6 +11,7 @@
 #include "ui/icons.h"
 #include "ui/snack_bar_host.h"
 #include "ui/card_frame.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/transparent_scroll_area.h"
 #include "ui/toggle_switch.h"
@@ -99,7 +100,7 @@ SeasonYearDialog::SeasonYearDialog(int selectedYear, int currentYear, QWidget* p
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_season = new QLabel(area);
+    m_season = new TextLabel(area);
     m_season->setObjectName(QStringLiteral("seasonYearLine"));
     column->addWidget(m_season);
 
@@ -196,13 +197,13 @@ QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QStri
     column->setSpacing(14);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(12);
-    auto* badge = new QLabel(panel);
+    auto* badge = new TextLabel(panel);
     badge->setObjectName(QStringLiteral("settingsSectionIcon"));
     badge->setFixedSize(34, 34);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(icons::pixmap(icon, theme::clubRed, 18, panel->devicePixelRatioF()));
     heading->addWidget(badge);
-    auto* label = new QLabel(title, panel);
+    auto* label = new TextLabel(title, panel);
     label->setObjectName(QStringLiteral("settingsPanelTitle"));
     heading->addWidget(label, 1);
     column->addLayout(heading);
@@ -219,7 +220,7 @@ void setFieldText(QLineEdit* field, const QString& text)
 
 QLabel* settingsCaption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setObjectName(QStringLiteral("settingsCaption"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -393,13 +394,13 @@ QWidget* AdminSettingsDesktopPage::buildSeasonPanel()
     auto* row = new QHBoxLayout(m_seasonField);
     row->setContentsMargins(14, 0, 12, 0);
     row->setSpacing(10);
-    auto* calendar = new QLabel(m_seasonField);
+    auto* calendar = new TextLabel(m_seasonField);
     calendar->setPixmap(icons::pixmap(QStringLiteral("calendar_today"), theme::clubRed, 18, devicePixelRatioF()));
-    m_seasonText = new QLabel(m_seasonField);
+    m_seasonText = new TextLabel(m_seasonField);
     m_seasonText->setObjectName(QStringLiteral("settingsSeasonText"));
-    auto* arrow = new QLabel(m_seasonField);
+    auto* arrow = new TextLabel(m_seasonField);
     arrow->setPixmap(icons::pixmap(QStringLiteral("expand_more"), theme::textMuted, 20, devicePixelRatioF()));
-    for (QLabel* label : {calendar, m_seasonText, arrow}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{calendar, m_seasonText, arrow}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     row->addWidget(calendar);
@@ -416,7 +417,7 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
     QVBoxLayout* column =
         makeSettingsPanel(this, QStringLiteral("construction"), QStringLiteral("Mode Maintenance"), &panel);
     auto* row = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Activer le mode maintenance"), panel);
+    auto* caption = new TextLabel(QStringLiteral("Activer le mode maintenance"), panel);
     caption->setProperty("textStyle", "settingsOption");
     row->addWidget(caption, 1);
     m_maintenanceSwitch = makeSettingsToggle(m_maintenanceEnabled, panel);
@@ -457,22 +458,22 @@ QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 22, 22, 22);
     column->setSpacing(8);
-    m_logo = new QLabel(panel);
+    m_logo = new TextLabel(panel);
     m_logo->setObjectName(QStringLiteral("settingsLogo"));
     m_logo->setFixedSize(82, 82);
     m_logo->setAlignment(Qt::AlignCenter);
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
-    m_logoName = new QLabel(panel);
+    m_logoName = new TextLabel(panel);
     m_logoName->setObjectName(QStringLiteral("settingsLogoName"));
     m_logoName->setTextFormat(Qt::PlainText);
     m_logoName->setAlignment(Qt::AlignCenter);
     m_logoName->setWordWrap(true);
     column->addWidget(m_logoName);
-    auto* caption = new QLabel(QStringLiteral("Logo Officiel du Club"), panel);
+    auto* caption = new TextLabel(QStringLiteral("Logo Officiel du Club"), panel);
     caption->setAlignment(Qt::AlignCenter);
     caption->setProperty("textStyle", "detail");
     column->addWidget(caption);
-    m_version = new QLabel(panel);
+    m_version = new TextLabel(panel);
     m_version->setObjectName(QStringLiteral("settingsVersion"));
     m_version->setAlignment(Qt::AlignCenter);
     column->addWidget(m_version);
@@ -523,9 +524,9 @@ QWidget* AdminSettingsDesktopPage::buildRolesPanel()
         row->setSpacing(12);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto* name = new QLabel(title, panel);
+        auto* name = new TextLabel(title, panel);
         name->setProperty("textStyle", "itemTitle");
-        auto* about = new QLabel(description, panel);
+        auto* about = new TextLabel(description, panel);
         about->setWordWrap(true);
         about->setProperty("textStyle", "detail");
         texts->addWidget(name);

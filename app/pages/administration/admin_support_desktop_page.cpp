@@ -16,6 +16,7 @@
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/pill.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/transparent_scroll_area.h"
 
@@ -68,7 +69,7 @@ const QString kSupportClub = QStringLiteral("Support club");
 // A plain-text label styled by the rule of zelk.qss for its object name.
 QLabel* supportText(const QString& text, const QString& objectName, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -82,7 +83,7 @@ QWidget* makeSupportEmptyState()
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(24, 48, 24, 48);
     emptyColumn->setSpacing(8);
-    auto* icon = new QLabel(empty);
+    auto* icon = new TextLabel(empty);
     icon->setPixmap(icons::pixmap(QStringLiteral("support_agent"), theme::textFaint, 44, empty->devicePixelRatioF()));
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     auto* emptyTitle = supportText(QStringLiteral("Aucune demande support pour le moment."),

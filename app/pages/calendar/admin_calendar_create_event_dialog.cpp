@@ -16,6 +16,7 @@
 #include "ui/flow_layout.h"
 #include "ui/labels.h"
 #include "ui/network_image.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QBoxLayout>
@@ -42,7 +43,7 @@ const QString kEventOtherVenue = QStringLiteral("Autre");
 // A small caption above a group of controls ("Type d evenement", "Roles concernes", ...).
 QLabel* makeEventCaption(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setProperty("textStyle", "calendarFieldCaption");
     return label;
 }
@@ -60,7 +61,7 @@ QFrame* makeEventInfoBox(QWidget* parent, QVBoxLayout** layout)
 
 QLabel* makeEventInfoLine(const QString& text, bool strong, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setObjectName(QStringLiteral("calendarEventInfoLine"));
     label->setWordWrap(true);
     label->setProperty("strong", strong);
@@ -212,7 +213,7 @@ AdminCalendarCreateEventDialog::AdminCalendarCreateEventDialog(QList<CustomTeamE
     m_columns->addWidget(m_detailsColumn, 1);
     bodyLayout()->addWidget(columns);
 
-    m_errorLabel = new QLabel(this);
+    m_errorLabel = new TextLabel(this);
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setProperty("textStyle", "calendarFormError");
     m_errorLabel->hide();
@@ -365,7 +366,7 @@ void AdminCalendarCreateEventDialog::buildDetailsColumn()
     auto* logoRow = new QHBoxLayout(m_logoBlock);
     logoRow->setContentsMargins(12, 12, 12, 12);
     logoRow->setSpacing(14);
-    m_logoPreview = new QLabel(m_logoBlock);
+    m_logoPreview = new TextLabel(m_logoBlock);
     m_logoPreview->setFixedSize(kEventLogoPreviewSize, kEventLogoPreviewSize);
     m_logoPreview->setAlignment(Qt::AlignCenter);
     m_logoPreview->setProperty("variant", "calendarLogoPreview");

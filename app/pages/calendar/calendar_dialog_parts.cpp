@@ -4,6 +4,7 @@
 #include "ui/admin_dialogs.h"
 #include "ui/icons.h"
 #include "ui/flow_layout.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QLabel>
@@ -18,7 +19,7 @@ const char* const kDayBoxName = "calendarDayBox";
 
 QLabel* makeDayBox(QDate day, QWidget* parent)
 {
-    auto* box = new QLabel(calendar::formatDisplayDate(day), parent);
+    auto* box = new TextLabel(calendar::formatDisplayDate(day), parent);
     box->setObjectName(QString::fromLatin1(kDayBoxName));
     box->setAlignment(Qt::AlignCenter);
     return box;
@@ -30,7 +31,7 @@ QWidget* makeDayBoxes(const QList<QDate>& days, const QString& emptyText, QWidge
     if (days.isEmpty()) {
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* empty = new QLabel(emptyText, holder);
+        auto* empty = new TextLabel(emptyText, holder);
         empty->setObjectName(QStringLiteral("calendarNoDayBox"));
         empty->setWordWrap(true);
         layout->addWidget(empty);

@@ -15,6 +15,7 @@
 #include "ui/overlay_dialog.h"
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
@@ -86,7 +87,7 @@ QLabel* eventsFieldCaption(const QString& text, QWidget* parent)
 
 QLabel* eventsReadOnlyBox(const QString& text, QWidget* parent)
 {
-    auto* box = new QLabel(text, parent);
+    auto* box = new TextLabel(text, parent);
     box->setObjectName(QStringLiteral("eventsReadOnlyBox"));
     box->setMinimumHeight(40);
     box->setStyleSheet(QStringLiteral("#eventsReadOnlyBox { color: %1; background: %2; border: 1px solid %3;"

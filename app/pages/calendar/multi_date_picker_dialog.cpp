@@ -3,6 +3,7 @@
 #include "core/calendar_dates.h"
 #include "pages/calendar/calendar_dialog_parts.h"
 #include "ui/labels.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
@@ -93,7 +94,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
 
     auto* monthRow = new QHBoxLayout;
     monthRow->setSpacing(8);
-    m_caption = new QLabel(this);
+    m_caption = new TextLabel(this);
     m_caption->setProperty("textStyle", "calendarMonthCaption");
     monthRow->addWidget(m_caption, 1);
     m_previous = calendar_parts::makeRoundIconButton(detail::icons::kChevronLeft, QStringLiteral("Mois precedent"), this);
@@ -110,7 +111,7 @@ MultiDatePickerDialog::MultiDatePickerDialog(const QList<QDate>& initialDates, Q
     const QStringList letters{QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("J"),
                               QStringLiteral("V"), QStringLiteral("S"), QStringLiteral("D")};
     for (int column = 0; column < 7; ++column) {
-        auto* letter = new QLabel(letters.at(column), this);
+        auto* letter = new TextLabel(letters.at(column), this);
         letter->setAlignment(Qt::AlignCenter);
         letter->setProperty("textStyle", "calendarWeekLetter");
         grid->addWidget(letter, 0, column);

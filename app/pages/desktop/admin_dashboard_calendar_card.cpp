@@ -8,6 +8,7 @@
 #include "ui/clickable_box.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
@@ -293,7 +294,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     auto* header = new QHBoxLayout;
     m_previous = makeChevron(QStringLiteral("chevron_left"), this);
     m_next = makeChevron(QStringLiteral("chevron_right"), this);
-    m_title = new QLabel(this);
+    m_title = new TextLabel(this);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setProperty("textStyle", "calendarTitle");
     header->addWidget(m_previous);
@@ -310,7 +311,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
                                   QStringLiteral("JE"), QStringLiteral("VE"), QStringLiteral("SA"),
                                   QStringLiteral("DI")};
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(weekdays.at(i), this);
+        auto* label = new TextLabel(weekdays.at(i), this);
         label->setAlignment(Qt::AlignCenter);
         label->setProperty("textStyle", "dayName");
         grid->addWidget(label, 0, i);
@@ -332,7 +333,7 @@ AdminDashboardCalendarCard::AdminDashboardCalendarCard(QWidget* parent)
     divider->setFixedHeight(1);
     column->addWidget(divider);
 
-    m_heading = new QLabel(this);
+    m_heading = new TextLabel(this);
     m_heading->setObjectName(QStringLiteral("calendarHeading"));
     m_heading->setProperty("textStyle", "smallHeading");
     column->addWidget(m_heading);
@@ -493,7 +494,7 @@ void AdminDashboardCalendarCard::redraw()
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(10);
-            auto* icon = new QLabel(row);
+            auto* icon = new TextLabel(row);
             icon->setProperty("variant", "eventIcon");
             icon->setFixedSize(32, 32);
             icon->setAlignment(Qt::AlignCenter);
@@ -515,7 +516,7 @@ void AdminDashboardCalendarCard::redraw()
         if (ofDay.size() > kMaxRows) {
             m_moreText =
                 QStringLiteral("+") + QString::number(ofDay.size() - kMaxRows) + QStringLiteral(" autre(s)");
-            auto* more = new QLabel(m_moreText, m_box);
+            auto* more = new TextLabel(m_moreText, m_box);
             more->setProperty("textStyle", "accentDetail");
             m_boxLayout->addWidget(more);
         }
@@ -530,7 +531,7 @@ void AdminDashboardCalendarCard::redraw()
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(10);
-        auto* icon = new QLabel(row);
+        auto* icon = new TextLabel(row);
         icon->setProperty("variant", "emptyEventIcon");
         icon->setFixedSize(32, 32);
         icon->setAlignment(Qt::AlignCenter);

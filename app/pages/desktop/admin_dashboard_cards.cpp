@@ -4,9 +4,11 @@
 #include "core/detached_task.h"
 #include "core/loop_turn.h"
 #include "ui/adaptive_columns.h"
-#include "ui/elided_label.h"
+#include "ui/cached_pixmap.h"
 #include "ui/card_shadow.h"
+#include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QFontInfo>
@@ -32,7 +34,7 @@ namespace {
 QLabel* makeLabel(const QString& text, const char* textStyle, QWidget* parent,
                   const QString& name = QString())
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setProperty("textStyle", textStyle);
     if (!name.isEmpty()) {
@@ -51,7 +53,7 @@ QLabel* makeFigure(const char* textStyle, QWidget* parent, const QString& name)
 
 QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setPixmap(icons::pixmap(icon, color, size, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     label->setFixedSize(size, size);
     return label;
@@ -62,7 +64,7 @@ QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* pa
 QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int iconSize, QWidget* parent,
                        bool round = false)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new TextLabel(parent);
     label->setFixedSize(square, square);
     label->setAlignment(Qt::AlignCenter);
     QColor tint = color;
@@ -139,16 +141,35 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
+        if (qEnvironmentVariableIsSet("NOGRADCACHE")) { paintFace(&painter, size(), devicePixelRatioF()); return; }
+        // The face is the same at every repaint of a size: drawn once, then copied (a gradient
+        // over a rounded outline costs about a millisecond each time).
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("zelk-dashboard-action-card/%1x%2/%3").arg(width()).arg(height()).arg(ratio);
+        painter.drawPixmap(0, 0, cachedPixmap(key, [this, ratio] {
+            QPixmap face(size() * ratio);
+            face.setDevicePixelRatio(ratio);
+            face.fill(Qt::transparent);
+            QPainter facePainter(&face);
+            paintFace(&facePainter, size(), ratio);
+            return face;
+        }));
+    }
+
+private:
+    static void paintFace(QPainter* painter, QSize size, qreal ratio)
+    {
+        const QRect area(QPoint(), size);
+        painter->setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
         gradient.setColorAt(0, theme::navy);
         gradient.setColorAt(1, theme::actionGradientEnd);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 20, 20);
-        const QPixmap folder = icons::pixmap(
-            QStringLiteral("folder_open"), theme::withAlpha(theme::onPrimary, 28), 120, devicePixelRatioF());
-        painter.drawPixmap(width() - 110, height() - 110, folder);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(gradient);
+        painter->drawRoundedRect(area.adjusted(0, 0, -1, -1), 20, 20);
+        const QPixmap folder =
+            icons::pixmap(QStringLiteral("folder_open"), theme::withAlpha(theme::onPrimary, 28), 120, ratio);
+        painter->drawPixmap(size.width() - 110, size.height() - 110, folder);
     }
 };
 
@@ -213,7 +234,7 @@ AdminDashboardCard::AdminDashboardCard(QWidget* parent)
 
 ShadowLook AdminDashboardCard::shadowLook()
 {
-    return {theme::withAlpha(theme::slateShadow, 18), {0, 6}, 24, 20};
+    return {theme::withAlpha(theme::slateShadow, 18), {0, 6}, 24, 20, true};
 }
 
 void AdminDashboardCard::setAction(std::function<void()> action)

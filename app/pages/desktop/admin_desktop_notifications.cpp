@@ -7,6 +7,7 @@
 #include "services/net/app_error.h"
 #include "ui/clickable_box.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ ClickableBox* makeTile(const AdminHeaderNotification& notification)
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(12);
 
-    auto* square = new QLabel(tile);
+    auto* square = new TextLabel(tile);
     square->setFixedSize(40, 40);
     square->setAlignment(Qt::AlignCenter);
     QColor tint = notification.color;
@@ -56,7 +57,7 @@ ClickableBox* makeTile(const AdminHeaderNotification& notification)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto addLine = [&](const QString& text, const char* textStyle, const QString& name) {
-        auto* label = new QLabel(tile);
+        auto* label = new TextLabel(tile);
         label->setObjectName(name);
         label->setTextFormat(Qt::PlainText);
         label->setProperty("textStyle", textStyle);
@@ -370,9 +371,9 @@ void AdminNotificationBell::rebuildMenu()
         auto* empty = new QWidget;
         auto* column = new QVBoxLayout(empty);
         column->setContentsMargins(8, 6, 8, 6);
-        auto* title = new QLabel(QStringLiteral("Notifications"), empty);
+        auto* title = new TextLabel(QStringLiteral("Notifications"), empty);
         title->setProperty("textStyle", "heading");
-        auto* text = new QLabel(QStringLiteral("Aucune notification pour le moment."), empty);
+        auto* text = new TextLabel(QStringLiteral("Aucune notification pour le moment."), empty);
         text->setProperty("textStyle", "detail");
         column->addWidget(title);
         column->addWidget(text);
@@ -383,10 +384,10 @@ void AdminNotificationBell::rebuildMenu()
     auto* header = new QWidget;
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(8, 6, 8, 6);
-    auto* title = new QLabel(QStringLiteral("Notifications"), header);
+    auto* title = new TextLabel(QStringLiteral("Notifications"), header);
     title->setObjectName(QStringLiteral("notificationHeaderTitle"));
     title->setProperty("textStyle", "heading");
-    auto* count = new QLabel(QString::number(m_count), header);
+    auto* count = new TextLabel(QString::number(m_count), header);
     count->setObjectName(QStringLiteral("notificationHeaderCount"));
     count->setProperty("textStyle", "accentDetail");
     headerRow->addWidget(title);

@@ -7,6 +7,7 @@
 #include "services/net/app_error.h"
 #include "ui/assets.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -140,10 +141,10 @@ public:
         row->addWidget(m_avatar);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        m_title = new QLabel(this);
+        m_title = new TextLabel(this);
         m_title->setTextFormat(Qt::PlainText);
         m_title->setProperty("textStyle", "itemTitle");
-        m_subtitle = new QLabel(this);
+        m_subtitle = new TextLabel(this);
         m_subtitle->setTextFormat(Qt::PlainText);
         m_subtitle->setProperty("textStyle", "detail");
         texts->addWidget(m_title);
@@ -207,7 +208,7 @@ private:
 
 QLabel* makeCaption(const QString& text, QWidget* parent)
 {
-    auto* caption = new QLabel(text, parent);
+    auto* caption = new TextLabel(text, parent);
     caption->setObjectName(QStringLiteral("searchCaption"));
     return caption;
 }

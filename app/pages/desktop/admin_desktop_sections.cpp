@@ -3,6 +3,7 @@
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "ui/card_shadow.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -131,7 +132,7 @@ DesktopCard::DesktopCard(int radius, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius)
 {
-    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(radius)});
+    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(radius), true});
 }
 
 void DesktopCard::paintEvent(QPaintEvent*)
@@ -163,7 +164,7 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     row->setContentsMargins(28, 28, 28, 28);
     row->setSpacing(22);
 
-    m_icon = new QLabel(card);
+    m_icon = new TextLabel(card);
     m_icon->setObjectName(QStringLiteral("sectionIconTile"));
     m_icon->setFixedSize(72, 72);
     m_icon->setAlignment(Qt::AlignCenter);

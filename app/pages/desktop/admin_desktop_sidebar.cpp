@@ -3,6 +3,7 @@
 #include "ui/assets.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -124,7 +125,6 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QRectF area = QRectF(rect()).adjusted(0, 1, 0, -1);
     QPainterPath shape;
     shape.addRoundedRect(area, 14, 14);
@@ -132,7 +132,29 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
         painter.fillPath(shape, theme::withAlpha(Qt::white, 14));
     }
     painter.fillPath(shape, m_background);
+    painter.drawPixmap(0, 0, foreground());
+}
 
+QPixmap SidebarNavItem::foreground() const
+{
+    // The icon, badge and label change far less often than the item is repainted (every paint of
+    // the sidebar, and the background's 200 ms fades): drawn once for what they show.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5x%6@%7")
+                            .arg(m_data.icon, m_data.badge, m_data.label)
+                            .arg(m_selected)
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    if (key == m_foregroundKey && font() == m_foregroundFont) {
+        return m_foreground;
+    }
+    QPixmap face(size() * ratio);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    QPainter painter(&face);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     const QColor foreground = m_selected ? QColor(Qt::white) : theme::sidebarText;
     const int left = 16;
     const QRect iconRect(left, (height() - 22) / 2, 22, 22);
@@ -165,6 +187,11 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
     const QRect labelRect(iconRect.right() + 14, 0, std::max(0, right - iconRect.right() - 14), height());
     painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft,
                      QFontMetrics(labelFont).elidedText(m_data.label, Qt::ElideRight, labelRect.width()));
+    painter.end();
+    m_foreground = face;
+    m_foregroundKey = key;
+    m_foregroundFont = font();
+    return m_foreground;
 }
 
 // ---- DesktopAdminSidebar ----
@@ -218,7 +245,7 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setContentsMargins(6, 0, 0, 0);
     header->setSpacing(12);
-    m_logo = new QLabel(this);
+    m_logo = new TextLabel(this);
     m_logo->setObjectName(QStringLiteral("sidebarLogo"));
     m_logo->setFixedSize(40, 40);
     m_logo->setAlignment(Qt::AlignCenter);
@@ -232,7 +259,7 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     m_clubName->setObjectName(QStringLiteral("sidebarClubName"));
     setPixelFont(m_clubName, 20, QFont::ExtraBold);
     setTextColor(m_clubName, Qt::white);
-    auto* caption = new QLabel(QStringLiteral("Administration"), this);
+    auto* caption = new TextLabel(QStringLiteral("Administration"), this);
     caption->setObjectName(QStringLiteral("sidebarCaption"));
     setPixelFont(caption, 11, QFont::DemiBold, 1.0);
     setTextColor(caption, theme::sidebarCaption);
@@ -259,7 +286,7 @@ DesktopAdminSidebar::DesktopAdminSidebar(const Inputs& inputs, QWidget* parent)
     column->addWidget(m_homeItem);
     column->addSpacing(18);
 
-    m_season = new QLabel(this);
+    m_season = new TextLabel(this);
     m_season->setObjectName(QStringLiteral("sidebarSeason"));
     m_season->setAlignment(Qt::AlignCenter);
     setPixelFont(m_season, 11, QFont::DemiBold, 1.2);

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -49,11 +51,17 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The icon, badge and label as drawn over the background, made again when they change.
+    QPixmap foreground() const;
+
     SidebarNavData m_data;
     bool m_selected = false;
     bool m_hovered = false;
     QColor m_background;
     QVariantAnimation* m_animation;
+    mutable QPixmap m_foreground;
+    mutable QString m_foregroundKey;
+    mutable QFont m_foregroundFont;
 };
 
 // The dark panel at the left of the desktop: the club's logo, name and season, one entry per

@@ -3,6 +3,7 @@
 #include "pages/desktop/admin_desktop_sections.h"
 #include "ui/icons.h"
 #include "ui/popup_placement.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QAction>
@@ -121,7 +122,7 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     QHBoxLayout* row = m_firstRow;
 
     // 1. Icon, title and subtitle.
-    m_icon = new QLabel(this);
+    m_icon = new TextLabel(this);
     m_icon->setObjectName(QStringLiteral("topBarIcon"));
     m_icon->setPixmap(
         icons::pixmap(QStringLiteral("desktop_windows"), theme::skyBlue, 30, devicePixelRatioF()));
@@ -182,13 +183,13 @@ DesktopAdminTopBar::DesktopAdminTopBar(const Inputs& inputs, QWidget* parent)
     profileRow->setSpacing(12);
     auto* who = new QVBoxLayout;
     who->setSpacing(0);
-    m_name = new QLabel(profile);
+    m_name = new TextLabel(profile);
     m_name->setObjectName(QStringLiteral("desktopUserName"));
     m_name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     setPixelFont(m_name, 18, QFont::Bold);
     setTextColor(m_name, theme::textDark);
-    m_role = new QLabel(profile);
+    m_role = new TextLabel(profile);
     m_role->setObjectName(QStringLiteral("desktopUserRole"));
     m_role->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_role->setAttribute(Qt::WA_TransparentForMouseEvents);

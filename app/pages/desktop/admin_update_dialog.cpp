@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_update_dialog.h"
 
 #include "services/url_launcher.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -15,7 +16,7 @@ namespace {
 QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
                   QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     QFont font = label->font();
@@ -72,7 +73,7 @@ AdminUpdateDialog::AdminUpdateDialog(const AppUpdateInfo& info, QWidget* parent)
             auto* text = textLabel(note, 13, QFont::Normal, theme::textDark, content);
             text->setObjectName(QStringLiteral("updateNote"));
             // A small dot in the accent colour, on the middle of the note's first line.
-            auto* dot = new QLabel(content);
+            auto* dot = new TextLabel(content);
             dot->setObjectName(QStringLiteral("updateNoteDot"));
             dot->setFixedSize(6, 6);
             auto* dotColumn = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "ui/outlined_field.h"
 #include "ui/section_card.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -47,7 +48,7 @@ QPushButton* makeSwitchTimeTile(QLabel*& timeLabel)
     auto* row = new QHBoxLayout(tile);
     row->setContentsMargins(14, 10, 16, 10);
     row->setSpacing(14);
-    auto* disc = new QLabel(tile);
+    auto* disc = new TextLabel(tile);
     disc->setFixedSize(44, 44);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(QStringLiteral("schedule"), theme::clubRed, 24, tile->devicePixelRatioF()));
@@ -55,18 +56,18 @@ QPushButton* makeSwitchTimeTile(QLabel*& timeLabel)
     row->addWidget(disc);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("Heure de bascule"), tile);
+    auto* title = new TextLabel(QStringLiteral("Heure de bascule"), tile);
     title->setProperty("textStyle", "pageItemTitle");
-    auto* hint = new QLabel(QStringLiteral("Appuie pour modifier l heure en quelques secondes."), tile);
+    auto* hint = new TextLabel(QStringLiteral("Appuie pour modifier l heure en quelques secondes."), tile);
     hint->setProperty("textStyle", "pageHint");
     texts->addWidget(title);
     texts->addWidget(hint);
     row->addLayout(texts, 1);
-    timeLabel = new QLabel(tile);
+    timeLabel = new TextLabel(tile);
     timeLabel->setObjectName(QStringLiteral("switchTimeText"));
     timeLabel->setProperty("textStyle", "pageTimeValue");
     row->addWidget(timeLabel);
-    for (QLabel* label : {disc, title, hint, timeLabel}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{disc, title, hint, timeLabel}) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     return tile;

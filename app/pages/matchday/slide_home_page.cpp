@@ -16,6 +16,7 @@
 #include "ui/reorderable_list.h"
 #include "ui/section_card.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -185,7 +186,7 @@ QString slidesFingerprint(const SlidesConfig& config)
 SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool visible, QWidget* parent)
     : CardFrame(parent)
     , m_team(team)
-    , m_subtitle(new QLabel(subtitle, this))
+    , m_subtitle(new TextLabel(subtitle, this))
 {
     setObjectName(QStringLiteral("slideTeamCard"));
     setColors(theme::cardBackground, theme::fieldOutline);
@@ -196,7 +197,7 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
     row->setSpacing(6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new QLabel(team, this);
+    auto* name = new TextLabel(team, this);
     name->setTextFormat(Qt::PlainText);
     name->setProperty("textStyle", "pageItemTitle");
     m_subtitle->setTextFormat(Qt::PlainText);
@@ -209,7 +210,7 @@ SlideTeamCard::SlideTeamCard(const QString& team, const QString& subtitle, bool 
                                    theme::clubRed, this);
         m_hide = makeRoundIconButton(QStringLiteral("visibility_off"), QStringLiteral("Masquer"), theme::textMuted,
                                      this);
-        auto* handle = new QLabel(this);
+        auto* handle = new TextLabel(this);
         handle->setObjectName(QStringLiteral("dragHandle"));
         handle->setFixedSize(38, 38);
         handle->setAlignment(Qt::AlignCenter);
@@ -247,7 +248,7 @@ SponsorPickerCard::SponsorPickerCard(const QString& team, const QList<SponsorCho
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Sponsor pour ") + team, this);
+    auto* title = new TextLabel(QStringLiteral("Sponsor pour ") + team, this);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     title->setProperty("textStyle", "pageDialogTitle");
@@ -315,11 +316,11 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     // Bar: save status, result switch settings, reset.
     m_statusIcon = new QStackedWidget(this);
     m_statusIcon->setFixedSize(40, 40);
-    auto* savedIcon = new QLabel(m_statusIcon);
+    auto* savedIcon = new TextLabel(m_statusIcon);
     savedIcon->setAlignment(Qt::AlignCenter);
     savedIcon->setPixmap(::icons::pixmap(QStringLiteral("cloud_done"), Qt::white, 24, devicePixelRatioF()));
     savedIcon->setToolTip(QStringLiteral("Enregistre"));
-    auto* unsavedIcon = new QLabel(m_statusIcon);
+    auto* unsavedIcon = new TextLabel(m_statusIcon);
     unsavedIcon->setAlignment(Qt::AlignCenter);
     unsavedIcon->setPixmap(::icons::pixmap(QStringLiteral("cloud_upload"), theme::amber, 24, devicePixelRatioF()));
     unsavedIcon->setToolTip(QStringLiteral("Modifications en attente"));
@@ -342,7 +343,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     m_stack = new QStackedWidget;
     m_stack->addWidget(makeLoadingView());
 
-    m_noTeams = new QLabel(QStringLiteral("Aucune equipe disponible."));
+    m_noTeams = new TextLabel(QStringLiteral("Aucune equipe disponible."));
     m_noTeams->setAlignment(Qt::AlignCenter);
     m_noTeams->setProperty("textStyle", "onPictureEmpty");
     m_stack->addWidget(m_noTeams);
@@ -359,7 +360,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     m_visibleList->setSpacing(10);
     holderLayout->addWidget(m_visibleList);
     holderLayout->addStretch(1);
-    m_noVisible = new QLabel(QStringLiteral("Aucun slide visible."));
+    m_noVisible = new TextLabel(QStringLiteral("Aucun slide visible."));
     m_noVisible->setAlignment(Qt::AlignCenter);
     m_noVisible->setProperty("textStyle", "pageEmpty");
     visibleCard->body()->addWidget(m_visibleBox);
@@ -371,7 +372,7 @@ SlideHomePage::SlideHomePage(QStringList slideOrder, QWidget* parent)
     m_hiddenColumn = new QVBoxLayout;
     m_hiddenColumn->setSpacing(10);
     hiddenCard->body()->addLayout(m_hiddenColumn);
-    m_noHidden = new QLabel(QStringLiteral("Aucun slide masque."));
+    m_noHidden = new TextLabel(QStringLiteral("Aucun slide masque."));
     m_noHidden->setAlignment(Qt::AlignCenter);
     m_noHidden->setProperty("textStyle", "pageEmpty");
     hiddenCard->body()->addWidget(m_noHidden);

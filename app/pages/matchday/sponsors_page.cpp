@@ -11,6 +11,7 @@
 #include "ui/image_box.h"
 #include "ui/outlined_field.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QCoroFuture>
@@ -135,7 +136,7 @@ SponsorCard::SponsorCard(const SponsorLocal& sponsor, bool busy, QWidget* parent
     , m_sponsor(sponsor)
     , m_image(makeSponsorImage(sponsor.imageUrl, 56, this))
     , m_name(new ElidedLabel(sponsor.name, this))
-    , m_kind(new QLabel(sponsor.isMain ? QStringLiteral("Sponsor principal") : QStringLiteral("Sponsor"), this))
+    , m_kind(new TextLabel(sponsor.isMain ? QStringLiteral("Sponsor principal") : QStringLiteral("Sponsor"), this))
     , m_star(makeRoundIconButton(sponsor.isMain ? QStringLiteral("star") : QStringLiteral("star_border"),
                                    QStringLiteral("Principal"), sponsor.isMain ? theme::amber : theme::textMuted, this))
     , m_edit(makeRoundIconButton(QStringLiteral("settings"), QStringLiteral("Parametres"), theme::textDark, this))
@@ -190,7 +191,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     , m_fileLabel(new ElidedLabel(QString(), this))
     , m_gallery(buttons::make(QStringLiteral("Galerie"), QStringLiteral("photo_library"), buttons::Kind::Secondary, this))
     , m_mainRow(new QWidget(this))
-    , m_mainStar(new QLabel(m_mainRow))
+    , m_mainStar(new TextLabel(m_mainRow))
     , m_preview(new ImageBox(this))
     , m_cancel(buttons::make(QStringLiteral("Annuler"), QString(), buttons::Kind::Secondary, this))
     , m_submit(buttons::make(isEdit() ? QStringLiteral("Enregistrer") : QStringLiteral("Ajouter"), QString(),
@@ -200,7 +201,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 4, 20, 20);
     column->setSpacing(14);
-    auto* title = new QLabel(isEdit() ? QStringLiteral("Modifier le sponsor") : QStringLiteral("Ajouter un sponsor"), this);
+    auto* title = new TextLabel(isEdit() ? QStringLiteral("Modifier le sponsor") : QStringLiteral("Ajouter un sponsor"), this);
     title->setProperty("textStyle", "pageDialogTitle");
     column->addWidget(title);
 
@@ -229,7 +230,7 @@ SponsorFormSheet::SponsorFormSheet(std::optional<SponsorLocal> current, QWidget*
     auto* mainLayout = new QHBoxLayout(m_mainRow);
     mainLayout->setContentsMargins(4, 4, 4, 4);
     mainLayout->setSpacing(10);
-    auto* mainText = new QLabel(QStringLiteral("Sponsor principal"), m_mainRow);
+    auto* mainText = new TextLabel(QStringLiteral("Sponsor principal"), m_mainRow);
     mainText->setProperty("textStyle", "pageOption");
     m_mainStar->setFixedSize(26, 26);
     mainLayout->addWidget(m_mainStar);
@@ -370,7 +371,7 @@ SponsorsPage::SponsorsPage(QWidget* parent)
     auto* body = new QWidget;
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_empty = new QLabel(QStringLiteral("Aucun sponsor."));
+    m_empty = new TextLabel(QStringLiteral("Aucun sponsor."));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setProperty("textStyle", "onPictureEmpty");
     bodyLayout->addWidget(m_empty, 1);

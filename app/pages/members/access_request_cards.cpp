@@ -5,6 +5,7 @@
 #include "ui/icons.h"
 #include "ui/labels.h"
 #include "ui/progress_ring.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ QLabel* accessIconDisc(const QString& icon, const QColor& foreground, const QCol
 // "Label : value", the label part in bold.
 QLabel* accessInfoLine(const QString& label, const QString& value, QWidget* parent)
 {
-    auto* line = new QLabel(parent);
+    auto* line = new TextLabel(parent);
     line->setTextFormat(Qt::RichText);
     line->setWordWrap(true);
     line->setText(QStringLiteral("<b>") + label.toHtmlEscaped() + QStringLiteral(" : </b>") + value.toHtmlEscaped());

@@ -3,6 +3,7 @@
 #include "ui/check_indicator.h"
 #include "ui/filter_chip.h"
 #include "ui/flow_layout.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -83,7 +84,7 @@ private:
 
 QLabel* settingsMessage(const QString& text, Qt::Alignment alignment, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TextLabel(text, parent);
     label->setWordWrap(true);
     label->setAlignment(alignment);
     label->setProperty("textStyle", "sheetEmpty");
@@ -132,12 +133,12 @@ RoleOptionRow::RoleOptionRow(const QString& title, const QString& subtitle, Cont
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* titleLabel = new QLabel(title, this);
+    auto* titleLabel = new TextLabel(title, this);
     titleLabel->setProperty("textStyle", "sheetItemTitle");
     titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto* second = new QLabel(subtitle, this);
+        auto* second = new TextLabel(subtitle, this);
         second->setProperty("textStyle", "pageHint");
         second->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(second);

@@ -5,6 +5,7 @@
 #include "pages/members/user_labels.h"
 #include "ui/check_indicator.h"
 #include "ui/icon_button.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -275,7 +276,7 @@ RoleCheckbox::RoleCheckbox(const QString& label, bool value, bool withSettings, 
         Q_EMIT changed(!m_value);
     });
     row->addWidget(m_box);
-    auto* text = new QLabel(label, this);
+    auto* text = new TextLabel(label, this);
     QFont f = text->font();
     f.setPixelSize(15);
     f.setWeight(QFont::Bold);

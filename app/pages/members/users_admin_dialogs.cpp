@@ -2,6 +2,7 @@
 
 #include "pages/members/user_labels.h"
 #include "ui/icons.h"
+#include "ui/text_label.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -193,7 +194,7 @@ QWidget* captionedField(const QString& caption, AdminTextField* field, QWidget* 
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto* label = new QLabel(caption, box);
+    auto* label = new TextLabel(caption, box);
     QFont f = label->font();
     f.setPixelSize(12);
     f.setWeight(QFont::DemiBold);

@@ -11,6 +11,7 @@
 #include "ui/pager.h"
 #include "ui/pill.h"
 #include "ui/progress_ring.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/transparent_scroll_area.h"
 
@@ -212,17 +213,17 @@ DesktopUsersStatsCard::DesktopUsersStatsCard(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 24, 26, 28);
     column->setSpacing(6);
-    auto* caption = new QLabel(QStringLiteral("STATISTIQUES GLOBALES"), this);
+    auto* caption = new TextLabel(QStringLiteral("STATISTIQUES GLOBALES"), this);
     QFont f = caption->font();
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     caption->setFont(f);
     setSectionText(caption, theme::textFaint, 11, QFont::ExtraBold);
     column->addWidget(caption);
     column->addSpacing(10);
-    auto* label = new QLabel(QStringLiteral("Utilisateurs Totaux"), this);
+    auto* label = new TextLabel(QStringLiteral("Utilisateurs Totaux"), this);
     setSectionText(label, theme::textMuted, 13);
     column->addWidget(label);
-    m_total = new QLabel(QStringLiteral("0"), this);
+    m_total = new TextLabel(QStringLiteral("0"), this);
     setSectionText(m_total, theme::clubDarkRed, 40, QFont::ExtraBold);
     column->addWidget(m_total);
     column->addSpacing(8);
@@ -248,9 +249,9 @@ void DesktopUsersStatsCard::setStats(int totalUsers, const QList<DesktopRoleStat
         lineColumn->setContentsMargins(0, 0, 0, 0);
         lineColumn->setSpacing(6);
         auto* texts = new QHBoxLayout;
-        auto* name = new QLabel(stat.label, line);
+        auto* name = new TextLabel(stat.label, line);
         setSectionText(name, theme::textDark, 13, QFont::DemiBold);
-        auto* count = new QLabel(QString::number(stat.count), line);
+        auto* count = new TextLabel(QString::number(stat.count), line);
         setSectionText(count, theme::textDark, 13, QFont::Bold);
         texts->addWidget(name, 1);
         texts->addWidget(count);
@@ -279,16 +280,16 @@ DesktopUsersHelpCard::DesktopUsersHelpCard(QWidget* parent)
     column->setSpacing(10);
     auto* head = new QHBoxLayout;
     head->setSpacing(10);
-    auto* shield = new QLabel(QStringLiteral("shield"), this);
+    auto* shield = new TextLabel(QStringLiteral("shield"), this);
     setSectionText(shield, Qt::white, 24);
     shield->setFont(::icons::font(24));
     head->addWidget(shield);
-    auto* title = new QLabel(QStringLiteral("Rôles & Droits"), this);
+    auto* title = new TextLabel(QStringLiteral("Rôles & Droits"), this);
     setSectionText(title, Qt::white, 17, QFont::Bold);
     head->addWidget(title, 1);
     column->addLayout(head);
     auto* text =
-        new QLabel(QStringLiteral("Besoin d'aide pour configurer les permissions des utilisateurs ?"), this);
+        new TextLabel(QStringLiteral("Besoin d'aide pour configurer les permissions des utilisateurs ?"), this);
     text->setWordWrap(true);
     setSectionText(text, theme::withAlpha(theme::onPrimary, 215), 13);
     column->addWidget(text);
@@ -336,10 +337,10 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
 
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    auto* title = new QLabel(QStringLiteral("Gestion des Utilisateurs"), content);
+    auto* title = new TextLabel(QStringLiteral("Gestion des Utilisateurs"), content);
     setSectionText(title, theme::textDark, 28, QFont::ExtraBold);
     auto* subtitle =
-        new QLabel(QStringLiteral("Administrez les accès et rôles de votre staff technique."), content);
+        new TextLabel(QStringLiteral("Administrez les accès et rôles de votre staff technique."), content);
     setSectionText(subtitle, theme::textMuted, 14);
     header->addWidget(title);
     header->addWidget(subtitle);
@@ -356,7 +357,7 @@ UsersDesktopSection::UsersDesktopSection(QWidget* parent)
     m_messageCard = sectionCard(content);
     auto* messageRow = new QVBoxLayout(m_messageCard);
     messageRow->setContentsMargins(28, 28, 28, 28);
-    m_message = new QLabel(m_messageCard);
+    m_message = new TextLabel(m_messageCard);
     m_message->setWordWrap(true);
     setSectionText(m_message, theme::textDark, 15, QFont::DemiBold);
     messageRow->addWidget(m_message);

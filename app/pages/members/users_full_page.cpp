@@ -10,6 +10,7 @@
 #include "ui/pill_strip.h"
 #include "ui/progress_ring.h"
 #include "ui/search_pill.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -231,7 +232,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     m_back->setDiameter(40);
     m_back->setGlyphSize(24);
     barRow->addWidget(m_back);
-    auto* title = new QLabel(QStringLiteral("Utilisateurs"), bar);
+    auto* title = new TextLabel(QStringLiteral("Utilisateurs"), bar);
     setWhiteText(title, 21, QFont::Bold);
     barRow->addWidget(title);
     barRow->addStretch(1);
@@ -262,7 +263,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
 
     auto* messagePage = new QWidget(m_body);
     auto* messageColumn = new QVBoxLayout(messagePage);
-    m_message = new QLabel(messagePage);
+    m_message = new TextLabel(messagePage);
     m_message->setAlignment(Qt::AlignCenter);
     setWhiteText(m_message, 16, QFont::Bold);
     messageColumn->addWidget(m_message, 0, Qt::AlignCenter);
@@ -309,7 +310,7 @@ UsersFullPage::UsersFullPage(QWidget* parent)
     auto* noMatchPage = new QWidget(m_listStack);
     auto* noMatchColumn = new QVBoxLayout(noMatchPage);
     noMatchColumn->setContentsMargins(kUserCardSideMargin, 6, kUserCardSideMargin, 0);
-    m_noMatch = new QLabel(QStringLiteral("Aucun utilisateur ne correspond a la recherche."), noMatchPage);
+    m_noMatch = new TextLabel(QStringLiteral("Aucun utilisateur ne correspond a la recherche."), noMatchPage);
     m_noMatch->setObjectName(QStringLiteral("usersNoMatch"));
     m_noMatch->setAlignment(Qt::AlignCenter);
     m_noMatch->setWordWrap(true);

@@ -12,6 +12,7 @@
 #include "ui/initials_avatar.h"
 #include "ui/labels.h"
 #include "ui/pill.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QEvent>
@@ -160,7 +161,7 @@ ClickableBox* profileStatusLineWidget(const ProfileLineLook& look, QWidget* pare
     grid->setContentsMargins(12, 10, 12, 10);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
-    auto* disc = new QLabel(line);
+    auto* disc = new TextLabel(line);
     disc->setFixedSize(40, 40);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(look.icon, look.accent, 20, 2.0));

@@ -14,6 +14,7 @@
 #include "ui/labels.h"
 #include "ui/navigator.h"
 #include "ui/pill.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -159,7 +160,7 @@ QWidget* AdminPlayerProfilePage::buildSidebar()
 
     auto* brand = new QHBoxLayout;
     brand->setSpacing(12);
-    auto* logoBox = new QLabel(panel);
+    auto* logoBox = new TextLabel(panel);
     logoBox->setFixedSize(40, 40);
     logoBox->setAlignment(Qt::AlignCenter);
     logoBox->setProperty("variant", "profileLogoBox");

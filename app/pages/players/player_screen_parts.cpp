@@ -3,6 +3,7 @@
 #include "ui/card_frame.h"
 #include "ui/icons.h"
 #include "ui/labels.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ QWidget* makePlayersEmptyState(const QString& icon, const QString& title, const 
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(12);
-    auto* disc = new QLabel(card);
+    auto* disc = new TextLabel(card);
     disc->setFixedSize(72, 72);
     disc->setAlignment(Qt::AlignCenter);
     disc->setPixmap(::icons::pixmap(icon, theme::clubRed, 34, 2.0));

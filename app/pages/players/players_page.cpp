@@ -23,6 +23,7 @@
 #include "ui/progress_ring.h"
 #include "ui/snack_bar_host.h"
 #include "ui/search_pill.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 
 #include <QComboBox>
@@ -371,7 +372,7 @@ PlayersPage::PlayersPage(QWidget* parent)
     m_pillRow = strip.row;
     strip.scroll->setFixedHeight(FilterPill(QStringLiteral("group"), QStringLiteral("Tous")).sizeHint().height() + 6);
     column->addWidget(strip.scroll);
-    m_empty = new QLabel(QStringLiteral("Aucun joueur ne correspond aux filtres."), scroll);
+    m_empty = new TextLabel(QStringLiteral("Aucun joueur ne correspond aux filtres."), scroll);
     m_empty->setObjectName(QStringLiteral("playersEmptyCard"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "ui/icons.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
+#include "ui/text_label.h"
 #include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
@@ -232,9 +233,9 @@ TeamFormDialog::TeamFormDialog(Mode mode, ApiService api, const TeamFormValues& 
     auto* sourceRow = new QHBoxLayout(source);
     sourceRow->setContentsMargins(14, 0, 12, 0);
     sourceRow->setSpacing(10);
-    m_sourceIcon = new QLabel(source);
+    m_sourceIcon = new TextLabel(source);
     m_sourceIcon->setFixedSize(22, 22);
-    m_sourceText = new QLabel(source);
+    m_sourceText = new TextLabel(source);
     m_sourceText->setObjectName(QStringLiteral("teamSourceText"));
     m_switch = new ToggleSwitch(source);
     m_switch->setChecked(values.isScorenco);
@@ -336,12 +337,12 @@ CategorySettingsSheet::CategorySettingsSheet(const QString& categoryName, const 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 4, 24, 28);
     column->setSpacing(12);
-    auto* title = new QLabel(categoryName, this);
+    auto* title = new TextLabel(categoryName, this);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("categorySettingsTitle"));
     column->addWidget(title);
     if (categoryId.trimmed().isEmpty()) {
-        m_sentence = new QLabel(QStringLiteral("Categorie Score n Co: modification non disponible."), this);
+        m_sentence = new TextLabel(QStringLiteral("Categorie Score n Co: modification non disponible."), this);
         m_sentence->setWordWrap(true);
         m_sentence->setObjectName(QStringLiteral("categoryReadOnly"));
         column->addWidget(m_sentence);
@@ -374,7 +375,7 @@ RenameCategorySheet::RenameCategorySheet(ApiService api, QString categoryId, con
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 4, 24, 28);
     column->setSpacing(16);
-    auto* title = new QLabel(QStringLiteral("Modifier categorie"), this);
+    auto* title = new TextLabel(QStringLiteral("Modifier categorie"), this);
     title->setObjectName(QStringLiteral("renameCategoryTitle"));
     column->addWidget(title);
 
@@ -383,7 +384,7 @@ RenameCategorySheet::RenameCategorySheet(ApiService api, QString categoryId, con
     auto* fieldColumn = new QVBoxLayout(field);
     fieldColumn->setContentsMargins(0, 0, 0, 0);
     fieldColumn->setSpacing(4);
-    auto* label = new QLabel(QStringLiteral("Nom de la categorie"), field);
+    auto* label = new TextLabel(QStringLiteral("Nom de la categorie"), field);
     label->setObjectName(QStringLiteral("renameCategoryCaption"));
     m_name = new QLineEdit(currentName, field);
     m_name->setObjectName(QStringLiteral("renameCategoryField"));
