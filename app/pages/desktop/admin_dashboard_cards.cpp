@@ -391,6 +391,10 @@ AdminDashboardBody::AdminDashboardBody(QWidget* parent, Building building)
 
 QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body)
 {
+    // Each card is made and styled on its own turn but kept hidden until the last one is there,
+    // then they show together: a card shown on each turn moved the others and repainted the whole
+    // page each time (about 10 ms at a time at club scale).
+    body->m_holding = true;
     for (int step = 0;; ++step) {
         if (!co_await nextLoopTurn(body)) {
             co_return;
@@ -399,8 +403,22 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
             break;
         }
     }
+    body->m_holding = false;
+    for (QWidget* card : std::exchange(body->m_held, {})) {
+        card->show();
+    }
     body->m_built = true;
     body->refresh();
+}
+
+void AdminDashboardBody::place(QBoxLayout* layout, int index, QWidget* card, int stretch)
+{
+    if (m_holding) {
+        card->hide();
+        card->ensurePolished();
+        m_held.append(card);
+    }
+    layout->insertWidget(index, card, stretch);
 }
 
 void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
@@ -453,8 +471,8 @@ bool AdminDashboardBody::buildStep(int step)
 {
     if (step == 0) {
         QWidget* mainWidget = m_main->parentWidget();
-        m_topRow->addWidget(buildRosterCard(mainWidget));
-        m_topRow->addWidget(buildPendingDocumentsCard(mainWidget), 1);
+        place(m_topRow, -1, buildRosterCard(mainWidget));
+        place(m_topRow, -1, buildPendingDocumentsCard(mainWidget), 1);
         return true;
     }
     // Then one card a step, in its column's order (side: true for the side column), each before
@@ -470,7 +488,7 @@ bool AdminDashboardBody::buildStep(int step)
     }
     const auto& [side, build] = kCards[step - 1];
     QVBoxLayout* column = side ? m_side : m_main;
-    column->insertWidget(column->count() - 1, (this->*build)(column->parentWidget()));
+    place(column, column->count() - 1, (this->*build)(column->parentWidget()));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
@@ -147,6 +148,8 @@ private:
     void buildColumns();
     bool buildStep(int step);
     static QCoro::Task<> buildInSteps(QPointer<AdminDashboardBody> body);
+    // Puts `card` at `index` of `layout`; hidden and kept in m_held while the cards are held.
+    void place(QBoxLayout* layout, int index, QWidget* card, int stretch = 0);
     QWidget* buildRosterCard(QWidget* parent);
     QWidget* buildPendingDocumentsCard(QWidget* parent);
     QWidget* buildFinanceCard(QWidget* parent);
@@ -160,6 +163,9 @@ private:
     AdminDesktopStats m_stats;
     QList<detail::ExpenseItem> m_expenseItems;
     bool m_built = false;
+    // While built in steps, the cards made so far, hidden until the last one is made.
+    bool m_holding = false;
+    QList<QWidget*> m_held;
     QHBoxLayout* m_topRow = nullptr;
     QVBoxLayout* m_main = nullptr;
     QVBoxLayout* m_side = nullptr;
