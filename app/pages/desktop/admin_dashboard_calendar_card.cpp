@@ -9,6 +9,7 @@
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/text_label.h"
+#include "ui/text_line.h"
 #include "ui/theme.h"
 
 #include <QGridLayout>
@@ -91,12 +92,14 @@ protected:
         QFont font = painter.font();
         font.setPixelSize(12);
         font.setBold(m_today || m_eventDay || m_shown);
-        painter.setFont(font);
         painter.setPen(number);
-        painter.drawText(circle, Qt::AlignCenter, QString::number(m_day));
+        // The number stays laid out between repaints (the page repaints its calendar whole).
+        m_number.setText(QString::number(m_day), font, this);
+        m_number.draw(&painter, circle, Qt::AlignCenter);
     }
 
 private:
+    TextLine m_number;
     int m_day = 0;
     bool m_today = false;
     bool m_shown = false;
