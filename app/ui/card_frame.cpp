@@ -31,7 +31,7 @@ void CardFrame::setColors(const QColor& background, const QColor& border)
     m_border = border;
     if (auto* shadow = qobject_cast<CardShadow*>(graphicsEffect())) {
         ShadowLook look = shadow->look();
-        look.opaqueSurface = m_background.isValid() && m_background.alpha() == 255;
+        look.opaqueSurface = hasOpaqueFill();
         shadow->setLook(look);
     }
     update();
@@ -55,8 +55,8 @@ void CardFrame::setShadow(bool enabled)
         setGraphicsEffect(nullptr);
         return;
     }
-    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius),
-                              m_background.isValid() && m_background.alpha() == 255});
+    CardShadow::attach(this,
+                       {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius), hasOpaqueFill()});
 }
 
 void CardFrame::paintEvent(QPaintEvent*)

@@ -35,6 +35,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Whether the fill covers the card opaquely (its shadow's middle then never shows).
+    bool hasOpaqueFill() const { return m_background.isValid() && m_background.alpha() == 255; }
+
     int m_radius = 16;
     QColor m_background;
     QColor m_border;

@@ -48,7 +48,7 @@ void fitText(QLabel* label, int pixelSize, int width)
 
 QLabel* icon(const QString& name, const QColor& color, int size, QWidget* parent)
 {
-    auto* label = new TextLabel(parent);
+    auto* label = new QLabel(parent);
     if (!name.isEmpty()) {
         setIcon(label, name, color, size);
     }

@@ -53,7 +53,7 @@ QLabel* makeFigure(const char* textStyle, QWidget* parent, const QString& name)
 
 QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* parent)
 {
-    auto* label = new TextLabel(parent);
+    auto* label = new QLabel(parent);
     label->setPixmap(icons::pixmap(icon, color, size, parent != nullptr ? parent->devicePixelRatioF() : 1.0));
     label->setFixedSize(size, size);
     return label;
@@ -64,7 +64,7 @@ QLabel* makeIcon(const QString& icon, const QColor& color, int size, QWidget* pa
 QLabel* makeTintedIcon(const QString& icon, const QColor& color, int square, int iconSize, QWidget* parent,
                        bool round = false)
 {
-    auto* label = new TextLabel(parent);
+    auto* label = new QLabel(parent);
     label->setFixedSize(square, square);
     label->setAlignment(Qt::AlignCenter);
     QColor tint = color;
@@ -141,7 +141,6 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        if (qEnvironmentVariableIsSet("NOGRADCACHE")) { paintFace(&painter, size(), devicePixelRatioF()); return; }
         // The face is the same at every repaint of a size: drawn once, then copied (a gradient
         // over a rounded outline costs about a millisecond each time).
         const qreal ratio = devicePixelRatioF();

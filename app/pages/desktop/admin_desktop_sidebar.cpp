@@ -140,13 +140,8 @@ QPixmap SidebarNavItem::foreground() const
     // The icon, badge and label change far less often than the item is repainted (every paint of
     // the sidebar, and the background's 200 ms fades): drawn once for what they show.
     const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5x%6@%7")
-                            .arg(m_data.icon, m_data.badge, m_data.label)
-                            .arg(m_selected)
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio);
-    if (key == m_foregroundKey && font() == m_foregroundFont) {
+    const ForegroundLook look{m_data.icon, m_data.badge, m_data.label, m_selected, size(), ratio, font()};
+    if (look == m_foregroundLook) {
         return m_foreground;
     }
     QPixmap face(size() * ratio);
@@ -189,8 +184,7 @@ QPixmap SidebarNavItem::foreground() const
                      QFontMetrics(labelFont).elidedText(m_data.label, Qt::ElideRight, labelRect.width()));
     painter.end();
     m_foreground = face;
-    m_foregroundKey = key;
-    m_foregroundFont = font();
+    m_foregroundLook = look;
     return m_foreground;
 }
 

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QList>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -59,9 +60,19 @@ private:
     bool m_hovered = false;
     QColor m_background;
     QVariantAnimation* m_animation;
+    // What the kept foreground was drawn for.
+    struct ForegroundLook {
+        QString icon;
+        QString badge;
+        QString label;
+        bool selected = false;
+        QSize size;
+        qreal ratio = 0;
+        QFont font;
+        bool operator==(const ForegroundLook&) const = default;
+    };
     mutable QPixmap m_foreground;
-    mutable QString m_foregroundKey;
-    mutable QFont m_foregroundFont;
+    mutable ForegroundLook m_foregroundLook;
 };
 
 // The dark panel at the left of the desktop: the club's logo, name and season, one entry per
