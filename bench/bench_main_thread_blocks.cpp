@@ -235,10 +235,11 @@ void BM_MainThreadBlocks(benchmark::State& state)
     Engine::setMessenger(&messenger);
 
     theme::applyToApplication(); // as the program styles every window
-    // The splash has decoded the logo the frame's sidebar shows, loaded the icon font and blurred
-    // the dashboard cards' shadows by the time the frame starts.
+    // The splash has decoded the logo the frame's sidebar shows, loaded the icon font and the
+    // texts' fonts and blurred the dashboard cards' shadows by the time the frame starts.
     assets::image(QString::fromLatin1(assets::kLogo));
     SplashEntryPage::warmFirstScreen(1.0);
+    QCoro::waitFor(SplashEntryPage::warmTextFonts());
     std::vector<PhaseReport> phases;
     for (auto _ : state) {
         LoopWatcher watcher;

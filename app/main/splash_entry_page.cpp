@@ -1,6 +1,7 @@
 #include "main/splash_entry_page.h"
 
 #include "core/log.h"
+#include "core/loop_turn.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
 #include "pages/desktop/admin_dashboard_cards.h"
@@ -9,11 +10,13 @@
 #include "services/net/app_error.h"
 #include "ui/assets.h"
 #include "ui/card_shadow.h"
+#include "ui/font_warmup.h"
 #include "ui/icons.h"
 #include "ui/progress_ring.h"
 #include "ui/text_label.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QFuture>
 #include <QLabel>
 #include <QLinearGradient>
@@ -189,6 +192,15 @@ void SplashEntryPage::warmFirstScreen(qreal ratio)
     detail::DesktopAdminSidebar::prepareLogo(keptLogo, ratio);
 }
 
+QCoro::Task<void> SplashEntryPage::warmTextFonts()
+{
+    const QList<QFont> fonts = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
+    for (const QFont& font : fonts) {
+        co_await nextLoopTurn();
+        font_warmup::warm(font);
+    }
+}
+
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
 {
     const PrecacheLoader loader = loaderSetting() ? loaderSetting() : PrecacheLoader(&assets::precache);
@@ -208,8 +220,12 @@ QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
     for (auto& load : loads) {
         cached += (co_await std::move(load)) ? 1 : 0;
     }
+    if (!self) {
+        co_return;
+    }
+    warmFirstScreen(self->devicePixelRatioF());
+    co_await warmTextFonts();
     if (self) {
-        warmFirstScreen(self->devicePixelRatioF());
         Q_EMIT self->precacheFinished(cached);
     }
 }

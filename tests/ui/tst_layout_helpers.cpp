@@ -7,6 +7,7 @@
 #include "support/wait.h"
 #include "ui/adaptive_columns.h"
 #include "ui/elided_label.h"
+#include "ui/font_warmup.h"
 #include "ui/pager.h"
 #include "ui/paged_table_card.h"
 #include "ui/popup_placement.h"
@@ -200,6 +201,35 @@ private Q_SLOTS:
                                     QStringLiteral("\u0645\u0631\u062D\u0628\u0627")}) {
             QVERIFY2(!TextLine::suits(text), qPrintable(text));
         }
+    }
+
+    // The fonts loaded ahead are those the sheet's rules give texts: a rule's missing size or
+    // weight is the base font's, comments and rules without a font add nothing, each font once.
+    void styleSheetFontsTakeEachRulesSizeAndWeight()
+    {
+        QFont base(QStringLiteral("Sans Serif"));
+        base.setPointSize(9);
+        const QString sheet = QStringLiteral(
+            "QLabel[textStyle=\"title\"] { font-size: 22px; font-weight: 800; color: #222; }\n"
+            "/* #hidden { font-size: 50px; } */\n"
+            "#caption { font-size: 12px; }\n"
+            "#badge { font-weight: 700; }\n"
+            "#card { background: white; border-radius: 12px; }\n"
+            "#other { color: red; font-weight: 800; font-size: 22px; }\n");
+        const QList<QFont> fonts = font_warmup::styleSheetFonts(sheet, base);
+        QCOMPARE(fonts.size(), 3);
+        QCOMPARE(fonts.at(0).pixelSize(), 22);
+        QCOMPARE(fonts.at(0).weight(), QFont::ExtraBold);
+        QCOMPARE(fonts.at(1).pixelSize(), 12);
+        QCOMPARE(fonts.at(1).weight(), QFont::Normal);
+        QCOMPARE(fonts.at(2).pointSize(), 9);
+        QCOMPARE(fonts.at(2).weight(), QFont::Bold);
+        QCOMPARE(fonts.at(2).family(), base.family());
+
+        // The application's own sheet names a score of them; warming one draws nothing visible.
+        const QList<QFont> own = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
+        QVERIFY2(own.size() >= 20, qPrintable(QString::number(own.size())));
+        font_warmup::warm(own.first());
     }
 
     // Styled by the application's style sheet as every label is, a label that keeps its line shows

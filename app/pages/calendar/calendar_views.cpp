@@ -108,30 +108,39 @@ QPixmap shownLogo(const QImage& source, int size, qreal ratio)
     });
 }
 
-// Up to two lines of `text` in `rect`, the second cut with an ellipsis when it does not fit.
-void drawTwoLines(QPainter& painter, const QRectF& rect, const QString& text)
+// The lines `text` is written on in a box `width` wide, in `font`: up to `maxLines`, the last cut
+// with an ellipsis when the text does not fit.
+QStringList cutIntoLines(const QString& text, const QFont& font, qreal width, int maxLines)
 {
-    const QFontMetricsF metrics(painter.font());
-    const QStringList given = text.split(u'\n');
+    const QFontMetricsF metrics(font);
     QStringList lines;
-    for (const QString& part : given) {
-        QTextLayout layout(part, painter.font());
+    for (const QString& part : text.split(u'\n')) {
+        QTextLayout layout(part, font);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(rect.width());
+            line.setLineWidth(width);
             lines.append(part.mid(line.textStart(), line.textLength()));
         }
         layout.endLayout();
     }
-    const int maxLines = metrics.height() * 2 <= rect.height() + 1 ? 2 : 1;
     if (lines.size() > maxLines) {
         QString last = lines.mid(maxLines - 1).join(u' ');
         lines = lines.mid(0, maxLines - 1);
         lines.append(last + QStringLiteral("\u2026"));
     }
+    for (QString& line : lines) {
+        line = metrics.elidedText(line.trimmed(), Qt::ElideRight, width);
+    }
+    return lines;
+}
+
+// `lines` centred one under the other in `rect`, in the painter's font.
+void drawLines(QPainter& painter, const QRectF& rect, const QStringList& lines)
+{
+    const QFontMetricsF metrics(painter.font());
     qreal y = rect.top() + (rect.height() - metrics.height() * lines.size()) / 2 + metrics.ascent();
-    for (const QString& line : std::as_const(lines)) {
-        painter.drawText(QPointF(rect.left(), y), metrics.elidedText(line.trimmed(), Qt::ElideRight, rect.width()));
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(rect.left(), y), line);
         y += metrics.height();
     }
 }
@@ -337,6 +346,7 @@ void MonthCalendarCard::setData(QDate month, QDate selectedDay, const QList<cale
     m_selectedDay = selectedDay;
     m_days = calendar::monthGridDays(month);
     m_byDay = groupByDay(events);
+    m_chipLines.clear();
     requestLogos();
     update();
 }
@@ -472,7 +482,9 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
         painter.fillRect(QRectF(chip.left(), chip.top(), 4, chip.height()), palette.accent);
         painter.setFont(chipFont);
         painter.setPen(palette.accent);
-        drawTwoLines(painter, chip.adjusted(8, 2, -4, -2), event.chipLabel);
+        const QRectF box = chip.adjusted(8, 2, -4, -2);
+        const int maxLines = QFontMetricsF(chipFont).height() * 2 <= box.height() + 1 ? 2 : 1;
+        drawLines(painter, box, chipLines(event.chipLabel, chipFont, box.width(), maxLines));
         y += height + 3;
     }
     if (content.moreChips) {
@@ -482,6 +494,19 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
                          QStringLiteral("..."));
     }
     painter.restore();
+}
+
+const QStringList& MonthCalendarCard::chipLines(const QString& label, const QFont& font, qreal width,
+                                                int maxLines) const
+{
+    const ChipLinesKey key{label, width, font.pixelSize(), maxLines};
+    if (const auto kept = m_chipLines.constFind(key); kept != m_chipLines.cend()) {
+        return kept.value();
+    }
+    if (m_chipLines.size() >= kKeptChipLines) {
+        m_chipLines.clear(); // the sizes have changed a few times: start again from this paint
+    }
+    return *m_chipLines.insert(key, cutIntoLines(label, font, width, maxLines));
 }
 
 void MonthCalendarCard::mouseReleaseEvent(QMouseEvent* event)

@@ -158,11 +158,28 @@ protected:
 private:
     void requestLogos();
     void paintCell(QPainter& painter, int cell, const QRectF& rect, const GridMetrics& metrics) const;
+    // The lines the chip label `label` is written on in a box `width` wide: cut once, then kept
+    // for the following repaints (cutting them was most of repainting the grid).
+    const QStringList& chipLines(const QString& label, const QFont& font, qreal width, int maxLines) const;
+
+    struct ChipLinesKey {
+        QString label;
+        qreal width = 0;
+        int pixelSize = 0;
+        int maxLines = 0;
+        friend bool operator==(const ChipLinesKey&, const ChipLinesKey&) = default;
+        friend size_t qHash(const ChipLinesKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.label, key.width, key.pixelSize, key.maxLines);
+        }
+    };
+    static constexpr qsizetype kKeptChipLines = 512;
 
     QDate m_month;
     QDate m_selectedDay;
     std::array<QDate, 42> m_days{};
     QHash<QDate, QList<calendar::CalendarEvent>> m_byDay;
+    mutable QHash<ChipLinesKey, QStringList> m_chipLines;
 };
 
 // The first two weeks of a month, with its caption and month arrows; a tap on a day reports it.

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+// Text fonts loaded ahead of the screens that use them. The first text drawn in a font has Qt
+// find and open the font file (a fontconfig match), then render each of its characters: a few
+// milliseconds per font, which the first screen of the frame would otherwise pay inside one
+// frame for the twenty-odd sizes and weights it shows.
+namespace font_warmup {
+
+// The fonts the style sheet `sheet` gives texts: the size and weight of each of its rules, the
+// half a rule leaves out taken from `base`. Each font once, in the order first met.
+QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base);
+
+// Loads `font` and renders the characters the interface writes with it once, so that a later
+// layout and paint in that font find them ready.
+void warm(const QFont& font);
+
+} // namespace font_warmup
