@@ -917,6 +917,53 @@ private Q_SLOTS:
         QCOMPARE(lone.page->error().value_or(QString()), QStringLiteral("Erreur de chargement de l espace coach."));
     }
 
+    // A reload started while the previous one is still putting its dashboard together (styled a
+    // card a turn): the dashboard shown at the end is the last one made, with the quick actions
+    // in its card, and the others are gone.
+    void reloadWhileTheDashboardIsMade()
+    {
+        SimFixture sim;
+        loadCoachWeek(sim);
+        AdminFrameFixture signedIn(QSize(1280, 720), kCoachUid.toStdString(), "coach@fcvo.fr", "Karim Benali");
+        LonePage<AdminCoachDesktopPage> lone;
+        AdminCoachDesktopPage* page = lone.page;
+        QVERIFY(loaded(page));
+        auto* scroll = page->findChild<PullRefreshScrollArea*>();
+        QVERIFY(scroll != nullptr);
+
+        // The second reload starts as the first one's new content is made under the viewport.
+        struct ReloadOnNewChild : QObject {
+            AdminCoachDesktopPage* page = nullptr;
+            bool done = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::ChildAdded && !done) {
+                    done = true;
+                    page->reload();
+                }
+                return false;
+            }
+        } trigger;
+        trigger.page = page;
+        QSignalSpy finished(page, &AdminCoachDesktopPage::loadFinished);
+        page->reload();
+        scroll->viewport()->installEventFilter(&trigger);
+        QVERIFY(waitUntil([&] { return finished.size() == 1; }));
+        QVERIFY(trigger.done);
+        QVERIFY(holdsFor([&] { return finished.size() == 1; }, 200));
+        processPendingEvents();
+
+        const auto contents = scroll->viewport()->findChildren<QWidget*>(QStringLiteral("coachDashboardContent"),
+                                                                         Qt::FindDirectChildrenOnly);
+        QCOMPARE(contents.size(), 1);
+        QCOMPARE(scroll->widget(), contents.first());
+        for (QWidget* tile : {page->eventsButton(), page->convocationsButton(), page->rosterButton()}) {
+            QCOMPARE(tile->parentWidget()->objectName(), QStringLiteral("coachQuickActionsCard"));
+            QVERIFY(contents.first()->isAncestorOf(tile));
+            QVERIFY(tile->isVisibleTo(page));
+        }
+    }
+
     void rosterScreen()
     {
         SimFixture sim;

@@ -885,9 +885,34 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
         } else {
             self->m_error.reset();
         }
-        self->buildDashboard();
-        // The new dashboard is shown on a later turn, when the load ends: building it and laying
-        // it out on screen are two stretches of work, each within a frame.
+        // Made in one turn, then styled and measured a card a turn (the style sheet's rules and
+        // the texts' sizes were most of the work), put in place on the next and shown, when the
+        // load ends, on the one after: each stretch within a frame.
+        QPointer<QWidget> content = self->makeDashboardContent();
+        const quint64 made = self->m_contentsMade;
+        QList<QPointer<QWidget>> parts;
+        for (QWidget* part : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            parts.append(part);
+        }
+        for (const QPointer<QWidget>& part : std::as_const(parts)) {
+            if (!co_await nextLoopTurn(self)) {
+                co_return;
+            }
+            if (part) {
+                part->ensurePolished();
+                part->sizeHint();
+            }
+        }
+        if (!co_await nextLoopTurn(self)) {
+            co_return;
+        }
+        // Put in place even when a newer load has started, as long as the members (the middle row,
+        // the events' grid) still refer to it; once a newer content is made, that one is shown.
+        if (content && made == self->m_contentsMade) {
+            self->installContent(content);
+        } else if (content) {
+            content->deleteLater();
+        }
         if (!co_await nextLoopTurn(self) || generation != self->m_generation) {
             co_return;
         }
@@ -927,15 +952,13 @@ bool AdminCoachDesktopPage::eventFilter(QObject* watched, QEvent* event)
 
 void AdminCoachDesktopPage::buildDashboard()
 {
+    installContent(makeDashboardContent());
+}
+
+QWidget* AdminCoachDesktopPage::makeDashboardContent()
+{
     const coach::OverviewData overview = m_overview.value_or(coach::OverviewData::empty(QStringLiteral("EQUIPE")));
-    // The quick actions card keeps its tiles across builds.
-    for (QWidget* tile : {m_quickEvents, m_quickConvocations, m_quickRoster}) {
-        if (QLayout* holder = tile->parentWidget()->layout()) {
-            holder->removeWidget(tile);
-        }
-        tile->setParent(this);
-        tile->hide();
-    }
+    ++m_contentsMade;
     auto* content = makeScrollContent(m_scroll);
     content->setObjectName(QStringLiteral("coachDashboardContent"));
     content->setAutoFillBackground(false);
@@ -961,11 +984,7 @@ void AdminCoachDesktopPage::buildDashboard()
     more->setIcon(icons::icon(QStringLiteral("more_horiz"), theme::textFaint, 20));
     quickTitle->addWidget(more);
     quickColumn->addLayout(quickTitle);
-    for (QWidget* tile : {m_quickEvents, m_quickConvocations, m_quickRoster}) {
-        quickColumn->addWidget(tile);
-        tile->show();
-    }
-    quickColumn->addStretch(1);
+    quickColumn->addStretch(1); // the tiles go between the title and the stretch (installContent)
     top->addWidget(quick, 1);
     column->addLayout(top);
 
@@ -1005,7 +1024,24 @@ void AdminCoachDesktopPage::buildDashboard()
     }
     column->addLayout(convocations);
     column->addStretch(1);
+    return content;
+}
 
+void AdminCoachDesktopPage::installContent(QWidget* content)
+{
+    // The quick actions card keeps its tiles across builds: they move into the new card, under
+    // its title, when it is shown.
+    auto* quick = content->findChild<QWidget*>(QStringLiteral("coachQuickActionsCard"));
+    if (auto* column = quick != nullptr ? qobject_cast<QBoxLayout*>(quick->layout()) : nullptr) {
+        int at = 1;
+        for (QWidget* tile : {m_quickEvents, m_quickConvocations, m_quickRoster}) {
+            if (QLayout* holder = tile->parentWidget()->layout()) {
+                holder->removeWidget(tile);
+            }
+            column->insertWidget(at++, tile);
+            tile->show();
+        }
+    }
     QWidget* previous = m_scroll->takeWidget();
     m_scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget turned it on: the page's grey shows through

@@ -73,6 +73,10 @@ private:
     void manageConvocations();
     void showState();
     void buildDashboard();
+    // The dashboard's content, made under the scroll area's viewport but not shown yet.
+    QWidget* makeDashboardContent();
+    // Shows `content` in the scroll area in place of the previous one.
+    void installContent(QWidget* content);
     void arrange(int width, bool force);
     void fillEventGrid();
     void refreshCalendar();
@@ -96,6 +100,7 @@ private:
     QLabel* m_errorText = nullptr;
     PullRefreshScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
+    quint64 m_contentsMade = 0; // counts makeDashboardContent(): the members refer to the last made
     QBoxLayout* m_middle = nullptr;
     QWidget* m_efficiency = nullptr;
     QWidget* m_calendar = nullptr;

@@ -157,6 +157,9 @@ RosterView rosterView(const QList<AdminPlayerProfileData>& all, bool certificate
 
 namespace {
 
+// How long a screen left for another stays, hidden, before it is deleted.
+constexpr int kLeavingScreenDeleteMs = 500;
+
 // What the sidebar shows for the frame's state.
 detail::DesktopAdminSidebar::Inputs sidebarInputsFor(AdminDesktopSection section, const AdminDesktopStats& figures,
                                                      bool adminAccess, const ClubBranding& branding)
@@ -922,15 +925,16 @@ void AdminDesktopPage::rebuildContent()
     if (current != nullptr) {
         m_contentArea->removeWidget(current);
         current->hide();
-        // Deleted once the loop has nothing waiting (a timer, not a posted event): not in the same
-        // stretch as the new screen's first steps and first paint.
+        // Deleted a little later, once the new screen has made its first steps and first paint:
+        // taking a long table apart costs several milliseconds, which right after the switch were
+        // added to the new screen's first stretch of work.
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
         connect(timer, &QTimer::timeout, this, [timer, leaving = QPointer<QWidget>(current)] {
             delete leaving.data();
             timer->deleteLater();
         });
-        timer->start(0);
+        timer->start(kLeavingScreenDeleteMs);
     }
 }
 
