@@ -188,9 +188,7 @@ QPixmap CardShadow::shadowImage(QSize size, const ShadowLook& look, qreal ratio)
             return renderShadow(size, look, ratio);
         }
         const QRectF area(QPointF(), shadowArea(size, look).size());
-        QPixmap whole((area.size() * ratio).toSize());
-        whole.setDevicePixelRatio(ratio);
-        whole.fill(Qt::transparent);
+        QPixmap whole = transparentPixmap(area.size(), ratio);
         QPainter painter(&whole);
         drawSlices(&painter, area, sample, look);
         painter.end();

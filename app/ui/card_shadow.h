@@ -21,13 +21,13 @@ struct ShadowLook {
     friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
 };
 
-// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, centre,
-// the centre left out under an opaque surface)
-// from the blurred shadow of a small surface of the same look, made once and shared by every
-// widget of that look whatever its size (a widget too small for slices has a whole image made once
-// for its size); the widget itself is painted straight onto the window, as without a shadow. A
-// drop-shadow effect would instead draw the widget into an image of its own and blur it at every
-// repaint, which holds the interface up for tens of milliseconds on a page of cards.
+// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, and the
+// centre unless the surface is opaque) from the blurred shadow of a small surface of the same
+// look, made once and shared by every widget of that look whatever its size (a widget too small
+// for slices has a whole image made once for its size); the widget itself is painted straight
+// onto the window, as without a shadow. A drop-shadow effect would instead draw the widget into
+// an image of its own and blur it at every repaint, which holds the interface up for tens of
+// milliseconds on a page of cards.
 //
 //   CardShadow::attach(card, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, 16, true});
 class CardShadow : public QGraphicsEffect {

@@ -59,9 +59,7 @@ QPixmap pixmap(const QString& name, const QColor& color, int size, qreal deviceP
                             .arg(size)
                             .arg(devicePixelRatio);
     return cachedPixmap(key, [&] {
-        QPixmap pix(QSize(size, size) * devicePixelRatio);
-        pix.setDevicePixelRatio(devicePixelRatio);
-        pix.fill(Qt::transparent);
+        QPixmap pix = transparentPixmap(QSizeF(size, size), devicePixelRatio);
         QPainter painter(&pix);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);

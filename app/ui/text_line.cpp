@@ -65,20 +65,16 @@ void TextLine::draw(QPainter* painter, const QRect& rect, int alignment) const
     } else if (alignment & Qt::AlignVCenter) {
         top = (rect.height() - m_height) / 2;
     }
-    // Where the text's box lands, which decides whether it is clipped.
-    qreal boundsLeft = 0;
-    if (alignment & Qt::AlignRight) {
-        boundsLeft = rect.width() - m_width;
-    } else if (alignment & Qt::AlignHCenter) {
-        boundsLeft = (rect.width() - m_width) / 2;
-    }
-    qreal left = 0;
-    if (alignment & Qt::AlignRight) {
-        left = rect.width() - m_advance;
-    } else if (alignment & Qt::AlignHCenter) {
-        left = (rect.width() - m_advance) / 2;
-    }
-    const QRectF bounds(rect.x() + boundsLeft, rect.y() + top, m_width, m_height);
+    // Where something `extent` wide starts in the rectangle, as aligned.
+    const auto leftOf = [&](qreal extent) -> qreal {
+        if (alignment & Qt::AlignRight) {
+            return rect.width() - extent;
+        }
+        return (alignment & Qt::AlignHCenter) ? (rect.width() - extent) / 2 : 0;
+    };
+    // The line is placed by its advance; the box of its ink decides whether it is clipped.
+    const qreal left = leftOf(m_advance);
+    const QRectF bounds(rect.x() + leftOf(m_width), rect.y() + top, m_width, m_height);
     const bool clip = !QRectF(rect).contains(bounds);
     if (clip) {
         painter->save();

@@ -889,7 +889,6 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
         // the texts' sizes were most of the work), put in place on the next and shown, when the
         // load ends, on the one after: each stretch within a frame.
         QPointer<QWidget> content = self->makeDashboardContent();
-        const quint64 made = self->m_contentsMade;
         QList<QPointer<QWidget>> parts;
         for (QWidget* part : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             parts.append(part);
@@ -908,7 +907,7 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
         }
         // Put in place even when a newer load has started, as long as the members (the middle row,
         // the events' grid) still refer to it; once a newer content is made, that one is shown.
-        if (content && made == self->m_contentsMade) {
+        if (content && content->isAncestorOf(self->m_efficiency)) {
             self->installContent(content);
         } else if (content) {
             content->deleteLater();
@@ -958,7 +957,6 @@ void AdminCoachDesktopPage::buildDashboard()
 QWidget* AdminCoachDesktopPage::makeDashboardContent()
 {
     const coach::OverviewData overview = m_overview.value_or(coach::OverviewData::empty(QStringLiteral("EQUIPE")));
-    ++m_contentsMade;
     auto* content = makeScrollContent(m_scroll);
     content->setObjectName(QStringLiteral("coachDashboardContent"));
     content->setAutoFillBackground(false);

@@ -100,7 +100,6 @@ private:
     QLabel* m_errorText = nullptr;
     PullRefreshScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
-    quint64 m_contentsMade = 0; // counts makeDashboardContent(): the members refer to the last made
     QBoxLayout* m_middle = nullptr;
     QWidget* m_efficiency = nullptr;
     QWidget* m_calendar = nullptr;

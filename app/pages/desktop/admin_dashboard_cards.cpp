@@ -146,9 +146,7 @@ protected:
         const qreal ratio = devicePixelRatioF();
         const QString key = QStringLiteral("zelk-dashboard-action-card/%1x%2/%3").arg(width()).arg(height()).arg(ratio);
         painter.drawPixmap(0, 0, cachedPixmap(key, [this, ratio] {
-            QPixmap face(size() * ratio);
-            face.setDevicePixelRatio(ratio);
-            face.fill(Qt::transparent);
+            QPixmap face = transparentPixmap(size(), ratio);
             QPainter facePainter(&face);
             paintFace(&facePainter, size(), ratio);
             return face;

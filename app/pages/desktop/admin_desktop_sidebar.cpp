@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_sidebar.h"
 
 #include "ui/assets.h"
+#include "ui/cached_pixmap.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
 #include "ui/text_label.h"
@@ -144,9 +145,7 @@ QPixmap SidebarNavItem::foreground() const
     if (look == m_foregroundLook) {
         return m_foreground;
     }
-    QPixmap face(size() * ratio);
-    face.setDevicePixelRatio(ratio);
-    face.fill(Qt::transparent);
+    QPixmap face = transparentPixmap(size(), ratio);
     QPainter painter(&face);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
