@@ -5,9 +5,9 @@
 #include "ui/text_label.h"
 #include "ui/theme.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -46,13 +46,8 @@ QToolButton* makeArrow(const QString& icon, const QString& toolTip, QWidget* par
 Pager::Pager(QWidget* parent)
     : QWidget(parent)
 {
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(6);
     m_previous = makeArrow(QStringLiteral("chevron_left"), QStringLiteral("Page precedente"), this);
     m_next = makeArrow(QStringLiteral("chevron_right"), QStringLiteral("Page suivante"), this);
-    m_row->addWidget(m_previous);
-    m_row->addWidget(m_next);
     connect(m_previous, &QToolButton::clicked, this, [this] {
         if (m_current > 0) {
             Q_EMIT pageRequested(m_current - 1);
@@ -65,6 +60,7 @@ Pager::Pager(QWidget* parent)
     });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setPages(1, 0);
+    placeEntries();
 }
 
 void Pager::setPages(int count, int current)
@@ -98,7 +94,6 @@ void Pager::setPages(int count, int current)
                 continue;
             }
             if (entry != nullptr) {
-                m_row->removeWidget(entry);
                 entry->hide();
                 entry->deleteLater();
             }
@@ -106,16 +101,16 @@ void Pager::setPages(int count, int current)
             if (entry != nullptr) {
                 m_entries.removeAt(i + 1);
             }
-            // Between the previous arrow and the next one.
-            m_row->insertWidget(1 + i, m_entries.at(i));
+            // Placed by hand: shown with the pager, or at once if it shows already.
+            m_entries.at(i)->show();
         }
         while (m_entries.size() > wanted.size()) {
             QWidget* entry = m_entries.takeLast();
-            m_row->removeWidget(entry);
             entry->hide();
             entry->deleteLater();
         }
         m_shown = wanted;
+        placeEntries();
     }
     for (QWidget* entry : std::as_const(m_entries)) {
         if (auto* button = qobject_cast<QPushButton*>(entry)) {
@@ -191,11 +186,78 @@ void Pager::setButtonSide(int side)
     for (QWidget* entry : std::as_const(m_entries)) {
         entry->setFixedSize(side, side);
     }
+    placeEntries();
 }
 
 void Pager::setSpacing(int spacing)
 {
-    m_row->setSpacing(spacing);
+    m_spacing = spacing;
+    placeEntries();
+}
+
+int Pager::arrowWidth(const QToolButton* arrow) const
+{
+    // An arrow with a word keeps the word's width.
+    return arrow->text().isEmpty() ? arrow->width() : arrow->sizeHint().width();
+}
+
+QSize Pager::sizeHint() const
+{
+    int width = arrowWidth(m_previous) + m_spacing + arrowWidth(m_next);
+    for (const QWidget* entry : m_entries) {
+        width += entry->width() + m_spacing;
+    }
+    return {width, std::max({m_side, m_previous->height(), m_next->height()})};
+}
+
+QSize Pager::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void Pager::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeEntries();
+}
+
+void Pager::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A word on an arrow takes the style sheet's font once styled.
+    placeEntries();
+}
+
+bool Pager::event(QEvent* event)
+{
+    // An entry's size hint changed (an arrow's word restyled, say).
+    if (event->type() == QEvent::LayoutRequest) {
+        placeEntries();
+    }
+    return QWidget::event(event);
+}
+
+void Pager::placeEntries()
+{
+    // Left to right from the previous arrow, each at its own width, centred on the row. The pager
+    // places them itself at the width it needs, even while its owner's layout has not given it
+    // that width yet (its pages changed out of sight, say): the entries beyond its edge are cut
+    // off and not drawn, where a layout would pile hundreds of buttons into the old width.
+    const int rowHeight = height();
+    int x = 0;
+    const auto place = [&x, rowHeight, this](QWidget* widget, int width) {
+        widget->setGeometry(x, (rowHeight - widget->height()) / 2, width, widget->height());
+        x += width + m_spacing;
+    };
+    place(m_previous, arrowWidth(m_previous));
+    for (QWidget* entry : std::as_const(m_entries)) {
+        place(entry, entry->width());
+    }
+    place(m_next, arrowWidth(m_next));
+    if (const QSize hint = sizeHint(); hint != m_hint) {
+        m_hint = hint;
+        updateGeometry();
+    }
 }
 
 QStringList Pager::entryTexts() const
@@ -218,6 +280,7 @@ void Pager::setArrowTexts(const QString& previous, const QString& next)
         button->setFixedHeight(m_side);
         theme::setStyleProperty(button, "withText", true);
     }
+    placeEntries();
 }
 
 void Pager::setCurrentPageAccent(const QString& accent)

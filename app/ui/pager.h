@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class QHBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -32,6 +31,9 @@ public:
     // The button of page `index` (zero-based), or null (also when a windowed pager hides it).
     QPushButton* pageButton(int index) const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // Only the pages around the current one, with gaps (off by default).
     void setWindowed(bool windowed);
     // Side of the square buttons and arrows (34 by default) and the room between them (6).
@@ -50,11 +52,19 @@ public:
 Q_SIGNALS:
     void pageRequested(int index);
 
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Puts the arrows and the entries in a row, from the left.
+    void placeEntries();
+    int arrowWidth(const QToolButton* arrow) const;
+
     // A page button (one-based `page`) or, for 0, a gap.
     QWidget* makeEntry(int page);
 
-    QHBoxLayout* m_row = nullptr;
     QToolButton* m_previous = nullptr;
     QToolButton* m_next = nullptr;
     // The entries between the arrows: page buttons and gap labels.
@@ -64,6 +74,9 @@ private:
     int m_count = 0;
     int m_current = 0;
     int m_side = 34;
+    int m_spacing = 6;
+    // The size hint the owner's layout was last told of.
+    QSize m_hint;
     bool m_windowed = false;
     bool m_numbersShown = true;
     QString m_accent;

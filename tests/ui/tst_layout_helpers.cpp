@@ -335,6 +335,49 @@ private Q_SLOTS:
         QVERIFY(waitUntil([table] { return table->isFooterOnOneRow(); }));
     }
 
+    // Pages added while the table is out of sight (a long list prepared before it shows): from the
+    // first layout on, the buttons stand side by side at their own width, never piled into the
+    // pager's old width, and the card then scrolls sideways to show them all.
+    void pagerGrownOutOfSightKeepsItsButtonsApart()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        auto* table = new PagedTableCard({{QStringLiteral("NOM"), 1}});
+        column->addWidget(table);
+        layout->addWidget(holder);
+        table->setRows({{new QLabel(QStringLiteral("Nom"))}});
+        window.resize(900, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        holder->hide();
+        processPendingEvents();
+        Pager* pager = table->pager();
+        for (int pages = 40; pages <= 250; pages += 40) {
+            pager->setPages(std::min(pages, 250), 0);
+            QCoreApplication::processEvents();
+        }
+        pager->setPages(250, 0);
+        const auto apart = [pager] {
+            for (int i = 0; i + 1 < pager->pageCount(); ++i) {
+                if (pager->pageButton(i + 1)->x() - pager->pageButton(i)->x() != 34 + 6) {
+                    return false;
+                }
+            }
+            return pager->previousButton()->geometry().right() < pager->pageButton(0)->x()
+                && pager->nextButton()->x() > pager->pageButton(249)->geometry().right();
+        };
+        holder->show();
+        QVERIFY(apart());
+        QCoreApplication::processEvents();
+        QVERIFY(apart());
+        processPendingEvents();
+        QVERIFY(apart());
+        QCOMPARE(pager->width(), pager->sizeHint().width());
+        QVERIFY(table->scrollArea()->horizontalScrollBar()->isVisible());
+    }
+
     // Side by side while the main column keeps its minimum width, else stacked; never asking its
     // parent for the side-by-side width, so a narrower page stacks it instead of cutting it.
     void columnsStackWhenTheMainColumnLacksRoom()
