@@ -16,6 +16,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void cardShadowOfAnySizeLooksLikeTheDropShadow_data();
     void cardShadowOfAnySizeLooksLikeTheDropShadow();
     void cardShadowFollowsTheCard();
+    void cardFaceOfAnySizeLooksDrawnWhole_data();
+    void cardFaceOfAnySizeLooksDrawnWhole();
 };
 
 void TestUiFrame::navigatorPushPopWithResult()
@@ -554,6 +557,68 @@ void TestUiFrame::cardShadowFollowsTheCard()
     QVERIFY(!shadow->look().opaqueSurface);
     card.setShadow(false);
     QVERIFY(card.graphicsEffect() == nullptr);
+}
+
+void TestUiFrame::cardFaceOfAnySizeLooksDrawnWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("borderWidth");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("border");
+    const QColor white(Qt::white);
+    const QColor outline(0xE5, 0xE7, 0xEB);
+    QTest::newRow("white, outlined") << QSize(300, 180) << 16 << 1 << white << outline;
+    QTest::newRow("odd sides, wide") << QSize(901, 141) << 16 << 1 << white << outline;
+    QTest::newRow("thick outline, small radius") << QSize(241, 101) << 12 << 2 << white << outline;
+    QTest::newRow("translucent, no outline") << QSize(200, 90) << 20 << 1 << QColor(255, 255, 255, 128) << QColor();
+    QTest::newRow("too small for slices") << QSize(30, 30) << 16 << 1 << white << outline;
+}
+
+// A card is drawn in slices of a small card of its look: it looks exactly as the same fill and
+// outline drawn whole, over a coloured window, whatever its size.
+void TestUiFrame::cardFaceOfAnySizeLooksDrawnWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    QFETCH(int, borderWidth);
+    QFETCH(QColor, background);
+    QFETCH(QColor, border);
+    const QColor behind(0x20, 0x40, 0x90);
+    const QRect place(QPoint(40, 30), size);
+
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, behind);
+    window.setPalette(palette);
+    window.resize(size + QSize(80, 80));
+    auto* card = new CardFrame(&window);
+    card->setCornerRadius(radius);
+    card->setColors(background, border);
+    card->setBorderWidth(borderWidth);
+    card->setGeometry(place);
+    window.show();
+    const QImage sliced = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    QImage whole(window.size(), QImage::Format_ARGB32);
+    whole.fill(behind);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool outlined = border.isValid();
+        const qreal inset = outlined ? borderWidth / 2.0 : 0.5;
+        QPainterPath path;
+        path.addRoundedRect(QRectF(place).adjusted(inset, inset, -inset, -inset), radius, radius);
+        painter.fillPath(path, background);
+        if (outlined) {
+            painter.setPen(QPen(border, borderWidth));
+            painter.drawPath(path);
+        }
+    }
+    QCOMPARE(sliced.size(), whole.size());
+    QVERIFY2(largestDifference(sliced, whole) <= 1,
+             qPrintable(QStringLiteral("%1").arg(largestDifference(sliced, whole))));
 }
 
 QTEST_MAIN(TestUiFrame)

@@ -295,6 +295,8 @@ AdminDesktopPage::AdminDesktopPage(QStringList slideOrder, SlideOrderCallback on
     // The frame keeps the keyboard focus itself until the user picks a control, so the search
     // field does not open focused.
     setFocusPolicy(Qt::ClickFocus);
+    // The page paints its whole background: the window's own is not filled under it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // The branding kept on this machine shows at once; the backend's replaces it when it arrives.
     try {
         m_branding = ClubBrandingService::loadCachedBranding();
