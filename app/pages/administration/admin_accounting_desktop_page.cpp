@@ -269,15 +269,21 @@ QCoro::Task<> AdminAccountingDesktopPage::runLoad(quint64 generation)
         self->m_data = std::move(*data);
         self->m_hasResult = true;
         self->m_loadFailed = false;
-        // The figures and the transactions first, the breakdowns on the next turn; the load ends
-        // once both show.
+        // The figures and the transactions first, then the flows and revenues, then the budget,
+        // each on a turn of its own (a breakdown's lines are made, then shown and laid out on the
+        // turn after); the load ends once all show.
         self->showData(false);
         co_await nextLoopTurn();
         if (!self || generation != self->m_generation) {
             co_return;
         }
+        self->showBreakdowns(Breakdowns::revenue);
+        co_await nextLoopTurn();
+        if (!self || generation != self->m_generation) {
+            co_return;
+        }
         self->m_loading = false;
-        self->showBreakdowns();
+        self->showBreakdowns(Breakdowns::budget);
     } else {
         self->m_loadFailed = true;
         self->m_loading = false;
@@ -317,14 +323,14 @@ void AdminAccountingDesktopPage::showData(bool withBreakdowns)
     }
 }
 
-void AdminAccountingDesktopPage::showBreakdowns()
+void AdminAccountingDesktopPage::showBreakdowns(Breakdowns which)
 {
     const AdminAccountingOverview& overview = m_data.overview;
-    if (m_flows != nullptr) {
+    if (m_flows != nullptr && which != Breakdowns::budget) {
         m_flows->setFlows(overview.monthlyFlows);
         m_revenue->setCategories(overview.revenueCategories, overview.totalRevenue);
     }
-    if (m_budget != nullptr) {
+    if (m_budget != nullptr && which != Breakdowns::revenue) {
         m_budget->setCategories(overview.expenseCategories, overview.totalExpenses);
     }
 }

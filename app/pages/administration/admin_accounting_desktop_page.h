@@ -92,7 +92,9 @@ private:
     void refresh();
     // Shows the state; `withBreakdowns` false leaves the monthly flows and the breakdowns as they are.
     void showData(bool withBreakdowns = true);
-    void showBreakdowns();
+    // The monthly flows and the revenues' breakdown, the budget's, or all.
+    enum class Breakdowns { revenue, budget, all };
+    void showBreakdowns(Breakdowns which = Breakdowns::all);
 
     // Actions of the buttons and menus.
     QCoro::Task<> openCreateTransactionDialog();
