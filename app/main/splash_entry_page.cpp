@@ -196,8 +196,10 @@ QCoro::Task<void> SplashEntryPage::warmTextFonts()
 {
     const QList<QFont> fonts = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
     for (const QFont& font : fonts) {
-        co_await nextLoopTurn();
-        font_warmup::warm(font);
+        for (int position = 0; position < font_warmup::kPositions; ++position) {
+            co_await nextLoopTurn();
+            font_warmup::warm(font, position);
+        }
     }
 }
 

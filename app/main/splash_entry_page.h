@@ -30,10 +30,11 @@ public:
     // own, at screen ratio `ratio`: the icon font (warmIconFont), the cards' shadows and the
     // sidebar's logo. The splash does it once its pictures are in.
     static void warmFirstScreen(qreal ratio);
-    // Loads the text fonts the style sheet names and renders the interface's characters in each,
-    // one font a turn of the loop (a millisecond or two each): the frame's first screen uses a
-    // score of them and would otherwise open and render them all inside its first frames. The
-    // splash does it after warmFirstScreen.
+    // Loads the text fonts the style sheet names and renders the interface's characters in each
+    // at the four quarters of a pixel a glyph can start at, one font and position a turn of the
+    // loop (a few milliseconds each): the frame's first screen uses a score of them and would
+    // otherwise open and render them all inside its first frames. The splash does it after
+    // warmFirstScreen.
     static QCoro::Task<void> warmTextFonts();
 
     // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace font_warmup {
 
 QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base)
@@ -43,7 +45,7 @@ QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base)
     return fonts;
 }
 
-void warm(const QFont& font)
+void warm(const QFont& font, int position)
 {
     // Letters, figures, the French accents and the signs the screens write.
     static const QString characters = QStringLiteral(
@@ -58,7 +60,8 @@ void warm(const QFont& font)
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setFont(font);
-    painter.drawText(QPointF(2, 2 + metrics.ascent()), characters);
+    const qreal offset = qreal(std::clamp(position, 0, kPositions - 1)) / kPositions;
+    painter.drawText(QPointF(2 + offset, 2 + metrics.ascent()), characters);
 }
 
 } // namespace font_warmup

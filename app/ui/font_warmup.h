@@ -14,8 +14,14 @@ namespace font_warmup {
 // half a rule leaves out taken from `base`. Each font once, in the order first met.
 QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base);
 
-// Loads `font` and renders the characters the interface writes with it once, so that a later
-// layout and paint in that font find them ready.
-void warm(const QFont& font);
+// A glyph is rendered and kept for each quarter of a pixel it starts at, and texts fall at any
+// fraction of a pixel: the positions a glyph is rendered at.
+inline constexpr int kPositions = 4;
+
+// Loads `font` and renders the characters the interface writes with it once, starting at
+// `position` quarters of a pixel (0 to kPositions - 1), so that a later layout and paint in that
+// font find them ready. Each position renders every glyph again (1 to 3 ms for a font): they are
+// spread over turns of the loop.
+void warm(const QFont& font, int position = 0);
 
 } // namespace font_warmup
