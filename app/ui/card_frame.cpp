@@ -1,9 +1,9 @@
 #include "ui/card_frame.h"
 
+#include "ui/cached_pixmap.h"
 #include "ui/card_shadow.h"
 #include "ui/theme.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,29 +93,22 @@ QString colorKey(const QColor& color)
     return color.isValid() ? QString::number(color.rgba(), 16) : QStringLiteral("none");
 }
 
-// A small card of one look, `margin` pixels of corner on each side of a middle pixel; kept by
-// look, of which the interface has a handful.
-const QImage& faceSample(int margin, int radius, const QColor& background, const QColor& border,
-                         int borderWidth)
+// A small card of one look, `margin` pixels of corner on each side of a middle pixel, kept in the
+// shared pixmap cache.
+QImage faceSample(int margin, int radius, const QColor& background, const QColor& border, int borderWidth)
 {
-    static QHash<QString, QImage> samples;
-    const QString key = QStringLiteral("%1/%2/%3/%4")
+    const QString key = QStringLiteral("zelk-card-face/%1/%2/%3/%4")
                             .arg(radius)
                             .arg(borderWidth)
                             .arg(colorKey(background), colorKey(border));
-    if (auto found = samples.constFind(key); found != samples.constEnd()) {
-        return *found;
-    }
-    if (samples.size() >= 64) {
-        samples.clear();
-    }
-    const int side = 2 * margin + 1;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paintFace(painter, QRectF(0, 0, side, side), radius, background, border, borderWidth, QColor());
-    painter.end();
-    return *samples.insert(key, image);
+    return cachedPixmap(key, [&] {
+        const QSizeF side(2 * margin + 1, 2 * margin + 1);
+        QPixmap face = transparentPixmap(side, 1.0);
+        QPainter painter(&face);
+        paintFace(painter, QRectF(QPointF(), side), radius, background, border, borderWidth, QColor());
+        painter.end();
+        return face;
+    }).toImage();
 }
 
 } // namespace
@@ -134,7 +127,7 @@ void CardFrame::paintEvent(QPaintEvent*)
         paintFace(painter, QRectF(rect()), m_radius, m_background, m_border, m_borderWidth, m_accent);
         return;
     }
-    const QImage& sample = faceSample(margin, m_radius, m_background, m_border, m_borderWidth);
+    const QImage sample = faceSample(margin, m_radius, m_background, m_border, m_borderWidth);
     const int side = sample.width();
     const int far = side - margin; // the first row (or column) of the sample's far corners
     const int w = width();

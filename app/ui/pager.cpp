@@ -60,7 +60,6 @@ Pager::Pager(QWidget* parent)
     });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setPages(1, 0);
-    placeEntries();
 }
 
 void Pager::setPages(int count, int current)
