@@ -250,6 +250,14 @@ class AdminDesktopTest : public QObject {
         return qobject_cast<Screen*>(frame().sectionContent());
     }
 
+    // The dashboard's scroll area, looked for in the section shown: a screen just left stays a
+    // moment, hidden, before it is deleted.
+    QScrollArea* dashboardScroll()
+    {
+        QWidget* shown = frame().sectionContent();
+        return shown != nullptr ? shown->findChild<QScrollArea*>(QStringLiteral("dashboardScroll")) : nullptr;
+    }
+
     OverlayDialog* updateOverlay()
     {
         for (OverlayDialog* overlay : OverlayDialog::openOverlays(m_frame)) {
@@ -1496,7 +1504,7 @@ private Q_SLOTS:
         // Escape, from the dashboard scrolled down: the same place again. With the support panel
         // open, Escape closes the panel first.
         clickItem(Section::dashboard);
-        auto* dashboard = m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+        auto* dashboard = dashboardScroll();
         QVERIFY(dashboard != nullptr);
         QScrollBar* bar = dashboard->verticalScrollBar();
         QVERIFY(waitUntil([bar] { return bar->maximum() > 0; }));
@@ -1513,7 +1521,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([this] { return m_navigator->currentPage() == m_frame; }));
         QCOMPARE(frame().section(), Section::dashboard);
         QCOMPARE(bar->value(), scrolled);
-        QCOMPARE(m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll")), dashboard);
+        QCOMPARE(dashboardScroll(), dashboard);
     }
 
     void signOutFromTheProfileMenu_data()
@@ -1582,7 +1590,7 @@ private Q_SLOTS:
         QVERIFY(title->width() >= title->fontMetrics().horizontalAdvance(title->text()));
         auto* clubName = m_frame->findChild<QLabel*>(QStringLiteral("sidebarClubName"));
         QVERIFY(clubName->height() >= clubName->heightForWidth(clubName->width()));
-        auto* dashboard = m_frame->findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+        auto* dashboard = dashboardScroll();
         QVERIFY(dashboard != nullptr);
         for (auto* card : dashboard->widget()->findChildren<AdminDashboardCard*>()) {
             const QRect place(card->mapTo(dashboard->viewport(), QPoint()), card->size());
