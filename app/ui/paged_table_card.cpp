@@ -123,6 +123,7 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
 
     QList<QWidget*> captions;
     m_minimumWidths.clear();
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (const Column& c : m_columns) {
         // A caption wider than its column goes on two lines, and is cut only past them.
         auto* caption = new ElidedLabel(c.caption);
@@ -135,7 +136,7 @@ PagedTableCard::PagedTableCard(const QList<Column>& columns, QWidget* parent)
         // caption is cut while the table has its minimum width.
         const QFontMetricsF metrics(caption->font());
         qreal longestWord = 0;
-        for (const QString& word : c.caption.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        for (const QString& word : c.caption.split(spaces, Qt::SkipEmptyParts)) {
             longestWord = std::max(longestWord, metrics.horizontalAdvance(word));
         }
         m_minimumWidths.append(std::max(c.minimumWidth, static_cast<int>(std::ceil(longestWord)) + 2));

@@ -18,6 +18,7 @@
 #include "ui/theme.h"
 #include "ui/toggle_switch.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -938,6 +939,40 @@ private slots:
         QCOMPARE(content->pageIndex(), 0);
         QCOMPARE(content->chips()->selected(), kAllCategories);
         QCOMPARE(content->table()->pager()->currentPage(), 0);
+    }
+
+    // A reload makes its lines a few a turn: a page chosen meanwhile is the one shown, and the
+    // reload's lines made so far go away.
+    void pageChosenWhileAReloadMakesItsLines()
+    {
+        SimFixture sim(clubSeed());
+        Screen screen;
+        AdminTeamsContent* content = screen.content;
+        PagedTableCard* table = content->table();
+        const auto linesOutOfSight = [table] {
+            int count = 0;
+            for (QWidget* child : table->rowParent()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                count += child->isHidden() && child->layout() != nullptr ? 1 : 0;
+            }
+            return count;
+        };
+        QCOMPARE(linesOutOfSight(), 0);
+        QTest::mouseClick(content->refreshButton(), Qt::LeftButton);
+        // One pass of the event loop at a time, until the first lines are made and not placed.
+        QElapsedTimer waited;
+        waited.start();
+        while (linesOutOfSight() == 0 && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(linesOutOfSight() > 0 && linesOutOfSight() < 5);
+        QTest::mouseClick(table->pager()->pageButton(2), Qt::LeftButton);
+        screen.waitLoaded(2);
+        processPendingEvents();
+        QCOMPARE(content->pageIndex(), 2);
+        QCOMPARE(screen.pageNames(), QStringList({"U9 A", "U9 B"}));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->footerLabel()->text(), QStringLiteral("Affichage de 11 a 12 sur 12 equipes"));
+        QCOMPARE(linesOutOfSight(), 0);
     }
 
     void pageFormGoesBack()

@@ -349,6 +349,9 @@ void RecentTransactionsCard::setTransactions(const QList<AccountingTransactionEn
         connect(row, &TransactionRow::editRequested, this, [this, transaction] { Q_EMIT editRequested(transaction); });
         connect(row, &TransactionRow::deleteRequested, this,
                 [this, transaction] { Q_EMIT deleteRequested(transaction); });
+        // Styled now, with the figures' turn: left to the style's later request, the lines'
+        // styling would fall in the turn that paints them.
+        row->ensurePolished();
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 using detail::TeamRow;
@@ -40,6 +41,8 @@ constexpr int kWideWidth = 1100;
 // actions and its pages stay in sight in the desktop's content area; only narrower than this does
 // it keep this width and scroll sideways.
 constexpr int kTableMinimumWidth = 600;
+// Lines of the table made on one turn when a load arrives.
+constexpr qsizetype kLinesPerTurn = 2;
 
 ElidedLabel* makeElided(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color)
 {
@@ -346,13 +349,21 @@ QCoro::Task<> AdminTeamsContent::runLoad(quint64 generation)
     } else {
         self->m_loadFailed = true;
     }
-    // The table's lines are made and styled out of sight on one turn and placed on the next, the
-    // summary cards come on the turn after; the load counts once all show it.
+    // The table's lines are made and styled out of sight, a few on each turn (a line costs about a
+    // millisecond), and placed together on the next; the summary cards come on the turn after; the
+    // load counts once all show it.
     const TeamsView shown = self->showHeader();
-    TableLines lines = self->makeTableLines(shown);
     const quint64 fills = self->m_tableFills;
+    TableLines lines;
+    const qsizetype lineCount = shown.page.end - shown.page.begin;
+    for (qsizetype first = 0; first < std::max<qsizetype>(lineCount, 1); first += kLinesPerTurn) {
+        if (first > 0 && !co_await nextLoopTurn(self)) {
+            co_return; // the lines went with the screen
+        }
+        lines.append(self->makeTableLines(shown, first, kLinesPerTurn));
+    }
     if (!co_await nextLoopTurn(self)) {
-        co_return; // the lines went with the screen
+        co_return; // likewise
     }
     if (generation != self->m_generation || fills != self->m_tableFills) {
         // A newer load, or the table already shown again for a choice made meanwhile.
@@ -445,12 +456,21 @@ void AdminTeamsContent::rebuildTable(const TeamsView& shown)
     placeTableLines(makeTableLines(shown), shown);
 }
 
-AdminTeamsContent::TableLines AdminTeamsContent::makeTableLines(const TeamsView& shown)
+void AdminTeamsContent::TableLines::append(TableLines&& more)
+{
+    rows.lines.append(std::move(more.rows.lines));
+    rows.cells.append(std::move(more.rows.cells));
+    manageButtons.append(std::move(more.manageButtons));
+    deleteButtons.append(std::move(more.deleteButtons));
+}
+
+AdminTeamsContent::TableLines AdminTeamsContent::makeTableLines(const TeamsView& shown, qsizetype first,
+                                                                qsizetype count)
 {
     TableLines made;
     if (m_lastData && !shown.visibleRows.isEmpty()) {
         QList<QList<QWidget*>> lines;
-        for (const TeamRow& row : shown.pageRows()) {
+        for (const TeamRow& row : shown.pageRows().mid(first, count)) {
             auto* category = new Pill(row.category.isEmpty() ? QStringLiteral("Sans categorie") : row.category,
                                       theme::textDark, theme::fieldFill);
             category->setObjectName(QStringLiteral("teamCategory"));

@@ -93,8 +93,12 @@ private:
         PagedTableCard::PreparedRows rows;
         QList<QPushButton*> manageButtons;
         QList<QPushButton*> deleteButtons;
+
+        // `more`'s lines after these.
+        void append(TableLines&& more);
     };
-    TableLines makeTableLines(const detail::TeamsView& view);
+    // The lines of the view's page from its `first` on, at most `count` of them (-1: to the end).
+    TableLines makeTableLines(const detail::TeamsView& view, qsizetype first = 0, qsizetype count = -1);
     void placeTableLines(TableLines lines, const detail::TeamsView& view);
     void rebuildGrounds();
     void selectCategory(const QString& category);
