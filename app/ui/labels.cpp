@@ -33,16 +33,33 @@ void fitText(QLabel* label, int pixelSize, int width)
 {
     QFont f = label->font();
     const QStringList lines = label->text().split(QLatin1Char('\n'));
-    for (int size = pixelSize; size >= 8; --size) {
+    const auto widest = [&f, &lines](int size) {
         f.setPixelSize(size);
         const QFontMetrics metrics(f);
-        const bool fits = std::all_of(lines.cbegin(), lines.cend(), [&metrics, width](const QString& line) {
-            return metrics.horizontalAdvance(line) <= width;
-        });
-        if (fits) {
-            break;
+        int widest = 0;
+        for (const QString& line : lines) {
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        }
+        return widest;
+    };
+    constexpr int kSmallest = 8;
+    int size = pixelSize;
+    if (const int full = widest(pixelSize); full > width && pixelSize > kSmallest) {
+        // Each size tried loads the font at that size: start from the size the width allows in
+        // proportion (texts widen about as their size grows), then step to the largest that fits.
+        size = std::clamp(pixelSize * std::max(width, 0) / full, kSmallest, pixelSize - 1);
+        if (widest(size) <= width) {
+            while (size + 1 < pixelSize && widest(size + 1) <= width) {
+                ++size;
+            }
+        } else {
+            while (size > kSmallest && widest(size - 1) > width) {
+                --size;
+            }
+            size = std::max(kSmallest, size - 1);
         }
     }
+    f.setPixelSize(size);
     label->setFont(f);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/adaptive_columns.h"
 #include "ui/elided_label.h"
 #include "ui/font_warmup.h"
+#include "ui/labels.h"
 #include "ui/pager.h"
 #include "ui/paged_table_card.h"
 #include "ui/popup_placement.h"
@@ -230,6 +231,52 @@ private Q_SLOTS:
         const QList<QFont> own = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
         QVERIFY2(own.size() >= 20, qPrintable(QString::number(own.size())));
         font_warmup::warm(own.first());
+    }
+
+    // A text fitted to a box takes the largest size, the one asked at most, at which each of its
+    // lines fits, found by trying every size from the top; 8 pixels when none fits.
+    void fitTextTakesTheLargestSizeThatFits()
+    {
+        struct Case {
+            const char* text;
+            int pixelSize;
+            int width;
+        };
+        QList<Case> cases;
+        // Every width from none to more than enough: a size guessed from the full size's width is
+        // sometimes one too large or too small.
+        for (const char* text : {"Septembre 2026", "Mai 2026", "Février\nSeptembre"}) {
+            for (int width = 0; width <= 240; width += 3) {
+                cases.append({text, 22, width});
+            }
+        }
+        cases.append({"Novembre 2026", 9, 40});
+        cases.append({"Novembre 2026", 8, 10});
+        for (const Case& c : std::as_const(cases)) {
+            QLabel label(QString::fromUtf8(c.text));
+            labels::style(&label, c.pixelSize, QFont::Bold, Qt::black);
+            int expected = 8;
+            for (int size = c.pixelSize; size >= 8; --size) {
+                QFont font = label.font();
+                font.setPixelSize(size);
+                const QFontMetrics metrics(font);
+                bool fits = true;
+                for (const QString& line : label.text().split(QLatin1Char('\n'))) {
+                    fits = fits && metrics.horizontalAdvance(line) <= c.width;
+                }
+                if (fits) {
+                    expected = size;
+                    break;
+                }
+            }
+            labels::fitText(&label, c.pixelSize, c.width);
+            QVERIFY2(label.font().pixelSize() == expected,
+                     qPrintable(QStringLiteral("%1 in %2: %3, not %4")
+                                    .arg(label.text())
+                                    .arg(c.width)
+                                    .arg(label.font().pixelSize())
+                                    .arg(expected)));
+        }
     }
 
     // Styled by the application's style sheet as every label is, a label that keeps its line shows

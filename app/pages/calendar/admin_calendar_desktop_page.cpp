@@ -486,22 +486,17 @@ void AdminCalendarDesktopPage::render()
     m_states->setCurrentWidget(m_shown);
 }
 
-void AdminCalendarDesktopPage::fillViews()
+void AdminCalendarDesktopPage::fillViews(bool withAgenda)
 {
     const QList<CalendarEvent> month = eventsForMonth();
-    QList<CalendarEvent> day;
-    for (const auto& event : month) {
-        if (calendar::dayOnly(event.start) == m_selectedDay) {
-            day.append(event);
-        }
-    }
     m_toolbar->setMonth(m_visibleMonth);
     m_toolbar->setFilterActive(hasActiveFilters());
     m_toolbar->setCreateEnabled(!m_writing);
     m_grid->setData(m_visibleMonth, m_selectedDay, month);
     m_mini->setMonth(calendar::addMonthsToStart(m_visibleMonth, 1));
-    m_agenda->setData(m_selectedDay, day);
-    m_agenda->setActionsEnabled(!m_writing);
+    if (withAgenda) {
+        fillAgenda(month);
+    }
     const auto pending = pendingCreates();
     m_retryBar->setVisible(!pending.isEmpty());
     m_retryButton->setEnabled(!m_writing);
@@ -511,6 +506,18 @@ void AdminCalendarDesktopPage::fillViews()
                                  : QStringLiteral("Creation interrompue : %1 evenements restent a creer.")
                                        .arg(pending.size()));
     }
+}
+
+void AdminCalendarDesktopPage::fillAgenda(const QList<CalendarEvent>& month)
+{
+    QList<CalendarEvent> day;
+    for (const auto& event : month) {
+        if (calendar::dayOnly(event.start) == m_selectedDay) {
+            day.append(event);
+        }
+    }
+    m_agenda->setData(m_selectedDay, day);
+    m_agenda->setActionsEnabled(!m_writing);
 }
 
 // ---- Month and day ----
@@ -612,10 +619,22 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
         render();
     } else {
         takeLoadedEvents(std::move(sorted));
-        // The month and the day's agenda are filled behind the loading ring and shown on the next
-        // turn: filling them and laying them out on screen are two stretches, each within a frame.
-        fillViews();
+        // Filled behind the loading ring and shown at the end, each part on a turn of its own so
+        // that each stretch fits within a frame: the month, then the day's agenda, then the
+        // agenda's entries styled (made under a styled page, they would otherwise be styled
+        // with the page's first paint), then the whole laid out and shown.
+        fillViews(false);
         m_shown->ensurePolished();
+        if (!co_await nextLoopTurn(self) || generation != m_generation) {
+            co_return;
+        }
+        fillAgenda(eventsForMonth());
+        if (!co_await nextLoopTurn(self) || generation != m_generation) {
+            co_return;
+        }
+        for (detail::AgendaEventCard* card : m_agenda->cards()) {
+            card->ensurePolished();
+        }
         if (!co_await nextLoopTurn(self) || generation != m_generation) {
             co_return;
         }

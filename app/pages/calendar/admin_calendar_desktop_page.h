@@ -142,7 +142,11 @@ private:
     void buildViews();
     void arrange(bool wide);
     void render();
-    void fillViews();
+    // The toolbar, the month, the mini month and the retry bar, then unless `withAgenda` is false,
+    // the selected day's agenda (fillAgenda).
+    void fillViews(bool withAgenda = true);
+    // The agenda of the selected day among `month` (the visible month's entries).
+    void fillAgenda(const QList<calendar::CalendarEvent>& month);
     void takeLoadedEvents(QList<calendar::CalendarEvent> sorted);
     void setWriting(bool writing);
     void startLoad();
