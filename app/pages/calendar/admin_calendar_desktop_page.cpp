@@ -482,13 +482,12 @@ void AdminCalendarDesktopPage::render()
         m_states->setCurrentWidget(m_errorLabel);
         return;
     }
-    fillViews();
+    fillViews(eventsForMonth());
     m_states->setCurrentWidget(m_shown);
 }
 
-void AdminCalendarDesktopPage::fillViews(bool withAgenda)
+void AdminCalendarDesktopPage::fillViews(const QList<CalendarEvent>& month, bool withAgenda)
 {
-    const QList<CalendarEvent> month = eventsForMonth();
     m_toolbar->setMonth(m_visibleMonth);
     m_toolbar->setFilterActive(hasActiveFilters());
     m_toolbar->setCreateEnabled(!m_writing);
@@ -623,12 +622,13 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
         // that each stretch fits within a frame: the month, then the day's agenda, then the
         // agenda's entries styled (made under a styled page, they would otherwise be styled
         // with the page's first paint), then the whole laid out and shown.
-        fillViews(false);
+        const QList<CalendarEvent> month = eventsForMonth();
+        fillViews(month, false);
         m_shown->ensurePolished();
         if (!co_await nextLoopTurn(self) || generation != m_generation) {
             co_return;
         }
-        fillAgenda(eventsForMonth());
+        fillAgenda(month);
         if (!co_await nextLoopTurn(self) || generation != m_generation) {
             co_return;
         }

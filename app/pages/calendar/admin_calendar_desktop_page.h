@@ -142,9 +142,9 @@ private:
     void buildViews();
     void arrange(bool wide);
     void render();
-    // The toolbar, the month, the mini month and the retry bar, then unless `withAgenda` is false,
-    // the selected day's agenda (fillAgenda).
-    void fillViews(bool withAgenda = true);
+    // The toolbar, the month of `month` (the visible month's entries), the mini month and the retry
+    // bar, then unless `withAgenda` is false, the selected day's agenda (fillAgenda).
+    void fillViews(const QList<calendar::CalendarEvent>& month, bool withAgenda = true);
     // The agenda of the selected day among `month` (the visible month's entries).
     void fillAgenda(const QList<calendar::CalendarEvent>& month);
     void takeLoadedEvents(QList<calendar::CalendarEvent> sorted);
