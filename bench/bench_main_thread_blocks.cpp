@@ -236,10 +236,10 @@ void BM_MainThreadBlocks(benchmark::State& state)
 
     theme::applyToApplication(); // as the program styles every window
     // The splash has decoded the logo the frame's sidebar shows, loaded the icon font and the
-    // texts' fonts and blurred the dashboard cards' shadows by the time the frame starts.
+    // texts' fonts, blurred the dashboard cards' shadows and drawn a dashboard off screen by the
+    // time the frame starts.
     assets::image(QString::fromLatin1(assets::kLogo));
-    SplashEntryPage::warmFirstScreen(1.0);
-    QCoro::waitFor(SplashEntryPage::warmTextFonts());
+    QCoro::waitFor(SplashEntryPage::warmFrame(1.0));
     std::vector<PhaseReport> phases;
     for (auto _ : state) {
         LoopWatcher watcher;

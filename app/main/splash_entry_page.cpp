@@ -203,6 +203,13 @@ QCoro::Task<void> SplashEntryPage::warmTextFonts()
     }
 }
 
+QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
+{
+    warmFirstScreen(ratio);
+    co_await warmTextFonts();
+    co_await AdminDashboardBody::warmOffScreen(ratio);
+}
+
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
 {
     const PrecacheLoader loader = loaderSetting() ? loaderSetting() : PrecacheLoader(&assets::precache);
@@ -225,8 +232,7 @@ QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)
     if (!self) {
         co_return;
     }
-    warmFirstScreen(self->devicePixelRatioF());
-    co_await warmTextFonts();
+    co_await warmFrame(self->devicePixelRatioF());
     if (self) {
         Q_EMIT self->precacheFinished(cached);
     }

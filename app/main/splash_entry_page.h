@@ -36,6 +36,10 @@ public:
     // otherwise open and render them all inside its first frames. The splash does it after
     // warmFirstScreen.
     static QCoro::Task<void> warmTextFonts();
+    // All of the above, in that order, then a dashboard drawn off screen and dropped
+    // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw). The splash
+    // does it once its pictures are in.
+    static QCoro::Task<void> warmFrame(qreal ratio);
 
     // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.
     static int loadingDelayMs();

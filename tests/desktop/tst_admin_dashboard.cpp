@@ -15,6 +15,7 @@
 #include "support/wait.h"
 #include "ui/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -419,6 +420,33 @@ private Q_SLOTS:
         delete closed.data();
         processPendingEvents();
         QVERIFY(closed.isNull());
+    }
+
+    // The splash's dashboard drawn off screen is dropped once drawn, and leaves the next
+    // dashboard looking as one drawn without it.
+    void offScreenWarmLeavesNothingBehind()
+    {
+        AdminDesktopStats stats;
+        stats.playersCount = 7;
+        auto drawn = [&stats] {
+            AdminDashboardBody body;
+            body.setStats(stats);
+            body.resize(1280, 900);
+            body.show();
+            if (!QTest::qWaitForWindowExposed(&body)) {
+                return QImage();
+            }
+            processPendingEvents();
+            return body.grab().toImage();
+        };
+        const QImage before = drawn();
+        QVERIFY(!before.isNull());
+        awaitTask(AdminDashboardBody::warmOffScreen(1.0));
+        processPendingEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            QVERIFY(qobject_cast<AdminDashboardBody*>(window) == nullptr);
+        }
+        QCOMPARE(drawn(), before);
     }
 
     // Every figure of the cards holds five digits in full, in large type, at the width the

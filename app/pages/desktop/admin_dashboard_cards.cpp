@@ -18,6 +18,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -406,6 +408,23 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
     }
     body->m_built = true;
     body->refresh();
+}
+
+QCoro::Task<> AdminDashboardBody::warmOffScreen(qreal ratio)
+{
+    // At the size the dashboard has in a 1280 by 720 window, never shown.
+    const std::unique_ptr<AdminDashboardBody> body(new AdminDashboardBody(nullptr, Building::inSteps));
+    body->resize(948, 574);
+    while (!body->isBuilt()) {
+        co_await nextLoopTurn();
+    }
+    for (AdminDashboardCard* card : body->findChildren<AdminDashboardCard*>()) {
+        co_await nextLoopTurn();
+        QPixmap canvas(card->size() * ratio);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        card->render(&canvas);
+    }
 }
 
 void AdminDashboardBody::place(QBoxLayout* layout, int index, QWidget* card, int stretch)
