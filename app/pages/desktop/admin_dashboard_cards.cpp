@@ -18,6 +18,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -409,7 +410,7 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
     body->refresh();
 }
 
-QCoro::Task<> AdminDashboardBody::warmOffScreen()
+QCoro::Task<> AdminDashboardBody::warmOffScreen(qreal ratio)
 {
     // At the size the dashboard has in a 1280 by 720 window, never shown.
     const std::unique_ptr<AdminDashboardBody> body(new AdminDashboardBody(nullptr, Building::inSteps));
@@ -419,7 +420,10 @@ QCoro::Task<> AdminDashboardBody::warmOffScreen()
     }
     for (AdminDashboardCard* card : body->findChildren<AdminDashboardCard*>()) {
         co_await nextLoopTurn();
-        card->grab();
+        QPixmap canvas(card->size() * ratio);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        card->render(&canvas);
     }
 }
 
