@@ -207,7 +207,7 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 {
     warmFirstScreen(ratio);
     co_await warmTextFonts();
-    co_await AdminDashboardBody::warmOffScreen(ratio);
+    co_await AdminDashboardBody::warmOffScreen();
 }
 
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)

@@ -441,7 +441,7 @@ private Q_SLOTS:
         };
         const QImage before = drawn();
         QVERIFY(!before.isNull());
-        awaitTask(AdminDashboardBody::warmOffScreen(1.0));
+        awaitTask(AdminDashboardBody::warmOffScreen());
         processPendingEvents();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             QVERIFY(qobject_cast<AdminDashboardBody*>(window) == nullptr);

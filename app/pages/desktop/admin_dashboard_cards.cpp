@@ -18,7 +18,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -410,7 +409,7 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
     body->refresh();
 }
 
-QCoro::Task<> AdminDashboardBody::warmOffScreen(qreal ratio)
+QCoro::Task<> AdminDashboardBody::warmOffScreen()
 {
     // At the size the dashboard has in a 1280 by 720 window, never shown.
     const std::unique_ptr<AdminDashboardBody> body(new AdminDashboardBody(nullptr, Building::inSteps));
@@ -420,10 +419,7 @@ QCoro::Task<> AdminDashboardBody::warmOffScreen(qreal ratio)
     }
     for (AdminDashboardCard* card : body->findChildren<AdminDashboardCard*>()) {
         co_await nextLoopTurn();
-        QPixmap canvas(card->size() * ratio);
-        canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::transparent);
-        card->render(&canvas);
+        card->grab();
     }
 }
 

@@ -126,11 +126,11 @@ public:
     explicit AdminDashboardBody(QWidget* parent = nullptr, Building building = Building::atOnce);
 
     // Builds a dashboard off screen in steps, draws each of its cards once (a card a turn of the
-    // event loop) at screen ratio `ratio`, then drops it: the icons its cards draw stay in the
-    // shared pixmap cache, and the fonts of its figures and texts are loaded and their characters
-    // rendered. The frame's dashboard would otherwise make them all inside its first frames. The
-    // splash does it; a dashboard made meanwhile is not touched.
-    static QCoro::Task<> warmOffScreen(qreal ratio);
+    // event loop, at the ratio of the screen it would show on), then drops it: the icons its cards
+    // draw stay in the shared pixmap cache, and the fonts of its figures and texts are loaded and
+    // their characters rendered. The frame's dashboard would otherwise make them all inside its
+    // first frames. The splash does it; a dashboard made meanwhile is not touched.
+    static QCoro::Task<> warmOffScreen();
 
     // False while cards are still to come (built in steps).
     bool isBuilt() const { return m_built; }
