@@ -1,7 +1,8 @@
 #include "core/heap_release.h"
 
+#include "core/off_thread.h"
+
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -33,7 +34,7 @@ void releaseFreedMemorySoon()
     g_scheduled = true;
     QTimer::singleShot(kDelayMs, application, [] {
         g_scheduled = false;
-        QThreadPool::globalInstance()->start([] { releaseFreedMemoryNow(); });
+        workPool().start([] { releaseFreedMemoryNow(); });
     });
 #endif
 }

@@ -32,7 +32,13 @@ struct OffThreadOutcome {
 };
 } // namespace detail
 
-// Runs `work` on the shared thread pool and resumes the caller on its own thread with the result;
+// The threads the program's own background work runs on (reading answers, sorting and counting
+// lists, decoding pictures, writing files). Qt's raster engine splits a large fill into slices on
+// QThreadPool::globalInstance() and the painting thread waits for all of them: with the program's
+// work on that pool too, a repaint waited behind whole reads of large answers.
+QThreadPool& workPool();
+
+// Runs `work` on workPool() and resumes the caller on its own thread with the result;
 // an exception thrown by `work` is rethrown to the caller. For pure work on values only (reading a
 // large body into records, converting lists): `work` must own everything it touches. Hand it
 // over as a named object (`runOffThread(std::move(work))`): g++ 12 destroys twice a closure built
@@ -45,7 +51,7 @@ QCoro::Task<Result> runOffThread(Work work)
     auto promise = std::make_shared<QPromise<Outcome>>();
     QFuture<Outcome> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+    workPool().start([promise, work = std::move(work)]() mutable {
         Outcome outcome;
         try {
             outcome.value = std::make_shared<Result>(work());

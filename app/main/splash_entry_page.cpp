@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/loop_turn.h"
+#include "core/off_thread.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
 #include "pages/desktop/admin_dashboard_cards.h"
@@ -125,7 +126,7 @@ void SplashEntryPage::prepareCrest(qreal devicePixelRatio)
         return;
     }
     preparedCrest().devicePixelRatio = devicePixelRatio;
-    preparedCrest().image = QtConcurrent::run([resource, devicePixelRatio]() {
+    preparedCrest().image = QtConcurrent::run(&workPool(), [resource, devicePixelRatio]() {
         return scaledCrest(assets::decode(resource), devicePixelRatio);
     });
 }

@@ -1,5 +1,7 @@
 #include "ui/assets.h"
 
+#include "core/off_thread.h"
+
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QFile>
@@ -139,7 +141,7 @@ QCoro::Task<bool> precache(QString name)
     if (resource.isEmpty()) {
         co_return false;
     }
-    const QImage decoded = co_await QtConcurrent::run(&decode, resource);
+    const QImage decoded = co_await QtConcurrent::run(&workPool(), &decode, resource);
     if (decoded.isNull()) {
         co_return false;
     }

@@ -1,6 +1,7 @@
 #include "ui/network_image.h"
 
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "core/shared_pending.h"
 #include "services/net/app_error.h"
 #include "services/net/http_client.h"
@@ -61,7 +62,7 @@ QCoro::Task<> fetchPicture(QString address, std::shared_ptr<SharedPending> pendi
         request.sameOriginRedirectsOnly = false; // no key travels with it; never from https to http
         const HttpResponse response = co_await HttpClient().send(std::move(request));
         if (response.status == 200 && !response.body.isEmpty()) {
-            picture = co_await QtConcurrent::run(&decodeNetworkPicture, response.body);
+            picture = co_await QtConcurrent::run(&workPool(), &decodeNetworkPicture, response.body);
         } else {
             logPictureFailure(address, QStringLiteral("status %1").arg(response.status));
         }

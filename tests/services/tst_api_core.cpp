@@ -4,6 +4,7 @@
 #include "core/channels/channel_codec.h"
 #include "core/clock.h"
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "services/api/api_service.h"
 #include "services/net/api_request.h"
 #include "services/net/app_error.h"
@@ -509,6 +510,20 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getPlayers()));
         QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(api.getUsers()));
         QCOMPARE(ResponseCache::instance().entryCount(), 0);
+    }
+
+    // The program's background work runs on its own pool, never on the pool Qt's painting splits
+    // large fills over (a repaint would wait for the slices queued behind it), and what it throws
+    // reaches the caller.
+    void backgroundWorkKeepsOffThePaintersPool()
+    {
+        auto where = [] {
+            return std::pair(workPool().contains(QThread::currentThread()),
+                             QThreadPool::globalInstance()->contains(QThread::currentThread()));
+        };
+        QCOMPARE(awaitTask(runOffThread(std::move(where))), std::pair(true, false));
+        auto failing = []() -> int { throw FormatError(QStringLiteral("bad")); };
+        QVERIFY_THROWS_EXCEPTION(FormatError, awaitTask(runOffThread(std::move(failing))));
     }
 
     // A body is taken as its parts arrive and joined once, on the thread pool when large: small and

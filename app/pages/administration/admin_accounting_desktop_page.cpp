@@ -21,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -223,7 +222,7 @@ AdminAccountingDesktopPage::~AdminAccountingDesktopPage()
 {
     // The season's transactions (thousands of records) are let go of on the pool: freeing them took
     // milliseconds of the interface's thread when the page is left.
-    QThreadPool::globalInstance()->start([data = std::move(m_data)]() mutable { data = {}; });
+    workPool().start([data = std::move(m_data)]() mutable { data = {}; });
 }
 
 void AdminAccountingDesktopPage::setSeasonLabel(QString seasonLabel)

@@ -1,6 +1,7 @@
 #include "pages/matchday/sponsors_page.h"
 
 #include "core/log.h"
+#include "core/off_thread.h"
 #include "services/file_selector.h"
 #include "ui/bottom_sheet.h"
 #include "ui/buttons.h"
@@ -321,7 +322,7 @@ QCoro::Task<> SponsorFormSheet::pickImage()
     if (!self || !path) {
         co_return;
     }
-    const std::optional<PickedImage> picked = co_await QtConcurrent::run(&preparePickedImage, *path);
+    const std::optional<PickedImage> picked = co_await QtConcurrent::run(&workPool(), &preparePickedImage, *path);
     if (!self) {
         co_return;
     }
