@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
@@ -108,19 +109,29 @@ QPixmap sliceSample(QSize size, const ShadowLook& look, qreal ratio)
     return cachedPixmap(key, [&] { return renderShadow(sample, look, ratio); });
 }
 
-// Whether the centre slice lies wholly under the surface, inside the straight part of its
-// outline: the shadow is offset by less than its blur (and the margin's few extra pixels), so
-// the centre stays clear of the surface's rounded corners.
-bool centreHidden(const ShadowLook& look)
+// What an opaque surface at `surface` (with the look's rounded corners) hides of its own shadow:
+// its outline less the squares of its corners, in whole pixels. Empty for a translucent surface.
+QRegion hiddenBySurface(const QRectF& surface, const ShadowLook& look)
 {
-    const qreal reach = look.blurRadius + 4;
-    return look.opaqueSurface && std::abs(look.offset.x()) <= reach && std::abs(look.offset.y()) <= reach;
+    if (!look.opaqueSurface) {
+        return {};
+    }
+    const QRect inner = surface.toAlignedRect();
+    if (QRectF(inner) != surface) {
+        return {};
+    }
+    // The pixel where a rounded corner meets the straight side is not wholly covered when drawn
+    // antialiased.
+    const int corner = static_cast<int>(std::ceil(look.cornerRadius)) + 1;
+    return QRegion(inner.adjusted(corner, 0, -corner, 0)) + QRegion(inner.adjusted(0, corner, 0, -corner));
 }
 
-// Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices, the
-// centre one unless `withCentre` is false.
+// Draws `sample` over `area` (the shadow's place, in the painter's units) in nine slices, each less
+// what `hidden` covers. The surface drawn over its shadow hides most of the slices' area (all of the
+// centre, and the inner part of the edges and corners): blending those pixels took most of the
+// time a card's shadow was drawn in.
 void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, const ShadowLook& look,
-                bool withCentre = true)
+                const QRegion& hidden = {})
 {
     const qreal ratio = sample.devicePixelRatio();
     const qreal margin = sliceMargin(look);
@@ -130,14 +141,25 @@ void drawSlices(QPainter* painter, const QRectF& area, const QPixmap& sample, co
     const qreal sourceY[] = {0, margin * ratio, sample.height() - margin * ratio, qreal(sample.height())};
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            if (row == 1 && column == 1 && !withCentre) {
+            const QRectF target(QPointF(targetX[column], targetY[row]),
+                                QPointF(targetX[column + 1], targetY[row + 1]));
+            const QRectF source(QPointF(sourceX[column], sourceY[row]),
+                                QPointF(sourceX[column + 1], sourceY[row + 1]));
+            const QRect whole = target.toAlignedRect();
+            if (hidden.isEmpty() || QRectF(whole) != target) {
+                painter->drawPixmap(target, sample, source);
                 continue;
             }
-            painter->drawPixmap(QRectF(QPointF(targetX[column], targetY[row]),
-                                       QPointF(targetX[column + 1], targetY[row + 1])),
-                                sample,
-                                QRectF(QPointF(sourceX[column], sourceY[row]),
-                                       QPointF(sourceX[column + 1], sourceY[row + 1])));
+            // A slice is drawn stretched along its side only, from a sample whose rows (or columns)
+            // are the same all along: any part of it takes the matching part of the sample.
+            const qreal scaleX = source.width() / target.width();
+            const qreal scaleY = source.height() / target.height();
+            for (const QRect& part : QRegion(whole) - hidden) {
+                const QRectF partSource(source.left() + (part.left() - target.left()) * scaleX,
+                                        source.top() + (part.top() - target.top()) * scaleY,
+                                        part.width() * scaleX, part.height() * scaleY);
+                painter->drawPixmap(QRectF(part), sample, partSource);
+            }
         }
     }
 }
@@ -217,7 +239,7 @@ void CardShadow::draw(QPainter* painter)
         // A card of a new size costs no new image unless it is too small for slices.
         if (const QPixmap sample = sliceSample(size, m_look, ratio); !sample.isNull()) {
             drawSlices(painter, shadowArea(size, m_look).translated(source.topLeft()), sample, m_look,
-                       !centreHidden(m_look));
+                       hiddenBySurface(source, m_look));
         } else {
             painter->drawPixmap(source.topLeft() + shadowOrigin(m_look), shadowImage(size, m_look, ratio));
         }

@@ -14,15 +14,15 @@ struct ShadowLook {
     QPointF offset;        // of the shadow from the surface
     qreal blurRadius = 0;  // as QGraphicsDropShadowEffect counts it
     qreal cornerRadius = 0; // of the surface's outline (half the side for a disc)
-    // The surface paints every pixel inside its outline opaquely, so the middle of its shadow never
-    // shows and is not drawn (the largest part of a card's shadow).
+    // The surface paints every pixel inside its outline opaquely, so the part of its shadow under it
+    // never shows and is not drawn (the largest part of a card's shadow).
     bool opaqueSurface = false;
 
     friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
 };
 
-// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges, and the
-// centre unless the surface is opaque) from the blurred shadow of a small surface of the same
+// A soft shadow under a rounded widget, painted in nine slices (corners, stretched edges and centre,
+// less what an opaque surface covers) from the blurred shadow of a small surface of the same
 // look, made once and shared by every widget of that look whatever its size (a widget too small
 // for slices has a whole image made once for its size); the widget itself is painted straight
 // onto the window, as without a shadow. A drop-shadow effect would instead draw the widget into

@@ -509,9 +509,11 @@ void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow_data()
     QTest::newRow("small blur, odd height") << QSize(200, 81) << 12 << 12 << 4 << false;
     QTest::newRow("too small for slices") << QSize(90, 60) << 20 << 24 << 6 << false;
     QTest::newRow("disc") << QSize(40, 40) << 20 << 12 << 2 << false;
-    // Under an opaque card the middle of the shadow is left out: nothing shows the difference.
+    // Under an opaque card what it covers of its shadow is left out: nothing shows the difference.
     QTest::newRow("opaque, odd sides") << QSize(241, 141) << 16 << 24 << 6 << true;
     QTest::newRow("opaque, small blur") << QSize(200, 81) << 12 << 12 << 4 << true;
+    QTest::newRow("opaque, wide and low") << QSize(900, 150) << 20 << 24 << 6 << true;
+    QTest::newRow("opaque, far drop") << QSize(240, 140) << 16 << 12 << 20 << true;
 }
 
 // Whatever the card's size (drawn in slices, or whole when small), its shadow looks as the
@@ -538,6 +540,13 @@ void TestUiFrame::cardShadowOfAnySizeLooksLikeTheDropShadow()
     QVERIFY(qRed(cached.pixel(40 + size.width() / 2, 30 + size.height() + 2)) < 230);
     QVERIFY2(largestDifference(cached, effect) <= 6,
              qPrintable(QStringLiteral("%1").arg(largestDifference(cached, effect))));
+    if (opaque) {
+        // What is left out under the card changes no pixel: the shadow drawn whole looks the same.
+        ShadowLook whole = look;
+        whole.opaqueSurface = false;
+        QCOMPARE(shadowedCard([&whole](CardFrame* card) { CardShadow::attach(card, whole); }, size, radius),
+                 cached);
+    }
 }
 
 // A card's shadow follows its rounding, and goes with setShadow(false).
