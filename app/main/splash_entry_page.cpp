@@ -202,6 +202,14 @@ QCoro::Task<void> SplashEntryPage::warmTextFonts()
             font_warmup::warm(font, position);
         }
     }
+    // The sizes and weights set in code are only opened: a screen renders few glyphs of each.
+    const QList<QFont> opened = font_warmup::codeFonts(QApplication::font());
+    for (qsizetype index = 0; index < opened.size(); ++index) {
+        if (index % 4 == 0) {
+            co_await nextLoopTurn();
+        }
+        font_warmup::open(opened.at(index));
+    }
 }
 
 QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)

@@ -33,8 +33,9 @@ public:
     // Loads the text fonts the style sheet names and renders the interface's characters in each
     // at the four quarters of a pixel a glyph can start at, one font and position a turn of the
     // loop (a few milliseconds each): the frame's first screen uses a score of them and would
-    // otherwise open and render them all inside its first frames. The splash does it after
-    // warmFirstScreen.
+    // otherwise open and render them all inside its first frames. Then opens, without rendering,
+    // the sizes and weights that code gives texts (font_warmup::codeFonts), a few a turn, which each
+    // screen's first build otherwise opened one by one. The splash does it after warmFirstScreen.
     static QCoro::Task<void> warmTextFonts();
     // All of the above, in that order, then a dashboard drawn off screen and dropped
     // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw). The splash

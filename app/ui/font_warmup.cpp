@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 
 namespace font_warmup {
 
@@ -43,6 +44,35 @@ QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base)
         }
     }
     return fonts;
+}
+
+QList<QFont> codeFonts(const QFont& base)
+{
+    static constexpr int kLargeSizes[] = {26, 28, 30, 34, 44};
+    static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold,
+                                                 QFont::Bold,   QFont::ExtraBold, QFont::Black};
+    QList<int> sizes;
+    for (int size = 11; size <= 24; ++size) {
+        sizes.append(size);
+    }
+    sizes.append(QList<int>(std::begin(kLargeSizes), std::end(kLargeSizes)));
+    QList<QFont> fonts;
+    for (const QFont::Weight weight : kWeights) {
+        for (const int size : sizes) {
+            QFont font = base;
+            font.setPixelSize(size);
+            font.setWeight(weight);
+            fonts.append(font);
+        }
+    }
+    return fonts;
+}
+
+void open(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    metrics.lineSpacing();
+    metrics.horizontalAdvance(QStringLiteral("Ab"));
 }
 
 void warm(const QFont& font, int position)

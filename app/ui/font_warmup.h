@@ -14,6 +14,15 @@ namespace font_warmup {
 // half a rule leaves out taken from `base`. Each font once, in the order first met.
 QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base);
 
+// The fonts texts are given in code: every pixel size from 11 to 24 and the larger ones the screens
+// use, in each weight from normal to black, on `base`.
+QList<QFont> codeFonts(const QFont& base);
+
+// Opens `font` for the script of the interface's letters and for its measures (the fontconfig
+// match and the font file: 0.2 to 0.5 ms each, paid by the first label of a size and weight when
+// a screen is built) without rendering any glyph, which keeps it cheap in time and memory.
+void open(const QFont& font);
+
 // A glyph is rendered and kept for each quarter of a pixel it starts at, and texts fall at any
 // fraction of a pixel: the positions a glyph is rendered at.
 inline constexpr int kPositions = 4;
