@@ -508,6 +508,27 @@ private Q_SLOTS:
         QVERIFY(page->agenda()->emptyLabel() != nullptr); // the 10th had only a U13 training
     }
 
+    // While the events are read, the month, the agenda and the toolbar join the page on the turns
+    // after its making, not in the turn that makes and shows it; a page left before they join
+    // takes them with it.
+    void viewsJoinBehindTheLoadingRing()
+    {
+        SimFixture sim(clubSeed());
+        sim->setFault("GET", kEvents, clubsim::Fault{.delayMs = 400});
+        {
+            DialogHost host(QSize(1280, 720));
+            auto* page = new AdminCalendarDesktopPage({}, &host.window);
+            page->show();
+            QVERIFY(page->findChildren<detail::MonthCalendarCard*>().isEmpty());
+            QVERIFY(waitUntil([page] { return !page->findChildren<detail::MonthCalendarCard*>().isEmpty(); }));
+            QVERIFY(page->isLoading());
+            QVERIFY(waitUntil([page] { return !page->isLoading(); }));
+            QVERIFY(page->findChild<detail::MonthCalendarCard*>()->isVisible());
+        }
+        delete new AdminCalendarDesktopPage({}); // dropped before its views joined it
+        processPendingEvents();
+    }
+
     void loadFailureShowsTheText()
     {
         SimFixture sim(clubSeed());

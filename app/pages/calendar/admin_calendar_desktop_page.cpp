@@ -270,16 +270,42 @@ AdminCalendarDesktopPage::AdminCalendarDesktopPage(QList<CustomTeamEntry> teams,
 
 QCoro::Task<> AdminCalendarDesktopPage::polishWhileLoading()
 {
-    // The month, the agenda and the toolbar wait behind the loading ring: they take their style on
-    // a turn of their own while the events are read, not together with the first showing of them.
+    // The month, the agenda and the toolbar wait behind the loading ring: they join the page, are
+    // arranged and take their style and sizes on turns of their own while the events are read, not
+    // together with the page's first showing (a page shown polishes and sizes every page of its
+    // stack, the hidden ones too).
     QPointer<AdminCalendarDesktopPage> self(this);
     co_await nextLoopTurn();
+    if (!self || !self->m_loading || self->m_shown->parent() != nullptr) {
+        co_return;
+    }
+    self->m_states->addWidget(self->m_shown);
+    self->m_shown->ensurePolished();
+    co_await nextLoopTurn();
     if (self && self->m_loading) {
-        self->m_shown->ensurePolished();
+        self->attachShown();
     }
 }
 
-AdminCalendarDesktopPage::~AdminCalendarDesktopPage() = default;
+AdminCalendarDesktopPage::~AdminCalendarDesktopPage()
+{
+    if (m_shown->parent() == nullptr) {
+        delete m_shown; // never joined the page
+    }
+}
+
+void AdminCalendarDesktopPage::attachShown()
+{
+    if (m_arranged) {
+        return;
+    }
+    // Into the styled page first, then arranged: arranged outside it, the views would take their
+    // style twice.
+    if (m_shown->parent() == nullptr) {
+        m_states->addWidget(m_shown);
+    }
+    arrange(width() >= kWideWidth);
+}
 
 void AdminCalendarDesktopPage::setTeams(QList<CustomTeamEntry> teams)
 {
@@ -311,18 +337,19 @@ void AdminCalendarDesktopPage::buildViews()
     m_errorLabel->setWordWrap(true);
     m_states->addWidget(m_errorLabel);
 
-    m_shown = new QWidget(m_states);
+    // Kept out of the page until the turns after its making (polishWhileLoading) or the first
+    // showing of events (attachShown) put it in.
+    m_shown = new QWidget;
     m_shownLayout = new QVBoxLayout(m_shown);
     m_shownLayout->setContentsMargins(0, 0, 0, 0);
     m_shownLayout->setSpacing(0);
-    m_states->addWidget(m_shown);
 
-    m_toolbar = new detail::CalendarToolbar;
-    m_grid = new detail::MonthCalendarCard;
-    m_mini = new detail::MiniCalendarCard;
-    m_agenda = new detail::DayAgendaCard;
+    m_toolbar = new detail::CalendarToolbar(m_shown);
+    m_grid = new detail::MonthCalendarCard(m_shown);
+    m_mini = new detail::MiniCalendarCard(m_shown);
+    m_agenda = new detail::DayAgendaCard(m_shown);
 
-    m_retryBar = new QWidget;
+    m_retryBar = new QWidget(m_shown);
     m_retryBar->setObjectName(QStringLiteral("calendarRetryBar"));
     m_retryBar->setAutoFillBackground(true);
     QPalette retryPalette = m_retryBar->palette();
@@ -354,14 +381,14 @@ void AdminCalendarDesktopPage::buildViews()
             [this](const CalendarEvent& event) { startFlow(confirmDeleteEvent(event)); });
     connect(m_retryButton, &QPushButton::clicked, this, [this] { startFlow(retryPendingCreates()); });
     connect(dropButton, &QPushButton::clicked, this, &AdminCalendarDesktopPage::dropPendingCreates);
-
-    arrange(width() >= kWideWidth);
 }
 
 void AdminCalendarDesktopPage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrange(width() >= kWideWidth);
+    if (m_arranged) {
+        arrange(width() >= kWideWidth);
+    }
 }
 
 void AdminCalendarDesktopPage::arrange(bool wide)
@@ -482,6 +509,7 @@ void AdminCalendarDesktopPage::render()
         m_states->setCurrentWidget(m_errorLabel);
         return;
     }
+    attachShown();
     fillViews(eventsForMonth());
     m_states->setCurrentWidget(m_shown);
 }
@@ -623,6 +651,7 @@ QCoro::Task<> AdminCalendarDesktopPage::load()
         // agenda's entries styled (made under a styled page, they would otherwise be styled
         // with the page's first paint), then the whole laid out and shown.
         const QList<CalendarEvent> month = eventsForMonth();
+        attachShown();
         fillViews(month, false);
         m_shown->ensurePolished();
         if (!co_await nextLoopTurn(self) || generation != m_generation) {

@@ -139,6 +139,8 @@ private:
     };
 
     QCoro::Task<> polishWhileLoading();
+    // Puts the month, the agenda and the toolbar into the page and arranges them, once.
+    void attachShown();
     void buildViews();
     void arrange(bool wide);
     void render();
