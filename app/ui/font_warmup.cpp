@@ -7,7 +7,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <iterator>
 
 namespace font_warmup {
 
@@ -48,17 +47,12 @@ QList<QFont> styleSheetFonts(const QString& sheet, const QFont& base)
 
 QList<QFont> codeFonts(const QFont& base)
 {
-    static constexpr int kLargeSizes[] = {26, 28, 30, 34, 44};
+    static constexpr int kSizes[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 26, 28, 30, 34, 44};
     static constexpr QFont::Weight kWeights[] = {QFont::Normal, QFont::Medium, QFont::DemiBold,
                                                  QFont::Bold,   QFont::ExtraBold, QFont::Black};
-    QList<int> sizes;
-    for (int size = 11; size <= 24; ++size) {
-        sizes.append(size);
-    }
-    sizes.append(QList<int>(std::begin(kLargeSizes), std::end(kLargeSizes)));
     QList<QFont> fonts;
     for (const QFont::Weight weight : kWeights) {
-        for (const int size : sizes) {
+        for (const int size : kSizes) {
             QFont font = base;
             font.setPixelSize(size);
             font.setWeight(weight);

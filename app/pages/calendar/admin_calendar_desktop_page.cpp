@@ -276,10 +276,10 @@ QCoro::Task<> AdminCalendarDesktopPage::polishWhileLoading()
     // stack, the hidden ones too).
     QPointer<AdminCalendarDesktopPage> self(this);
     co_await nextLoopTurn();
-    if (!self || !self->m_loading || self->m_shown->parent() != nullptr) {
+    if (!self || !self->m_loading) {
         co_return;
     }
-    self->m_states->addWidget(self->m_shown);
+    self->joinPage();
     self->m_shown->ensurePolished();
     co_await nextLoopTurn();
     if (self && self->m_loading) {
@@ -294,6 +294,13 @@ AdminCalendarDesktopPage::~AdminCalendarDesktopPage()
     }
 }
 
+void AdminCalendarDesktopPage::joinPage()
+{
+    if (m_shown->parent() == nullptr) {
+        m_states->addWidget(m_shown);
+    }
+}
+
 void AdminCalendarDesktopPage::attachShown()
 {
     if (m_arranged) {
@@ -301,9 +308,7 @@ void AdminCalendarDesktopPage::attachShown()
     }
     // Into the styled page first, then arranged: arranged outside it, the views would take their
     // style twice.
-    if (m_shown->parent() == nullptr) {
-        m_states->addWidget(m_shown);
-    }
+    joinPage();
     arrange(width() >= kWideWidth);
 }
 

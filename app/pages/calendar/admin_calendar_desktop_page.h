@@ -139,7 +139,9 @@ private:
     };
 
     QCoro::Task<> polishWhileLoading();
-    // Puts the month, the agenda and the toolbar into the page and arranges them, once.
+    // Puts the month, the agenda and the toolbar into the page's stack, once.
+    void joinPage();
+    // Puts them into the page and arranges them, once.
     void attachShown();
     void buildViews();
     void arrange(bool wide);
