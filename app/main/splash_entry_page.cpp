@@ -5,6 +5,8 @@
 #include "core/off_thread.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
+#include "pages/administration/admin_home_page.h"
+#include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "services/club_branding_service.h"
@@ -60,6 +62,17 @@ QImage scaledCrest(const QImage& picture, qreal devicePixelRatio)
         return QImage();
     }
     return picture.scaledToWidth(qRound(kLogoWidth * devicePixelRatio), Qt::SmoothTransformation);
+}
+
+// The club's logo kept on this machine (the last branding read), empty when there is none.
+QByteArray keptLogoBytes()
+{
+    try {
+        return ClubBrandingService::loadCachedBranding().logoBytes;
+    } catch (...) {
+        logFailure(lcUi(), "reading the kept branding", std::current_exception());
+        return QByteArray();
+    }
 }
 } // namespace
 
@@ -184,20 +197,20 @@ void SplashEntryPage::warmFirstScreen(qreal ratio)
     warmIconFont();
     CardShadow::prepare(AdminDashboardCard::shadowLook(), ratio);
     // The frame's sidebar shows the branding kept on this machine first.
-    QByteArray keptLogo;
-    try {
-        keptLogo = ClubBrandingService::loadCachedBranding().logoBytes;
-    } catch (...) {
-        logFailure(lcUi(), "reading the kept branding", std::current_exception());
-    }
-    detail::DesktopAdminSidebar::prepareLogo(keptLogo, ratio);
+    detail::DesktopAdminSidebar::prepareLogo(keptLogoBytes(), ratio);
+}
+
+void SplashEntryPage::prepareSectionLogos(qreal ratio)
+{
+    AdminSettingsDesktopPage::prepareLogo(keptLogoBytes(), ratio);
+    AdminHomePage::prepareLogo(ratio);
 }
 
 QCoro::Task<void> SplashEntryPage::warmTextFonts()
 {
     const QList<QFont> fonts = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
     for (const QFont& font : fonts) {
-        for (int position = 0; position < font_warmup::kPositions; ++position) {
+        for (int position = 0; position < font_warmup::positionsFor(font); ++position) {
             co_await nextLoopTurn();
             font_warmup::warm(font, position);
         }
@@ -215,6 +228,8 @@ QCoro::Task<void> SplashEntryPage::warmTextFonts()
 QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 {
     warmFirstScreen(ratio);
+    co_await nextLoopTurn();
+    prepareSectionLogos(ratio);
     co_await warmTextFonts();
     co_await AdminDashboardBody::warmOffScreen();
 }

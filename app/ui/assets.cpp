@@ -93,8 +93,14 @@ FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
     QImage picture = decodeData(bytes);
     made.fromBytes = !picture.isNull();
     if (!made.fromBytes) {
-        // Scaled from the decoded picture itself, without a full-size copy of it first.
-        picture = image(QString::fromLatin1(kLogo));
+        // Scaled from the decoded picture itself, without a full-size copy of it first: the one
+        // the sign-in screens keep, or else one decoded for this once and not kept (a megabyte).
+        const QString name = QString::fromLatin1(kLogo);
+        if (const auto cached = cache().constFind(name); cached != cache().cend()) {
+            picture = *cached;
+        } else if (const QString resource = path(name); !resource.isEmpty()) {
+            picture = decode(resource);
+        }
     }
     if (!picture.isNull()) {
         made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -161,7 +167,7 @@ void release(const QString& name)
 
 void releaseSignInPictures()
 {
-    for (const char* name : {kCrest, kBackground, kCoachBackground}) {
+    for (const char* name : {kCrest, kLogo, kBackground, kCoachBackground}) {
         release(QString::fromLatin1(name));
     }
 }

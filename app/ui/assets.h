@@ -48,7 +48,8 @@ inline constexpr const char* kLogo = "assets/images/logo.png";
 inline constexpr const char* kBackground = "assets/images/fond.jpeg";
 inline constexpr const char* kCoachBackground = "assets/images/fond-coach.png";
 
-// Drops the decoded pictures only the splash and the sign-in page show (the crest and the two
-// backgrounds, about 11 MB); the logo stays, the desktop shows it.
+// Drops the decoded pictures the splash and the sign-in page show in full (the crest, the logo and
+// the two backgrounds, about 12 MB). The screens after the sign-in show the logo scaled down
+// (fittedLogo), each made once: the splash prepares the ones they show.
 void releaseSignInPictures();
 } // namespace assets

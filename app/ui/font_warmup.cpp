@@ -69,6 +69,12 @@ void open(const QFont& font)
     metrics.horizontalAdvance(QStringLiteral("Ab"));
 }
 
+int positionsFor(const QFont& font)
+{
+    constexpr int kOnePositionFromPx = 17;
+    return font.pixelSize() >= kOnePositionFromPx ? 1 : kPositions;
+}
+
 void warm(const QFont& font, int position)
 {
     // Letters, figures, the French accents and the signs the screens write.

@@ -27,6 +27,13 @@ void open(const QFont& font);
 // fraction of a pixel: the positions a glyph is rendered at.
 inline constexpr int kPositions = 4;
 
+// The positions `font` is warmed at: every one for body text; the first only from 17 pixels up
+// (headings and figures). A glyph's bitmap grows with the square of its size, so the large sizes'
+// four positions held a third of the warm-up's memory (about 1.2 MB kept for the session),
+// for texts of a few characters each, whose other positions render in a few hundredths of a
+// millisecond a glyph when first drawn.
+int positionsFor(const QFont& font);
+
 // Loads `font` and renders the characters the interface writes with it once, starting at
 // `position` quarters of a pixel (0 to kPositions - 1), so that a later layout and paint in that
 // font find them ready. Each position renders every glyph again (1 to 3 ms for a font): they are

@@ -240,10 +240,15 @@ private Q_SLOTS:
         QVERIFY(assets::isCached(background)); // the page's own
         signInOnThePage(QStringLiteral("admin@club.fr"), QStringLiteral("secret1"));
         QVERIFY(waitForScreen(AuthGate::Screen::Admitted));
-        // The sign-in's pictures leave memory with it; the desktop's logo stays.
+        // The sign-in's pictures leave memory with it, the full-size logo too: a screen after it
+        // scales its logo from a picture decoded for that once.
         QVERIFY(!assets::isCached(background));
         QVERIFY(!assets::isCached(QString::fromLatin1(assets::kCrest)));
-        QVERIFY(assets::isCached(QString::fromLatin1(assets::kLogo)));
+        const QString logo = QString::fromLatin1(assets::kLogo);
+        QVERIFY(!assets::isCached(logo));
+        const QImage fitted = assets::fittedLogo(QByteArray(), QSize(40, 40), 1.0).image;
+        QCOMPARE(fitted.size(), QSize(40, 40));
+        QVERIFY(!assets::isCached(logo));
         // The page's own follow-up update, the check's and the synchronisation.
         QVERIFY(waitUntil([this] { return recordUpdates("uid-admin") == 3; }));
         QCOMPARE(gate().accessChecksStarted(), 1);

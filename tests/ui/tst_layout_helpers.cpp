@@ -231,6 +231,15 @@ private Q_SLOTS:
         const QList<QFont> own = font_warmup::styleSheetFonts(theme::styleSheet(), QApplication::font());
         QVERIFY2(own.size() >= 20, qPrintable(QString::number(own.size())));
         font_warmup::warm(own.first());
+
+        // Body sizes are warmed at every quarter pixel, headings and figures at the first only.
+        const QList<std::pair<int, int>> positions = {{11, 4}, {16, 4}, {17, 1}, {40, 1}};
+        for (const auto& [pixels, expected] : positions) {
+            QFont sized = base;
+            sized.setPixelSize(pixels);
+            QCOMPARE(font_warmup::positionsFor(sized), expected);
+        }
+        QCOMPARE(font_warmup::positionsFor(base), font_warmup::kPositions); // sized in points
     }
 
     // A text fitted to a box takes the largest size, the one asked at most, at which each of its

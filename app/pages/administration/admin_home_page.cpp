@@ -117,6 +117,7 @@ void AdminHomeTile::paintEvent(QPaintEvent*)
 namespace {
 
 constexpr int kHomeHeaderHeight = 320;
+constexpr QSize kHomeLogoBox(62, 62);
 constexpr int kHomePictureHeight = 290;
 constexpr int kHomeBarHeight = 56;
 // The bar is transparent over the header's dark picture; as the list scrolls the white tiles under
@@ -310,10 +311,10 @@ QWidget* AdminHomePage::buildHeader()
     auto* top = new QHBoxLayout;
     top->setSpacing(14);
     auto* logo = new TextLabel(card);
-    logo->setFixedSize(62, 62);
-    const QPixmap pixmap = assets::pixmap(QString::fromLatin1(assets::kLogo));
-    if (!pixmap.isNull()) {
-        logo->setPixmap(pixmap.scaled(62, 62, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setFixedSize(kHomeLogoBox);
+    const QImage picture = assets::fittedLogo(QByteArray(), kHomeLogoBox, logo->devicePixelRatioF()).image;
+    if (!picture.isNull()) {
+        logo->setPixmap(QPixmap::fromImage(picture));
     }
     logo->setAlignment(Qt::AlignCenter);
     top->addWidget(logo);
@@ -521,4 +522,9 @@ QCoro::Task<> AdminHomePage::openTile(int index)
 QCoro::Task<> AdminHomePage::openSlides()
 {
     co_await editAndKeepSlideOrder(this, &m_slideOrder, &m_onSlideOrderChanged);
+}
+
+void AdminHomePage::prepareLogo(qreal ratio)
+{
+    assets::fittedLogo(QByteArray(), kHomeLogoBox, ratio);
 }

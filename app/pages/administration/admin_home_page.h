@@ -60,6 +60,10 @@ public:
 
     AdminHomePage(QStringList slideOrder, SlideOrderCallback onSlideOrderChanged, QWidget* parent = nullptr);
 
+    // Makes the header's logo ahead (at screen ratio `ratio`): the page is then built without
+    // decoding the full picture.
+    static void prepareLogo(qreal ratio);
+
     const QStringList& slideOrder() const { return m_slideOrder; }
     int usersCount() const { return m_usersCount; }
     int playersCount() const { return m_playersCount; }

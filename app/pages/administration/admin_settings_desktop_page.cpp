@@ -626,9 +626,14 @@ void AdminSettingsDesktopPage::refresh()
     }
 }
 
+void AdminSettingsDesktopPage::prepareLogo(const QByteArray& logoBytes, qreal ratio)
+{
+    assets::fittedLogo(logoBytes, kLogoBox, ratio);
+}
+
 void AdminSettingsDesktopPage::showLogo()
 {
-    m_logo->setPixmap(QPixmap::fromImage(assets::fittedLogo(m_logoBytes, QSize(82, 82), devicePixelRatioF()).image));
+    m_logo->setPixmap(QPixmap::fromImage(assets::fittedLogo(m_logoBytes, kLogoBox, devicePixelRatioF()).image));
 }
 
 void AdminSettingsDesktopPage::loadAppVersion()

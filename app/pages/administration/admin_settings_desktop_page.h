@@ -83,6 +83,10 @@ public:
     AdminSettingsDesktopPage(QString clubName, QString contactEmail, QString activeSeason,
                              QString updateManifestUrl, QByteArray logoBytes, QWidget* parent = nullptr);
 
+    // Makes the branding panel's logo for `logoBytes` ahead (at screen ratio `ratio`): the section
+    // then opens without decoding a full picture.
+    static void prepareLogo(const QByteArray& logoBytes, qreal ratio);
+
     // The frame hands its current branding at each rebuild: each value that changed (the logo by
     // content) replaces its edited value; the others keep what the administrator typed.
     void setInputs(QString clubName, QString contactEmail, QString activeSeason, QString updateManifestUrl,
@@ -149,6 +153,7 @@ Q_SIGNALS:
                        const QByteArray& logoBytes, const QString& updateManifestUrl);
 
 private:
+    static constexpr QSize kLogoBox{82, 82};
     QCoro::Task<> buildInSteps(QVBoxLayout* left, QHBoxLayout* second);
     QWidget* buildSeasonPanel();
     QWidget* buildMaintenancePanel();
