@@ -196,13 +196,14 @@ void SplashEntryPage::warmFirstScreen(qreal ratio)
 {
     warmIconFont();
     CardShadow::prepare(AdminDashboardCard::shadowLook(), ratio);
-    // The frame's sidebar shows the branding kept on this machine first.
-    detail::DesktopAdminSidebar::prepareLogo(keptLogoBytes(), ratio);
 }
 
-void SplashEntryPage::prepareSectionLogos(qreal ratio)
+void SplashEntryPage::prepareLogos(qreal ratio)
 {
-    AdminSettingsDesktopPage::prepareLogo(keptLogoBytes(), ratio);
+    // The frame's sidebar and the settings show the branding kept on this machine first.
+    const QByteArray keptLogo = keptLogoBytes();
+    detail::DesktopAdminSidebar::prepareLogo(keptLogo, ratio);
+    AdminSettingsDesktopPage::prepareLogo(keptLogo, ratio);
     AdminHomePage::prepareLogo(ratio);
 }
 
@@ -229,7 +230,7 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 {
     warmFirstScreen(ratio);
     co_await nextLoopTurn();
-    prepareSectionLogos(ratio);
+    prepareLogos(ratio);
     co_await warmTextFonts();
     co_await AdminDashboardBody::warmOffScreen();
 }

@@ -27,20 +27,20 @@ public:
     // pictures are in.
     static void warmIconFont();
     // What the frame's first turn and the dashboard's first paint would otherwise make on their
-    // own, at screen ratio `ratio`: the icon font (warmIconFont), the cards' shadows and the
-    // sidebar's logo. The splash does it once its pictures are in.
+    // own, at screen ratio `ratio`: the icon font (warmIconFont) and the cards' shadows. The
+    // splash does it once its pictures are in.
     static void warmFirstScreen(qreal ratio);
-    // The logos of the screens that show it besides the frame's (the settings' branding panel, the
-    // administration home), made the turn after: those screens are built after the sign-in, when
-    // the full-size logo has been dropped.
-    static void prepareSectionLogos(qreal ratio);
+    // The logo scaled for each screen that shows it after the sign-in (the frame's sidebar, the
+    // settings' branding panel, the administration home), from the full-size picture, which the
+    // sign-in drops. The splash does it the turn after warmFirstScreen.
+    static void prepareLogos(qreal ratio);
     // Loads the text fonts the style sheet names and renders the interface's characters in each
     // at the quarters of a pixel a glyph can start at (all four for body text, see
     // font_warmup::positionsFor), one font and position a turn of the loop (a few milliseconds
     // each): the frame's first screen uses a score of them and would otherwise open and render
-    // them all inside its first frames. Then opens, without rendering,
-    // the sizes and weights that code gives texts (font_warmup::codeFonts), a few a turn, which each
-    // screen's first build otherwise opened one by one. The splash does it after warmFirstScreen.
+    // them all inside its first frames. Then opens, without rendering, the sizes and weights that
+    // code gives texts (font_warmup::codeFonts), a few a turn, which each screen's first build
+    // otherwise opened one by one. The splash does it after prepareLogos.
     static QCoro::Task<void> warmTextFonts();
     // All of the above, in that order, then a dashboard drawn off screen and dropped
     // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw). The splash
