@@ -62,11 +62,18 @@ QImage decode(const QString& resource)
 
 QImage decodeData(const QByteArray& bytes)
 {
+    if (bytes.isEmpty()) {
+        return QImage();
+    }
     static const QByteArray pngSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.startsWith(pngSignature)) {
+    static const QByteArray jpegSignature("\xff\xd8\xff", 3);
+    const char* format = bytes.startsWith(pngSignature)    ? "png"
+                         : bytes.startsWith(jpegSignature) ? "jpeg"
+                                                           : nullptr;
+    if (format != nullptr) {
         QBuffer buffer;
         buffer.setData(bytes);
-        QImageReader reader(&buffer, "png");
+        QImageReader reader(&buffer, format);
         reader.setAutoDetectImageFormat(false);
         QImage picture = reader.read();
         if (!picture.isNull()) {

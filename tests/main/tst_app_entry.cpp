@@ -298,7 +298,10 @@ void TestAppEntry::pictureDecodesWhateverItsNameSays_data()
     QTest::newRow("jpeg named jpeg") << "fond.jpeg" << QByteArray("JPEG") << -1 << true;
     QTest::newRow("png named jpeg") << "misnamed.jpeg" << QByteArray("PNG") << -1 << true;
     QTest::newRow("png without suffix") << "bare" << QByteArray("PNG") << -1 << true;
+    QTest::newRow("bmp without suffix") << "bare-bmp" << QByteArray("BMP") << -1 << true;
     QTest::newRow("png cut short") << "cut.png" << QByteArray("PNG") << 40 << false;
+    QTest::newRow("jpeg cut short") << "cut.jpeg" << QByteArray("JPEG") << 40 << false;
+    QTest::newRow("empty") << "empty.png" << QByteArray("PNG") << 0 << false;
     QTest::newRow("not a picture") << "broken.png" << QByteArray() << -1 << false;
 }
 
