@@ -32,11 +32,18 @@ void releaseFreedMemoryNow();
 //   dashboard's figures loaded): two heaps made that read 1.6 times slower and the figures 12 ms
 //   later, for 3 MB less memory after sign-in (72 MB against 75, with a limit of 80); four heaps
 //   were half-way on both.
-// - large blocks keep glibc's own handling (pages of their own up to the first release, then
-//   reused from the heap): handing every block over 128 KiB back to the system at once made each
-//   large read and each repaint's images fault in fresh pages, which cost more time than the
-//   release after each burst of reads (releaseFreedMemorySoon) leaves in memory. Measured at club
-//   scale, memory after sign-in is the same either way (77 MB).
+// - blocks of a megabyte and more (answers' bodies, large lists' arrays) always get pages of
+//   their own, handed back when they are freed. glibc's own rule raises that bound to the largest
+//   such block freed so far (20 MB after the first large read at club scale), after which the
+//   large blocks of the reads on other threads are taken from those threads' heaps, whose free
+//   tops no release hands back: measured at club scale, memory after sign-in 3 MB lower (77 MB
+//   against 80), the first read of 5,000 players and the interface's frames as fast. Blocks under
+//   a megabyte (the records read, the repaints' pictures) are reused from the heaps as before:
+//   handing every block over 128 KiB back to the system at once made each large read and each
+//   repaint fault in fresh pages.
+// - the main heap keeps up to 32 MB free at its top between releases (fixing the bound above
+//   stops glibc moving this one too; its own rule had it at 41 MB after the same reads): giving
+//   the top back on every free made the next repaint fault its pages in again.
 inline void tuneForLargeReads()
 {
 #if defined(__GLIBC__)
@@ -45,6 +52,8 @@ inline void tuneForLargeReads()
         return;
     }
     mallopt(M_ARENA_MAX, 8);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
 } // namespace heap_release
