@@ -149,6 +149,7 @@ private Q_SLOTS:
         QCOMPARE(stats.accountingOverview.openingBalance, 1000.0);
         QCOMPARE(stats.accountingOverview.totalRevenue, 150.0);
         QCOMPARE(stats.accountingOverview.balance, 1000.0 + 150 - 40);
+        QVERIFY(stats.accountingOverview.transactions.isEmpty()); // the figures keep the sums only
         // Within one load the players and the events are read once.
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/players"), size_t(1));
         QCOMPARE(sim->countRequests("GET", "/wp-json/club/v1/events"), size_t(1));

@@ -138,7 +138,7 @@ AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProf
 }
 
 AdminAccountingTransactionTotals totalAccountingTransactions(const QList<AccountingTransactionEntry>& transactions,
-                                                             const QDateTime& now)
+                                                             const QDateTime& now, bool listed)
 {
     const QDate today = dates::toLocal(now).date();
 
@@ -226,6 +226,9 @@ AdminAccountingTransactionTotals totalAccountingTransactions(const QList<Account
         totals.monthlyFlows.append(flow);
     }
 
+    if (!listed) {
+        return totals;
+    }
     // Newest first; unreadable dates (the epoch) sort last. The order is decided on the instants
     // and each entry is copied once.
     std::vector<qsizetype> order(static_cast<size_t>(count));

@@ -65,8 +65,11 @@ struct AdminAccountingTransactionTotals {
     QList<AdminAccountingMonthlyFlow> monthlyFlows;         // six months ending with now's, oldest first
     QList<AccountingTransactionEntry> transactions;         // newest first
 };
+// `listed`: the totals carry the transactions themselves, newest first, for the accounting
+// section's list; without it `transactions` stays empty (the desktop's figures need only the sums).
 AdminAccountingTransactionTotals totalAccountingTransactions(const QList<AccountingTransactionEntry>& transactions,
-                                                             const QDateTime& now = Clock::now());
+                                                             const QDateTime& now = Clock::now(),
+                                                             bool listed = true);
 // buildAdminAccountingOverview from the transactions' totals: the players' licence payments added.
 AdminAccountingOverview buildAdminAccountingOverview(const QList<AdminPlayerProfileData>& players,
                                                      AdminAccountingTransactionTotals totals,

@@ -47,13 +47,14 @@ QCoro::Task<double> readOpeningBalance(ApiService api)
     co_return settings.openingBalance;
 }
 
-// The transactions' part of the accounting figures, worked out as soon as they are read.
-QCoro::Task<AdminAccountingTransactionTotals> readTransactionTotals(ApiService api)
+// The transactions' part of the accounting figures, worked out as soon as they are read; with the
+// transactions themselves when `listed` (totalAccountingTransactions).
+QCoro::Task<AdminAccountingTransactionTotals> readTransactionTotals(ApiService api, bool listed)
 {
     QList<AccountingTransactionEntry> entries = co_await api.getAccountingTransactions();
     const bool large = entries.size() >= kConvertOffThreadFrom;
-    auto total = [entries = std::move(entries), now = Clock::now()] {
-        return totalAccountingTransactions(entries, now);
+    auto total = [entries = std::move(entries), now = Clock::now(), listed] {
+        return totalAccountingTransactions(entries, now, listed);
     };
     if (!large) {
         co_return total();
@@ -196,7 +197,7 @@ QCoro::Task<AdminAccountingOverview> loadAccountingOverview(ApiService api)
 {
     // The three reads start together.
     auto players = safeRead(readPlayerProfiles(api), "reading the players for the accounting overview");
-    auto transactions = safeRead(readTransactionTotals(api), "reading the accounting transactions");
+    auto transactions = safeRead(readTransactionTotals(api, true), "reading the accounting transactions");
     auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
     const auto profiles = co_await std::move(players);
     auto totals = co_await std::move(transactions);
@@ -230,7 +231,9 @@ QCoro::Task<AdminDesktopStats> loadAdminDesktopStats(ApiService api, QString sig
     auto meetings = loadDashboardCalendarEvents(api);
     auto users = safeRead(readUsers(api), "reading the users for the statistics");
     auto players = safeRead(readPlayerProfiles(api), "reading the players for the statistics");
-    auto transactions = safeRead(readTransactionTotals(api), "reading the accounting transactions");
+    // The figures show the sums only: the transactions themselves (a club's whole ledger, sorted)
+    // would stay in memory with them for nothing.
+    auto transactions = safeRead(readTransactionTotals(api, false), "reading the accounting transactions");
     auto openingBalance = safeRead(readOpeningBalance(api), "reading the opening balance");
     auto teams = safeRead(readTeams(api), "reading the teams for the statistics");
     auto events = safeRead(readEvents(api), "reading the events for the statistics");

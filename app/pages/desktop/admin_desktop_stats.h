@@ -19,7 +19,7 @@ struct AdminDesktopStats {
     int playersCount = 0;
     int teamsCount = 0;
     int eventsCount = 0;
-    AdminAccountingOverview accountingOverview;
+    AdminAccountingOverview accountingOverview; // its sums: `transactions` stays empty
     QList<DashboardCalendarEventSummary> calendarEvents; // this month's meetings, by date
     QSet<int> calendarEventDays;
     int incompleteProfiles = 0;
