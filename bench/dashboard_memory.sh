@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Memory benchmark of ZELK: the resident memory (VmRSS) of the program signed in as an
 # administrator, on the dashboard with every figure loaded, against the local club backend
-# (goal: at most 80 MB with 5,000 players and 1,000 accounts).
-#   bench/dashboard_memory.sh [runs] [big|demo|empty]    (default: 5 runs of the big club)
-# big: the demo club with 5,000 generated players and 1,000 accounts (bench/big_club_seed.py);
+# (goal: at most 80 MB at club scale).
+#   bench/dashboard_memory.sh [runs] [full|big|demo|empty]    (default: 5 runs of the full club)
+# full: club scale, the demo club with 5,000 generated players, 1,000 accounts, 2,000 events and
+# 10,000 accounting transactions (bench/big_club_seed.py); big: the players and accounts alone;
 # demo: the demo data as scripts/demo serves it; empty: the signed-in administrator alone.
 # Builds a release build into build-bench/ (or $ZELK_BENCH_BUILD_DIR) unless it is there. Each run
 # starts the program afresh, signed in through a session kept in a throw-away keyring (the same
@@ -20,7 +21,7 @@ if [ -z "${ZELK_PRIVATE_SESSION:-}" ]; then
   exec "$root/scripts/private-keyring" "$0" "$@"
 fi
 runs=${1:-5}
-data=${2:-big}
+data=${2:-full}
 build=${ZELK_BENCH_BUILD_DIR:-$root/build-bench}
 
 if [ ! -x "$build/ZELK" ] || [ ! -x "$build/bench/zelk-bench-sign-in" ] || [ -n "${ZELK_BENCH_REBUILD:-}" ]; then
@@ -45,6 +46,7 @@ mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 demo_seed="$root/tools/club-sim/seed/demo.json"
 seed="$work/seed.json"
 case "$data" in
+  full) python3 "$root/bench/big_club_seed.py" "$demo_seed" "$seed" 5000 1000 2000 10000 ;;
   big) python3 "$root/bench/big_club_seed.py" "$demo_seed" "$seed" 5000 1000 ;;
   demo) cp "$demo_seed" "$seed" ;;
   empty)
@@ -58,7 +60,7 @@ json.dump({"auth_accounts": demo["auth_accounts"],
           open(sys.argv[2], "w", encoding="utf-8"))
 PY
     ;;
-  *) echo "dashboard_memory: unknown data '$data' (big, demo or empty)" >&2; exit 2 ;;
+  *) echo "dashboard_memory: unknown data '$data' (full, big, demo or empty)" >&2; exit 2 ;;
 esac
 
 # Bench-only keys of the local backend.
@@ -166,7 +168,7 @@ for run in range(runs):
           "figures loaded after %.1f s)" % (run + 1, row["rss"], row["anon"], row["files"], row["hwm"],
                                            row["at_probe"], row["loaded"]), flush=True)
 med = {k: statistics.median(r[k] for r in rows) for k in rows[0]}
-print("median (%s data, %d runs): resident %.1f MB (goal 80 with the big club), anonymous %.1f, files %.1f, "
+print("median (%s data, %d runs): resident %.1f MB (goal 80 at club scale, the full data), anonymous %.1f, files %.1f, "
       "peak %.1f" % (data, runs, med["rss"], med["anon"], med["files"], med["hwm"]))
 PY
 measure=(python3 "$work/measure.py" "$build/ZELK" "$runs" "$work" "$data")
