@@ -70,17 +70,22 @@ QImage decodeData(const QByteArray& bytes)
     const char* format = bytes.startsWith(pngSignature)    ? "png"
                          : bytes.startsWith(jpegSignature) ? "jpeg"
                                                            : nullptr;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
     if (format != nullptr) {
-        QBuffer buffer;
-        buffer.setData(bytes);
         QImageReader reader(&buffer, format);
         reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
         QImage picture = reader.read();
         if (!picture.isNull()) {
             return picture;
         }
+        buffer.seek(0);
     }
-    return QImage::fromData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
 }
 
 FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)

@@ -19,10 +19,10 @@ QPixmap pixmap(const QString& name);
 // when that fails, as whatever format its contents show.
 QImage decode(const QString& resource);
 // Decodes a picture from elsewhere (a club's logo, a member's photo) as whatever format its bytes
-// show, a null image when they show none (at once when there are none). A PNG or a JPEG, which
-// they mostly are, is read by its own reader straight away: left to guess, the reader first loads
-// and asks every image plug-in (several milliseconds the first time, on the thread that decodes,
-// and their libraries stay in memory).
+// show, upright as its own orientation says (a phone's photo), a null image when they show none (at
+// once when there are none). A PNG or a JPEG, which they mostly are, is read by its own reader
+// straight away: left to guess, the reader first loads and asks every image plug-in (several
+// milliseconds the first time, on the thread that decodes, and their libraries stay in memory).
 QImage decodeData(const QByteArray& bytes);
 
 // A logo as a screen shows it: `bytes` decoded (decodeData), or the application's own logo when

@@ -5,12 +5,11 @@
 #include "core/shared_pending.h"
 #include "services/net/app_error.h"
 #include "services/net/http_client.h"
+#include "ui/assets.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QCoroFuture>
 #include <QHash>
-#include <QImageReader>
 #include <QUrl>
 #include <QtConcurrent>
 #include <memory>
@@ -27,16 +26,6 @@ QHash<QString, std::shared_ptr<SharedPending>>& picturesInFlight()
 {
     static QHash<QString, std::shared_ptr<SharedPending>> loads;
     return loads;
-}
-
-QImage decodeNetworkPicture(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
 }
 
 int pictureCost(const QImage& image)
@@ -62,7 +51,7 @@ QCoro::Task<> fetchPicture(QString address, std::shared_ptr<SharedPending> pendi
         request.sameOriginRedirectsOnly = false; // no key travels with it; never from https to http
         const HttpResponse response = co_await HttpClient().send(std::move(request));
         if (response.status == 200 && !response.body.isEmpty()) {
-            picture = co_await QtConcurrent::run(&workPool(), &decodeNetworkPicture, response.body);
+            picture = co_await QtConcurrent::run(&workPool(), &assets::decodeData, response.body);
         } else {
             logPictureFailure(address, QStringLiteral("status %1").arg(response.status));
         }

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void splashPrecachesTheFourPictures();
     void pictureDecodesWhateverItsNameSays_data();
     void pictureDecodesWhateverItsNameSays();
+    void photoComesOutUpright();
     void splashRemovedEarlyNeverShowsGate();
     void firstFrameGateRunsWorkAfterTheFrame();
     void slowStartUpWorkWaitsForTheSplashFrame();
@@ -340,6 +341,28 @@ void TestAppEntry::pictureDecodesWhateverItsNameSays()
             QVERIFY(qAbs(decoded.pixelColor(5, 5).red() - 200) <= 8);
         }
     }
+}
+
+// A phone's photo is stored as the sensor saw it, with the turn to show it upright noted in its
+// EXIF block (orientation 6: a quarter turn clockwise); a 37 by 21 picture comes out 21 by 37.
+void TestAppEntry::photoComesOutUpright()
+{
+    QImage original(37, 21, QImage::Format_RGB32);
+    original.fill(QColor(200, 30, 40));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(original.save(&buffer, "JPEG"));
+    }
+    // APP1 "Exif": a little-endian TIFF header and one IFD entry, orientation (0x0112) = 6.
+    const QByteArray exif = QByteArray::fromHex("ffe10022" "457869660000"
+                                                "49492a0008000000"
+                                                "0100" "120103000100000006000000" "00000000");
+    QCOMPARE(exif.size(), 2 + 0x22);
+    const QByteArray photo = jpeg.left(2) + exif + jpeg.mid(2);
+    QCOMPARE(assets::decodeData(photo).size(), QSize(21, 37));
+    QCOMPARE(assets::decodeData(jpeg).size(), QSize(37, 21));
 }
 
 void TestAppEntry::splashRemovedEarlyNeverShowsGate()
