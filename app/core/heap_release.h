@@ -36,11 +36,11 @@ void releaseFreedMemoryNow();
 //   their own, handed back when they are freed. glibc's own rule raises that bound to the largest
 //   such block freed so far (20 MB after the first large read at club scale), after which the
 //   large blocks of the reads on other threads are taken from those threads' heaps, whose free
-//   tops no release hands back: measured at club scale, memory after sign-in 3 MB lower (77 MB
-//   against 80), the first read of 5,000 players and the interface's frames as fast. Blocks under
-//   a megabyte (the records read, the repaints' pictures) are reused from the heaps as before:
-//   handing every block over 128 KiB back to the system at once made each large read and each
-//   repaint fault in fresh pages.
+//   tops no release hands back: measured with 5,000 players and 1,000 accounts, memory after
+//   sign-in 3 MB lower (77 MB against 80), their first read and the interface's frames as fast.
+//   Blocks under a megabyte (the records read, the repaints' pictures) are reused from the heaps
+//   as before: handing every block over 128 KiB back to the system at once made each large read
+//   and each repaint fault in fresh pages.
 // - the main heap keeps up to 32 MB free at its top between releases (fixing the bound above
 //   stops glibc moving this one too; its own rule had it at 41 MB after the same reads): giving
 //   the top back on every free made the next repaint fault its pages in again.
