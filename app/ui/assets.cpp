@@ -22,6 +22,15 @@ QHash<QString, QImage>& cache()
 } // namespace
 
 namespace assets {
+namespace {
+// The shipped picture `name` names, decoded now and not kept; null when there is none.
+QImage decodeNamed(const QString& name)
+{
+    const QString resource = path(name);
+    return resource.isEmpty() ? QImage() : decode(resource);
+}
+} // namespace
+
 QString path(const QString& name)
 {
     if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u':') || name.contains(u'\\') ||
@@ -108,11 +117,8 @@ FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
         // Scaled from the decoded picture itself, without a full-size copy of it first: the one
         // the sign-in screens keep, or else one decoded for this once and not kept (a megabyte).
         const QString name = QString::fromLatin1(kLogo);
-        if (const auto cached = cache().constFind(name); cached != cache().cend()) {
-            picture = *cached;
-        } else if (const QString resource = path(name); !resource.isEmpty()) {
-            picture = decode(resource);
-        }
+        const auto cached = cache().constFind(name);
+        picture = cached != cache().cend() ? *cached : decodeNamed(name);
     }
     if (!picture.isNull()) {
         made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -132,13 +138,9 @@ QImage image(const QString& name)
     if (const auto it = cache().constFind(name); it != cache().cend()) {
         return *it;
     }
-    const QString resource = path(name);
-    if (resource.isEmpty()) {
-        return QImage();
-    }
     // Kept like a precached one: a screen built again (the sign-in page after each sign-out)
     // does not decode its pictures again.
-    const QImage decoded = decode(resource);
+    const QImage decoded = decodeNamed(name);
     if (!decoded.isNull()) {
         cache().insert(name, decoded);
     }
