@@ -5,10 +5,11 @@
 // block of 16 ms or more.
 //
 // A watcher thread keeps one ping on its way to the main thread's event loop: it posts the ping,
-// waits for the loop to run it, then posts the next one a millisecond later. A ping that waits 16
-// ms or more was held by one stretch of work of the main thread (one iteration of its loop, or a
-// run of posted events): each is reported with the phase it fell in, when it started and how long
-// it lasted. Work is not timed function by function, so whatever holds the loop is counted.
+// waits for the loop to run it (the ping notes when it ran), then posts the next one a millisecond
+// later. A ping that waited 16 ms or more was held by one stretch of work of the main thread (one
+// iteration of its loop, or a run of posted events): each is reported with the phase it fell in,
+// when it started and how long it lasted. Work is not timed function by function, so whatever holds
+// the loop is counted.
 //
 // The window is 1280 x 720 on the offscreen platform unless QT_QPA_PLATFORM names another one
 // (e.g. xcb under Xvfb). ZELK_BENCH_SETTLE_MS sets how long each phase waits after its screen is
@@ -90,16 +91,34 @@ public:
     }
 
 private:
+    // The main thread's answer to a ping. Shared with the ping, which may still wait in the main
+    // thread's queue when the watcher is gone.
+    struct Answer {
+        std::atomic<bool> given = false;
+        std::atomic<Clock::rep> at = 0;
+    };
+
     void watch()
     {
         while (!m_stop) {
+            const auto answer = std::make_shared<Answer>();
             const Clock::time_point posted = Clock::now();
-            m_answered = false;
-            QMetaObject::invokeMethod(qApp, [this] { m_answered = true; }, Qt::QueuedConnection);
-            while (!m_answered && !m_stop) {
+            QMetaObject::invokeMethod(
+                qApp,
+                [answer] {
+                    answer->at = Clock::now().time_since_epoch().count();
+                    answer->given = true;
+                },
+                Qt::QueuedConnection);
+            while (!answer->given && !m_stop) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-            const double waited = millisBetween(posted, Clock::now());
+            if (!answer->given) {
+                break;
+            }
+            // Up to when the main thread ran the ping, as it read the clock: this thread may wake
+            // late to look when every core is busy, which holds nothing of the main thread.
+            const double waited = millisBetween(posted, Clock::time_point(Clock::duration(answer->at.load())));
             if (waited >= kBlockMs) {
                 const std::lock_guard lock(m_mutex);
                 m_blocks.push_back({posted, waited});
@@ -109,7 +128,6 @@ private:
     }
 
     std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_answered = false;
     std::mutex m_mutex;
     std::vector<Block> m_blocks;
     std::thread m_thread;
