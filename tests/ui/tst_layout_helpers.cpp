@@ -1,7 +1,7 @@
 // The shared pieces that let screens fit narrow windows: the elided label (one or more lines, the
 // whole text on hover), the table card's footer and column widths, the main and side columns that
-// stack, and where menus open; and the labels that keep their line laid out, drawn to the pixel as
-// Qt draws them.
+// stack, and where menus open; the labels that keep their line laid out, drawn to the pixel as
+// Qt draws them; and a changed screen laid out at once.
 
 #include "core/paging.h"
 #include "support/wait.h"
@@ -9,6 +9,7 @@
 #include "ui/elided_label.h"
 #include "ui/font_warmup.h"
 #include "ui/labels.h"
+#include "ui/layout_settle.h"
 #include "ui/pager.h"
 #include "ui/paged_table_card.h"
 #include "ui/popup_placement.h"
@@ -460,6 +461,51 @@ private Q_SLOTS:
         processPendingEvents();
         QVERIFY(columns->width() <= scroll.viewport()->width());
         QCOMPARE(side->width(), columns->width());
+    }
+
+    // Lines added inside a card of a shown, scrolled page are shown and the page laid out around
+    // them before the event loop turns again (else the next paint drew the old places, then the
+    // new ones); widgets hidden on purpose or placed by hand stay hidden.
+    void settledLayoutsTakeTheirFinalPlacesAtOnce()
+    {
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* card = new QWidget(content);
+        auto* lines = new QVBoxLayout(card);
+        auto* first = new QWidget(card);
+        first->setFixedHeight(40);
+        lines->addWidget(first);
+        column->addWidget(card);
+        column->addStretch(1);
+        scroll.setWidget(content);
+        scroll.resize(400, 300);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        processPendingEvents();
+        QCOMPARE(scroll.verticalScrollBar()->maximum(), 0);
+
+        auto* added = new QWidget(card);
+        added->setFixedHeight(500);
+        auto* row = new QHBoxLayout; // a line inside a nested layout of the card
+        row->addWidget(added);
+        lines->addLayout(row);
+        auto* hiddenOnPurpose = new QWidget(card);
+        hiddenOnPurpose->setFixedHeight(30);
+        lines->addWidget(hiddenOnPurpose);
+        hiddenOnPurpose->hide();
+        auto* placedByHand = new QWidget(card);
+        placedByHand->setGeometry(0, 0, 20, 20);
+
+        settleLayouts(&scroll);
+        QVERIFY(added->isVisible());
+        QVERIFY(!hiddenOnPurpose->isVisible());
+        QVERIFY(!placedByHand->isVisible());
+        QCOMPARE(added->height(), 500);
+        QVERIFY(added->geometry().top() >= first->geometry().bottom());
+        QVERIFY(content->height() >= 540);
+        QVERIFY(scroll.verticalScrollBar()->maximum() >= 540 - scroll.viewport()->height());
     }
 
     // Below the anchor, starting at its left edge; ending at its right edge when the room ends

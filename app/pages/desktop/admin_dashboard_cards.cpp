@@ -8,6 +8,7 @@
 #include "ui/card_shadow.h"
 #include "ui/elided_label.h"
 #include "ui/icons.h"
+#include "ui/layout_settle.h"
 #include "ui/text_label.h"
 #include "ui/theme.h"
 
@@ -407,6 +408,7 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
     }
     body->m_built = true;
     body->refresh();
+    settleLayouts(body);
 }
 
 QCoro::Task<> AdminDashboardBody::warmOffScreen()
@@ -438,6 +440,7 @@ void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
     m_stats = stats;
     if (m_built) {
         refresh();
+        settleLayouts(this);
     }
 }
 
