@@ -12,6 +12,7 @@
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
 #include "ui/assets.h"
+#include "ui/card_frame.h"
 #include "ui/card_shadow.h"
 #include "ui/font_warmup.h"
 #include "ui/icons.h"
@@ -233,6 +234,15 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
     prepareLogos(ratio);
     co_await warmTextFonts();
     co_await AdminDashboardBody::warmOffScreen();
+    co_await warmSectionShadows(ratio);
+}
+
+QCoro::Task<void> SplashEntryPage::warmSectionShadows(qreal ratio)
+{
+    for (const int radius : {24, 20, 22}) {
+        co_await nextLoopTurn();
+        CardShadow::prepare(CardFrame::shadowLook(radius), ratio);
+    }
 }
 
 QCoro::Task<void> SplashEntryPage::precacheAll(QPointer<SplashEntryPage> self)

@@ -42,9 +42,14 @@ public:
     // code gives texts (font_warmup::codeFonts), a few a turn, which each screen's first build
     // otherwise opened one by one. The splash does it after prepareLogos.
     static QCoro::Task<void> warmTextFonts();
-    // All of the above, in that order, then a dashboard drawn off screen and dropped
-    // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw). The splash
-    // does it once its pictures are in.
+    // The shadows of the cards the frame's other sections show (CardFrame::shadowLook: the
+    // accounting cards and the sections' own cards, the settings' panels, the match composition's
+    // pitch), one look a turn of the loop: each is blurred the first time a card of its look is
+    // painted, which made the first paint of those sections several milliseconds longer.
+    static QCoro::Task<void> warmSectionShadows(qreal ratio);
+    // All of the above, in that order, with a dashboard drawn off screen and dropped
+    // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw) before the
+    // sections' shadows. The splash does it once its pictures are in.
     static QCoro::Task<void> warmFrame(qreal ratio);
 
     // The delay before the gate shows (5000 ms); tests shorten it. Read at construction.

@@ -59,8 +59,12 @@ void CardFrame::setShadow(bool enabled)
         setGraphicsEffect(nullptr);
         return;
     }
-    CardShadow::attach(this,
-                       {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(m_radius), hasOpaqueFill()});
+    CardShadow::attach(this, shadowLook(m_radius, hasOpaqueFill()));
+}
+
+ShadowLook CardFrame::shadowLook(int radius, bool opaqueSurface)
+{
+    return {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(radius), opaqueSurface};
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/card_shadow.h"
+
 #include <QColor>
 #include <QFrame>
 
@@ -28,6 +30,8 @@ public:
     // A soft shadow under the card, drawn from a blurred image shared by the cards of its size
     // (CardShadow).
     void setShadow(bool enabled);
+    // The look of that shadow under a card with corners of `radius`.
+    static ShadowLook shadowLook(int radius, bool opaqueSurface = true);
 
     static constexpr int kAccentWidth = 4;
 

@@ -1,6 +1,7 @@
 #include "pages/desktop/admin_desktop_sections.h"
 
 #include "pages/desktop/admin_dashboard_cards.h"
+#include "ui/card_frame.h"
 #include "ui/card_shadow.h"
 #include "ui/icons.h"
 #include "ui/text_label.h"
@@ -132,7 +133,7 @@ DesktopCard::DesktopCard(int radius, QWidget* parent)
     : QWidget(parent)
     , m_radius(radius)
 {
-    CardShadow::attach(this, {theme::withAlpha(theme::navy, 0x14), {0, 6}, 24, static_cast<qreal>(radius), true});
+    CardShadow::attach(this, CardFrame::shadowLook(radius));
 }
 
 void DesktopCard::paintEvent(QPaintEvent*)
