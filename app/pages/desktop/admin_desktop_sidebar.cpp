@@ -132,7 +132,11 @@ void SidebarNavItem::paintEvent(QPaintEvent*)
     if (m_hovered && !m_selected) {
         painter.fillPath(shape, theme::withAlpha(Qt::white, 14));
     }
-    painter.fillPath(shape, m_background);
+    // Most entries have no background: filling the rounded shape with a transparent colour still
+    // took its antialiased outline's work at each paint.
+    if (m_background.alpha() > 0) {
+        painter.fillPath(shape, m_background);
+    }
     painter.drawPixmap(0, 0, foreground());
 }
 
