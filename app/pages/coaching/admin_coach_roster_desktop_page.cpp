@@ -42,6 +42,8 @@ constexpr int kRadius = 22;
 // Attendance reads sent together: their answers are read on this thread, and a batch of them at
 // once must stay well within a frame.
 constexpr qsizetype kAttendanceBatch = 24;
+// The table's lines made and styled on one turn of the loop while the screen is built.
+constexpr int kLinesPerTurn = 3;
 
 CardFrame* rosterCard()
 {
@@ -343,18 +345,22 @@ QCoro::Task<> AdminCoachRosterDesktopPage::fillContent()
     if (!co_await nextLoopTurn(self)) {
         co_return;
     }
-    // The lines of the first page are made on one turn (inside the hidden table), styled on the
-    // next (Qt styles each new widget on the turn after it is made) and laid out in the table on
-    // the one after.
+    // The lines of the first page are made and styled a few a turn (inside the hidden table), then
+    // laid out in the table on the turn after. Left to Qt, each new line is styled on the turn
+    // after it is made, all of them on the same one (about a millisecond each).
     const paging::Slice slice = paging::slice(static_cast<int>(m_rows.size()), kPageSize, m_page - 1);
+    const auto pageRows = m_rows.mid(slice.begin, slice.end - slice.begin); // the rows may change meanwhile
     QList<QWidget*> lines;
-    for (int i = slice.begin; i < slice.end; ++i) {
-        lines.append(makeRowLine(m_rows[i]));
-    }
-    for (int turn = 0; turn < 2; ++turn) {
-        if (!co_await nextLoopTurn(self)) {
+    for (qsizetype i = 0; i < pageRows.size(); ++i) {
+        if (i > 0 && i % kLinesPerTurn == 0 && !co_await nextLoopTurn(self)) {
             co_return;
         }
+        QWidget* line = self->makeRowLine(pageRows[i]);
+        line->ensurePolished();
+        lines.append(line);
+    }
+    if (!co_await nextLoopTurn(self)) {
+        co_return;
     }
     self->showRowLines(lines);
     if (!co_await nextLoopTurn(self)) {
