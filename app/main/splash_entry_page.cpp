@@ -239,7 +239,7 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 
 QCoro::Task<void> SplashEntryPage::warmSectionShadows(qreal ratio)
 {
-    for (const int radius : {24, 20, 22}) {
+    for (const int radius : {24, 20}) {
         co_await nextLoopTurn();
         CardShadow::prepare(CardFrame::shadowLook(radius), ratio);
     }

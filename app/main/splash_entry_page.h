@@ -43,9 +43,11 @@ public:
     // otherwise opened one by one. The splash does it after prepareLogos.
     static QCoro::Task<void> warmTextFonts();
     // The shadows of the cards the frame's other sections show (CardFrame::shadowLook: the
-    // accounting cards and the sections' own cards, the settings' panels, the match composition's
-    // pitch), one look a turn of the loop: each is blurred the first time a card of its look is
-    // painted, which made the first paint of those sections several milliseconds longer.
+    // accounting cards and the sections' own cards, the settings' panels), one look a turn of the
+    // loop: each is blurred the first time a card of its look is painted, which made the first
+    // paint of those sections several milliseconds longer. The looks of the full pages (the match
+    // composition's pitch, among others) are left to their first paint: each kept look holds
+    // about 0.4 MB.
     static QCoro::Task<void> warmSectionShadows(qreal ratio);
     // All of the above, in that order, with a dashboard drawn off screen and dropped
     // (AdminDashboardBody::warmOffScreen: the icons and the fonts its cards draw) before the
