@@ -5,6 +5,7 @@
 #include "core/off_thread.h"
 #include "main/auth_gate.h"
 #include "main/startup_probe.h"
+#include "pages/administration/admin_accounting_cards.h"
 #include "pages/administration/admin_home_page.h"
 #include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/desktop/admin_dashboard_cards.h"
@@ -239,7 +240,8 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 
 QCoro::Task<void> SplashEntryPage::warmSectionShadows(qreal ratio)
 {
-    for (const int radius : {24, 20}) {
+    // The section bodies' cards have the accounting cards' corners.
+    for (const int radius : {detail::kAccountingCardRadius, AdminSettingsDesktopPage::kPanelRadius}) {
         co_await nextLoopTurn();
         CardShadow::prepare(CardFrame::shadowLook(radius), ratio);
     }

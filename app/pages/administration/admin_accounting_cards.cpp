@@ -29,7 +29,7 @@ namespace {
 // The look the accounting cards share: white, corners of radius 24, a soft shadow.
 void decorateAccountingCard(CardFrame* card)
 {
-    card->setCornerRadius(24);
+    card->setCornerRadius(kAccountingCardRadius);
     card->setShadow(true);
 }
 

@@ -23,6 +23,9 @@ class ResponsiveRow;
 // monthly flow chart, and its cards.
 namespace detail {
 
+// The corners of the section's cards (their shadow's look follows: CardFrame::shadowLook).
+constexpr int kAccountingCardRadius = 24;
+
 // "1.234,50 €": two decimals, "." between thousands, "," before the decimals, "-" for a value
 // below 0 (decided on the value: -0.001 gives "-0,00 €").
 QString formatAccountingCurrency(double value);

@@ -190,7 +190,7 @@ const QString kPermissionSettings = QStringLiteral("Acces aux parametres");
 QVBoxLayout* makeSettingsPanel(QWidget* parent, const QString& icon, const QString& title, CardFrame** card)
 {
     auto* panel = new CardFrame(parent);
-    panel->setCornerRadius(20);
+    panel->setCornerRadius(AdminSettingsDesktopPage::kPanelRadius);
     panel->setShadow(true);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 20, 22, 22);
@@ -453,7 +453,7 @@ QWidget* AdminSettingsDesktopPage::buildMaintenancePanel()
 QWidget* AdminSettingsDesktopPage::buildBrandingPanel()
 {
     auto* panel = new CardFrame(this);
-    panel->setCornerRadius(20);
+    panel->setCornerRadius(AdminSettingsDesktopPage::kPanelRadius);
     panel->setShadow(true);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(22, 22, 22, 22);

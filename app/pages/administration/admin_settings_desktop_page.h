@@ -86,6 +86,8 @@ public:
     // Makes the branding panel's logo for `logoBytes` ahead (at screen ratio `ratio`): the section
     // then opens without decoding a full picture.
     static void prepareLogo(const QByteArray& logoBytes, qreal ratio);
+    // The corners of the page's white panels (their shadow's look follows: CardFrame::shadowLook).
+    static constexpr int kPanelRadius = 20;
 
     // The frame hands its current branding at each rebuild: each value that changed (the logo by
     // content) replaces its edited value; the others keep what the administrator typed.
