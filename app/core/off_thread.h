@@ -36,6 +36,7 @@ struct OffThreadOutcome {
 // lists, decoding pictures, writing files). Qt's raster engine splits a large fill into slices on
 // QThreadPool::globalInstance() and the painting thread waits for all of them: with the program's
 // work on that pool too, a repaint waited behind whole reads of large answers.
+// Drained when the application object goes, before the libraries tear their own state down.
 QThreadPool& workPool();
 
 // Runs `work` on workPool() and resumes the caller on its own thread with the result;
