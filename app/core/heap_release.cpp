@@ -3,6 +3,7 @@
 #include "core/off_thread.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -14,7 +15,23 @@ namespace {
 // A release costs a walk over the heap's free chunks (about a millisecond for the heap of a large
 // club): one per burst of reads is enough.
 constexpr int kDelayMs = 1000;
-bool g_scheduled = false;
+
+// The one timer of the releases, kept for the application's life. A release started from a
+// one-shot timer of its own (QTimer::singleShot) was followed at once by that timer's deletion on
+// the main thread, whose free then waited for the release's walk of the heap: the interface stood
+// still for the whole release (up to 18 ms after a large read, on a busy machine). A kept timer
+// leaves the main thread nothing of its own to free once the release has started.
+QTimer* releaseTimer(QCoreApplication* application)
+{
+    static QPointer<QTimer> timer;
+    if (timer == nullptr) {
+        timer = new QTimer(application);
+        timer->setSingleShot(true);
+        timer->setInterval(kDelayMs);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { workPool().start([] { releaseFreedMemoryNow(); }); });
+    }
+    return timer;
+}
 } // namespace
 
 void releaseFreedMemoryNow()
@@ -28,14 +45,13 @@ void releaseFreedMemorySoon()
 {
 #if defined(__GLIBC__)
     QCoreApplication* application = QCoreApplication::instance();
-    if (g_scheduled || application == nullptr) {
+    if (application == nullptr) {
         return;
     }
-    g_scheduled = true;
-    QTimer::singleShot(kDelayMs, application, [] {
-        g_scheduled = false;
-        workPool().start([] { releaseFreedMemoryNow(); });
-    });
+    QTimer* timer = releaseTimer(application);
+    if (!timer->isActive()) {
+        timer->start();
+    }
 #endif
 }
 } // namespace heap_release
