@@ -412,6 +412,8 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(body));
         }
         QTRY_VERIFY(inSteps.isBuilt());
+        // Its painting, held while its cards are shown, goes on again.
+        QVERIFY(inSteps.updatesEnabled());
         QCOMPARE(text(&inSteps, "rosterCount"), QStringLiteral("42"));
         QCOMPARE(text(&inSteps, "expenseAmount"), QStringLiteral("+400 \u20AC (100%)"));
         processPendingEvents();

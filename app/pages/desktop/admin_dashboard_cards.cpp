@@ -390,9 +390,9 @@ AdminDashboardBody::AdminDashboardBody(QWidget* parent, Building building)
 
 QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body)
 {
-    // Each card is made and styled on its own turn but kept hidden until the last one is there,
-    // then they show together: a card shown on each turn moved the others and repainted the whole
-    // page each time (about 10 ms at a time at club scale).
+    // Each card is made and styled on its own turn but kept hidden until the last one is there:
+    // a card shown as soon as it was made moved the others and repainted the whole page each time
+    // (about 10 ms at a time at club scale).
     body->m_holding = true;
     for (int step = 0;; ++step) {
         if (!co_await nextLoopTurn(body)) {
@@ -403,12 +403,20 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
         }
     }
     body->m_holding = false;
+    // Then they are shown one a turn, the page's painting held meanwhile: a card's first show lays
+    // it out (its texts measured), up to 8 ms for all of them together on one turn. The page is
+    // still painted once, with every card in its final place.
+    body->setUpdatesEnabled(false);
     for (QWidget* card : std::exchange(body->m_held, {})) {
+        if (!co_await nextLoopTurn(body)) {
+            co_return;
+        }
         card->show();
     }
     body->m_built = true;
     body->refresh();
     settleLayouts(body);
+    body->setUpdatesEnabled(true);
 }
 
 QCoro::Task<> AdminDashboardBody::warmOffScreen()
