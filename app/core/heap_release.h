@@ -13,10 +13,11 @@
 // hold several megabytes the program no longer uses. These hand them back to the system.
 namespace heap_release {
 // Soon after the current burst of work (one second after the first call of a burst, timed on the
-// thread's event loop), returns the heap's free pages to the system from the thread pool: the
+// main thread's event loop), returns the heap's free pages to the system from the thread pool: the
 // release hands back pages one call at a time, which takes tens of milliseconds after large reads
 // and would hold the interface up on the main thread. Calls during that second share the one
-// release. Without an application object, or off glibc, nothing happens.
+// release. Called on the main thread. Without an application object, or off glibc, nothing
+// happens.
 void releaseFreedMemorySoon();
 // Returns the free pages now (glibc's malloc_trim); nothing off glibc.
 void releaseFreedMemoryNow();
