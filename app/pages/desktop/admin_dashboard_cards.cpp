@@ -403,10 +403,17 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
         }
     }
     body->m_holding = false;
-    // Then they are shown one a turn, the page's painting held meanwhile: a card's first show lays
-    // it out (its texts measured), up to 8 ms for all of them together on one turn. The page is
-    // still painted once, with every card in its final place.
+    // Then the figures go in, on a turn of their own while the cards are still hidden, and the
+    // cards are shown one a turn, the page's painting held meanwhile: a card's first show lays it
+    // out (its texts measured), up to 8 ms for all of them together on one turn, and with its
+    // figures already there it is laid out once. The page is still painted once, with every card
+    // in its final place.
     body->setUpdatesEnabled(false);
+    if (!co_await nextLoopTurn(body)) {
+        co_return;
+    }
+    body->m_figuresDue = false;
+    body->refresh();
     for (QWidget* card : std::exchange(body->m_held, {})) {
         if (!co_await nextLoopTurn(body)) {
             co_return;
@@ -414,7 +421,9 @@ QCoro::Task<> AdminDashboardBody::buildInSteps(QPointer<AdminDashboardBody> body
         card->show();
     }
     body->m_built = true;
-    body->refresh();
+    if (std::exchange(body->m_figuresDue, false)) {
+        body->refresh(); // figures that came while the cards were shown
+    }
     settleLayouts(body);
     body->setUpdatesEnabled(true);
 }
@@ -446,6 +455,7 @@ void AdminDashboardBody::place(QBoxLayout* layout, int index, QWidget* card, int
 void AdminDashboardBody::setStats(const AdminDesktopStats& stats)
 {
     m_stats = stats;
+    m_figuresDue = !m_built;
     if (m_built) {
         refresh();
         settleLayouts(this);

@@ -170,6 +170,8 @@ private:
     AdminDesktopStats m_stats;
     QList<detail::ExpenseItem> m_expenseItems;
     bool m_built = false;
+    // Figures handed over while built in steps and not shown yet.
+    bool m_figuresDue = false;
     // While built in steps, the cards made so far, hidden until the last one is made.
     bool m_holding = false;
     QList<QWidget*> m_held;
