@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using clubsim::Json;
 
 namespace {
@@ -423,6 +425,36 @@ private Q_SLOTS:
         delete closed.data();
         processPendingEvents();
         QVERIFY(closed.isNull());
+    }
+
+    // Figures handed over while the built cards are being shown (after the built dashboard took
+    // its first ones) are the ones it shows once built.
+    void figuresHandedOverWhileCardsShowAreShown()
+    {
+        AdminDesktopStats first;
+        first.playersCount = 42;
+        AdminDashboardBody body(nullptr, AdminDashboardBody::Building::inSteps);
+        body.setStats(first);
+        body.resize(1280, 900);
+        body.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&body));
+        const auto anyCardShown = [&body] {
+            const QList<AdminDashboardCard*> cards = body.findChildren<AdminDashboardCard*>();
+            return std::any_of(cards.cbegin(), cards.cend(), [](const QWidget* card) { return card->isVisible(); });
+        };
+        // One turn of the loop at a time, up to the first card shown.
+        for (int turn = 0; turn < 1000 && !anyCardShown(); ++turn) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(anyCardShown());
+        QVERIFY(!body.isBuilt());
+        QCOMPARE(text(&body, "rosterCount"), QStringLiteral("42"));
+
+        AdminDesktopStats second;
+        second.playersCount = 43;
+        body.setStats(second);
+        QTRY_VERIFY(body.isBuilt());
+        QCOMPARE(text(&body, "rosterCount"), QStringLiteral("43"));
     }
 
     // The splash's dashboard drawn off screen is dropped once drawn, and leaves the next
