@@ -9,6 +9,7 @@
 #include "pages/administration/admin_home_page.h"
 #include "pages/administration/admin_settings_desktop_page.h"
 #include "pages/desktop/admin_dashboard_cards.h"
+#include "pages/desktop/admin_desktop_sections.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
 #include "services/club_branding_service.h"
 #include "services/net/app_error.h"
@@ -240,8 +241,9 @@ QCoro::Task<void> SplashEntryPage::warmFrame(qreal ratio)
 
 QCoro::Task<void> SplashEntryPage::warmSectionShadows(qreal ratio)
 {
-    // The section bodies' cards have the accounting cards' corners.
-    for (const int radius : {detail::kAccountingCardRadius, AdminSettingsDesktopPage::kPanelRadius}) {
+    // Looks already kept (equal corners) cost nothing more.
+    for (const int radius : {detail::kAccountingCardRadius, detail::DesktopCard::kDefaultRadius,
+                             AdminSettingsDesktopPage::kPanelRadius}) {
         co_await nextLoopTurn();
         CardShadow::prepare(CardFrame::shadowLook(radius), ratio);
     }

@@ -159,7 +159,7 @@ DesktopSectionBody::DesktopSectionBody(AdminDesktopSection section, const AdminD
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
 
-    auto* card = new DesktopCard(24, this);
+    auto* card = new DesktopCard(DesktopCard::kDefaultRadius, this);
     card->setObjectName(QStringLiteral("desktopSectionCard"));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(28, 28, 28, 28);

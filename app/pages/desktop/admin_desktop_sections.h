@@ -48,7 +48,10 @@ QString sectionName(AdminDesktopSection section);
 class DesktopCard : public QWidget {
     Q_OBJECT
 public:
-    explicit DesktopCard(int radius = 24, QWidget* parent = nullptr);
+    // The corners of the section bodies' cards (their shadow's look follows: CardFrame::shadowLook).
+    static constexpr int kDefaultRadius = 24;
+
+    explicit DesktopCard(int radius = kDefaultRadius, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
