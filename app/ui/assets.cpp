@@ -97,40 +97,102 @@ QImage decodeData(const QByteArray& bytes)
     return reader.read();
 }
 
+namespace {
+struct KeptLogo {
+    QSize box;
+    QByteArray bytes;
+    qreal ratio = 0;
+    FittedLogo logo;
+};
+
+// The last logo made for each box size.
+QList<KeptLogo>& keptLogos()
+{
+    static QList<KeptLogo> kept;
+    return kept;
+}
+
+const FittedLogo* findKeptLogo(const QByteArray& bytes, QSize box, qreal ratio)
+{
+    for (const KeptLogo& kept : keptLogos()) {
+        if (kept.box == box) {
+            return kept.ratio == ratio && kept.bytes == bytes ? &kept.logo : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void keepLogo(const QByteArray& bytes, QSize box, qreal ratio, const FittedLogo& logo)
+{
+    QList<KeptLogo>& kept = keptLogos();
+    const auto it = std::find_if(kept.begin(), kept.end(), [box](const KeptLogo& k) { return k.box == box; });
+    if (it != kept.end()) {
+        *it = {box, bytes, ratio, logo};
+    } else {
+        kept.append({box, bytes, ratio, logo});
+    }
+}
+
+FittedLogo scaledLogo(const QImage& picture, bool fromBytes, QSize box, qreal ratio)
+{
+    FittedLogo made;
+    made.fromBytes = fromBytes;
+    if (!picture.isNull()) {
+        made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        made.image.setDevicePixelRatio(ratio);
+    }
+    return made;
+}
+} // namespace
+
 FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
 {
-    struct Kept {
-        QSize box;
-        QByteArray bytes;
-        qreal ratio = 0;
-        FittedLogo logo;
-    };
-    static QList<Kept> kept; // one per box size
-    const auto it = std::find_if(kept.begin(), kept.end(), [box](const Kept& k) { return k.box == box; });
-    if (it != kept.end() && it->ratio == ratio && it->bytes == bytes) {
-        return it->logo;
+    if (const FittedLogo* kept = findKeptLogo(bytes, box, ratio)) {
+        return *kept;
     }
-    FittedLogo made;
     QImage picture = decodeData(bytes);
-    made.fromBytes = !picture.isNull();
-    if (!made.fromBytes) {
+    const bool fromBytes = !picture.isNull();
+    if (!fromBytes) {
         // Scaled from the decoded picture itself, without a full-size copy of it first: the one
         // the sign-in screens keep, or else one decoded for this once and not kept (a megabyte).
         const QString name = QString::fromLatin1(kLogo);
         const auto cached = cache().constFind(name);
         picture = cached != cache().cend() ? *cached : decodeNamed(name);
     }
-    if (!picture.isNull()) {
-        made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        made.image.setDevicePixelRatio(ratio);
-    }
-    const Kept entry{box, bytes, ratio, made};
-    if (it != kept.end()) {
-        *it = entry;
-    } else {
-        kept.append(entry);
-    }
+    const FittedLogo made = scaledLogo(picture, fromBytes, box, ratio);
+    keepLogo(bytes, box, ratio, made);
     return made;
+}
+
+bool hasFittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
+{
+    return findKeptLogo(bytes, box, ratio) != nullptr;
+}
+
+QCoro::Task<void> prepareFittedLogos(QByteArray bytes, QList<QSize> boxes, qreal ratio)
+{
+    boxes.removeIf([&](QSize box) { return findKeptLogo(bytes, box, ratio) != nullptr; });
+    if (boxes.isEmpty()) {
+        co_return;
+    }
+    // Pure work on values: the shipped logo is decoded again rather than read from the cache,
+    // which belongs to this thread.
+    auto make = [bytes, boxes, ratio] {
+        QImage picture = decodeData(bytes);
+        const bool fromBytes = !picture.isNull();
+        if (!fromBytes) {
+            picture = decodeNamed(QString::fromLatin1(kLogo));
+        }
+        QList<FittedLogo> made;
+        for (const QSize box : boxes) {
+            made.append(scaledLogo(picture, fromBytes, box, ratio));
+        }
+        return made;
+    };
+    const QList<FittedLogo> made = co_await runOffThread(std::move(make));
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        keepLogo(bytes, boxes.at(i), ratio, made.at(i));
+    }
 }
 
 QImage image(const QString& name)

@@ -2,7 +2,9 @@
 
 #include <QCoroTask>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 // Images and other files shipped inside the module's resources under the names the screens use
@@ -34,6 +36,13 @@ struct FittedLogo {
     bool fromBytes = false; // `bytes` decoded, rather than the application's logo
 };
 FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio);
+// Makes the logos fittedLogo gives for `bytes` in each of `boxes` on the thread pool (the picture
+// decoded once for all of them) and keeps them as it does, so that a screen showing one later does
+// not decode and scale it on the interface's thread. Boxes already made for `bytes` are left as they
+// are. Called on the interface's thread.
+QCoro::Task<void> prepareFittedLogos(QByteArray bytes, QList<QSize> boxes, qreal ratio);
+// Whether fittedLogo has the logo for `bytes` in `box` at `ratio` made already.
+bool hasFittedLogo(const QByteArray& bytes, QSize box, qreal ratio);
 
 // Decodes `name` off the UI thread into the process-wide image cache, which image() and pixmap()
 // read first. True when the image is in the cache afterwards.

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCoroTask>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -102,6 +103,7 @@ private Q_SLOTS:
     void pictureDecodesWhateverItsNameSays_data();
     void pictureDecodesWhateverItsNameSays();
     void photoComesOutUpright();
+    void logosPreparedAheadAreTheOnesShown();
     void splashRemovedEarlyNeverShowsGate();
     void firstFrameGateRunsWorkAfterTheFrame();
     void slowStartUpWorkWaitsForTheSplashFrame();
@@ -363,6 +365,47 @@ void TestAppEntry::photoComesOutUpright()
     const QByteArray photo = jpeg.left(2) + exif + jpeg.mid(2);
     QCOMPARE(assets::decodeData(photo).size(), QSize(21, 37));
     QCOMPARE(assets::decodeData(jpeg).size(), QSize(37, 21));
+}
+
+// A club's logo made on the thread pool for several boxes is the one fittedLogo then gives, at
+// the screen's ratio; unreadable bytes give the application's own logo, as fittedLogo does; a box
+// already made is left as it is, and new bytes replace a box's logo.
+void TestAppEntry::logosPreparedAheadAreTheOnesShown()
+{
+    const auto png = [](QColor colour) {
+        QImage original(60, 30, QImage::Format_RGB32);
+        original.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        original.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QByteArray red = png(QColor(200, 30, 40));
+    const QSize small(20, 20);
+    const QSize large(50, 50);
+    QVERIFY(!assets::hasFittedLogo(red, small, 2.0));
+    QCoro::waitFor(assets::prepareFittedLogos(red, {small, large}, 2.0));
+    QVERIFY(assets::hasFittedLogo(red, small, 2.0));
+    QVERIFY(assets::hasFittedLogo(red, large, 2.0));
+    QVERIFY(!assets::hasFittedLogo(red, small, 1.0));
+    const assets::FittedLogo shown = assets::fittedLogo(red, small, 2.0);
+    QVERIFY(shown.fromBytes);
+    QCOMPARE(shown.image.size(), QSize(40, 20));
+    QCOMPARE(shown.image.devicePixelRatio(), 2.0);
+    QVERIFY(qAbs(shown.image.pixelColor(20, 10).red() - 200) <= 8);
+    QCOMPARE(assets::fittedLogo(red, large, 2.0).image.size(), QSize(100, 50));
+
+    QCoro::waitFor(assets::prepareFittedLogos(red, {small}, 2.0));
+    QCOMPARE(assets::fittedLogo(red, small, 2.0).image.cacheKey(), shown.image.cacheKey());
+
+    const QByteArray unreadable("not a picture");
+    QCoro::waitFor(assets::prepareFittedLogos(unreadable, {small}, 1.0));
+    QVERIFY(assets::hasFittedLogo(unreadable, small, 1.0));
+    QVERIFY(!assets::hasFittedLogo(red, small, 2.0));
+    const assets::FittedLogo own = assets::fittedLogo(unreadable, small, 1.0);
+    QVERIFY(!own.fromBytes);
+    QCOMPARE(own.image.size(), small);
 }
 
 void TestAppEntry::splashRemovedEarlyNeverShowsGate()

@@ -88,6 +88,8 @@ public:
     static void prepareLogo(const QByteArray& logoBytes, qreal ratio);
     // The corners of the page's white panels (their shadow's look follows: CardFrame::shadowLook).
     static constexpr int kPanelRadius = 20;
+    // The box the club's logo fits in.
+    static constexpr QSize kLogoBox{82, 82};
 
     // The frame hands its current branding at each rebuild: each value that changed (the logo by
     // content) replaces its edited value; the others keep what the administrator typed.
@@ -155,7 +157,6 @@ Q_SIGNALS:
                        const QByteArray& logoBytes, const QString& updateManifestUrl);
 
 private:
-    static constexpr QSize kLogoBox{82, 82};
     QCoro::Task<> buildInSteps(QVBoxLayout* left, QHBoxLayout* second);
     QWidget* buildSeasonPanel();
     QWidget* buildMaintenancePanel();

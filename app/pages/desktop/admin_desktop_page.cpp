@@ -34,6 +34,7 @@
 #include "pages/members/users_page.h"
 #include "services/net/app_error.h"
 #include "services/session_role_cache.h"
+#include "ui/assets.h"
 #include "ui/navigator.h"
 #include "ui/overlay_dialog.h"
 #include "ui/snack_bar_host.h"
@@ -276,9 +277,20 @@ QCoro::Task<QList<CustomTeamEntry>> readSortedTeams(ApiService api)
     co_return teams;
 }
 
-QCoro::Task<ClubBranding> readBranding(ClubBrandingService service)
+// The branding, with its logo made on the thread pool for the sidebar, where it shows as soon as
+// the branding is applied, and for the settings: a club's picture takes milliseconds to decode and
+// scale, which the interface's thread would otherwise spend inside one frame.
+QCoro::Task<ClubBranding> readBranding(ClubBrandingService service, qreal ratio)
 {
-    co_return co_await service.load();
+    ClubBranding branding = co_await service.load();
+    const QList<QSize> boxes{detail::DesktopAdminSidebar::kLogoBox, AdminSettingsDesktopPage::kLogoBox};
+    try {
+        co_await assets::prepareFittedLogos(branding.logoBytes, boxes, ratio);
+    } catch (...) {
+        // The screens then make it themselves.
+        logFailure(lcBranding(), "preparing the club's logo", std::current_exception());
+    }
+    co_return branding;
 }
 
 } // namespace
@@ -535,7 +547,7 @@ QCoro::Task<> AdminDesktopPage::loadClubBranding()
     const ClubBrandingService service = m_brandingService;
     return runLoad<ClubBranding>(
         &AdminDesktopPage::m_brandingLoads, lcBranding, "loading the club branding",
-        [service] { return readBranding(service); },
+        [service, ratio = devicePixelRatioF()] { return readBranding(service, ratio); },
         [this](ClubBranding branding) {
             m_branding = std::move(branding);
             scheduleRebuild();

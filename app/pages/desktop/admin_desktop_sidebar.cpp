@@ -56,9 +56,6 @@ void setTextColor(QWidget* widget, const QColor& color)
     widget->setPalette(palette);
 }
 
-// The box the header's logo fits in.
-constexpr QSize kLogoBox(30, 30);
-
 } // namespace
 
 // ---- SidebarNavItem ----

@@ -83,6 +83,8 @@ class DesktopAdminSidebar : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWidth = 260;
+    // The box the header's logo fits in.
+    static constexpr QSize kLogoBox{30, 30};
 
     struct Inputs {
         AdminDesktopSection section = AdminDesktopSection::dashboard;
