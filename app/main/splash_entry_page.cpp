@@ -8,6 +8,7 @@
 #include "pages/administration/admin_accounting_cards.h"
 #include "pages/administration/admin_home_page.h"
 #include "pages/administration/admin_settings_desktop_page.h"
+#include "pages/calendar/calendar_views.h"
 #include "pages/desktop/admin_dashboard_cards.h"
 #include "pages/desktop/admin_desktop_sections.h"
 #include "pages/desktop/admin_desktop_sidebar.h"
@@ -208,6 +209,7 @@ void SplashEntryPage::prepareLogos(qreal ratio)
     detail::DesktopAdminSidebar::prepareLogo(keptLogo, ratio);
     AdminSettingsDesktopPage::prepareLogo(keptLogo, ratio);
     AdminHomePage::prepareLogo(ratio);
+    detail::MonthCalendarCard::prepareLogos(ratio);
 }
 
 QCoro::Task<void> SplashEntryPage::warmTextFonts()

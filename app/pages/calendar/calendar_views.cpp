@@ -363,10 +363,21 @@ QRectF MonthCalendarCard::cellRect(int cell) const
     return {(cell % 7) * cellWidth, m.headerHeight + (cell / 7) * m.rowHeight, cellWidth, m.rowHeight};
 }
 
-QImage MonthCalendarCard::logoFor(const QString& url)
+QImage MonthCalendarCard::fetchedLogo(const QString& url)
 {
-    const QImage cached = url.isEmpty() ? QImage() : logoCache().value(url);
-    return cached.isNull() ? assets::image(QString::fromLatin1(assets::kLogo)) : cached;
+    return url.isEmpty() ? QImage() : logoCache().value(url);
+}
+
+QImage MonthCalendarCard::clubLogo(int size, qreal ratio)
+{
+    return assets::fittedLogo(QByteArray(), QSize(size, size), ratio).image;
+}
+
+void MonthCalendarCard::prepareLogos(qreal ratio)
+{
+    for (const int size : {kLogoSize, kCompactLogoSize}) {
+        clubLogo(size, ratio);
+    }
 }
 
 void MonthCalendarCard::requestLogos()
@@ -446,7 +457,7 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
     const DayCellContent content = dayCellContent(m_byDay.value(day), m.veryCompact);
     const QFont moreFont = pixelFont(m.compact ? 11 : 12, QFont::Bold);
     if (!content.logos.isEmpty()) {
-        const int size = m.compact ? 18 : 22;
+        const int size = m.compact ? kCompactLogoSize : kLogoSize;
         const int gap = m.compact ? 4 : 6;
         // As many logos as the cell holds, with room left for the dots when some are not shown.
         const qreal dotsWidth = QFontMetricsF(moreFont).horizontalAdvance(QStringLiteral("...")) + 2;
@@ -455,9 +466,11 @@ void MonthCalendarCard::paintCell(QPainter& painter, int cell, const QRectF& rec
         qreal x = rect.left() + pad;
         const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1.0;
         for (qsizetype i = 0; i < shown; ++i) {
-            const QImage logo = logoFor(content.logos.at(i).logoUrl);
-            if (!logo.isNull()) {
-                painter.drawPixmap(QRectF(x, y, size, size), shownLogo(logo, size, ratio), QRectF());
+            const QRectF place(x, y, size, size);
+            if (const QImage fetched = fetchedLogo(content.logos.at(i).logoUrl); !fetched.isNull()) {
+                painter.drawPixmap(place, shownLogo(fetched, size, ratio), QRectF());
+            } else if (const QImage own = clubLogo(size, ratio); !own.isNull()) {
+                painter.drawImage(place, own);
             }
             x += size + gap;
         }

@@ -145,8 +145,17 @@ public:
     // The rectangle of cell `cell` inside the card.
     QRectF cellRect(int cell) const;
 
-    // The picture shown for a logo address: the opponent's logo once loaded, else the club's.
-    static QImage logoFor(const QString& url);
+    // The opponent's logo at a logo address once loaded, else a null image: the club's own is shown.
+    static QImage fetchedLogo(const QString& url);
+    // The club's own logo as a cell shows it, `size` pixels wide and high at screen ratio `ratio`:
+    // scaled from the shipped picture once per size and kept.
+    static QImage clubLogo(int size, qreal ratio);
+    // Makes the club's logo at the sizes the cells show it ahead (the splash does it while the
+    // shipped picture is still decoded): the month's first paint then scales no full picture.
+    static void prepareLogos(qreal ratio);
+    // The sides of a cell's logos, in the compact grid and otherwise.
+    static constexpr int kLogoSize = 22;
+    static constexpr int kCompactLogoSize = 18;
 
 Q_SIGNALS:
     void daySelected(QDate day);
