@@ -27,7 +27,9 @@ QCoro::Task<Json> fetchJson(HttpClient client, QString path)
     if (response.status < 200 || response.status > 299) {
         throw ApiException(QStringLiteral("HTTP ") + QString::number(response.status));
     }
-    const std::optional<Json> document = api::bodyJson(response);
+    // A large document is decoded on the thread pool, as the club's lists are.
+    const std::optional<Json> document =
+        co_await api::readResponse(response, [](const HttpResponse& r) { return api::bodyJson(r); });
     co_return document ? *document : Json();
 }
 

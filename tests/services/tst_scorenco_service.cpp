@@ -106,6 +106,24 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(service.getTeamRanking(QStringLiteral("77"))), Json({1, 2}));
     }
 
+    // A document large enough to be decoded on the thread pool reads as a small one does.
+    void largeDocumentReadsWhole()
+    {
+        SimFixture sim(seedWithTeam());
+        Json rows = Json::array();
+        for (int rank = 1; rank <= 3000; ++rank) {
+            rows.push_back({{"team_id", rank}, {"name", "Club " + std::to_string(rank)}, {"pts", 3000 - rank}, {"rank", rank}});
+        }
+        const std::string body = rows.dump();
+        QVERIFY(body.size() > 64 * 1024);
+        sim->setFault("GET", "/team/ranking/:id", clubsim::Fault{.status = 200, .body = body});
+        ScorencoService service;
+        const Json document = awaitTask(service.getTeamRanking(QStringLiteral("77")));
+        QCOMPARE(document.size(), size_t(3000));
+        QCOMPARE(document.back().at("name").get<std::string>(), std::string("Club 3000"));
+        QCOMPARE(document.back().at("pts").get<int>(), 0);
+    }
+
     void failuresAreNotCached_data()
     {
         QTest::addColumn<int>("status");
@@ -117,6 +135,9 @@ private Q_SLOTS:
         QTest::newRow("unavailable") << 503 << QStringLiteral("busy")
                                      << QStringLiteral("Exception: HTTP 503");
         QTest::newRow("not json") << 200 << QStringLiteral("<html>") << QStringLiteral("FormatException: ");
+        // Large enough to be decoded on the thread pool: its failure comes back the same way.
+        QTest::newRow("large, not json") << 200 << QStringLiteral("<html>") + QString(100 * 1024, u'x')
+                                         << QStringLiteral("FormatException: ");
     }
 
     void failuresAreNotCached()
