@@ -420,7 +420,7 @@ void UsersDesktopSection::buildSide()
 QCoro::Task<> UsersDesktopSection::preparePages(int pageCount)
 {
     // A share of buttons per turn, each share well within a frame.
-    constexpr int kPagesPerTurn = 40;
+    constexpr int kPagesPerTurn = 20;
     QPointer<UsersDesktopSection> self(this);
     co_await build();
     while (self && self->isBuilt() && self->m_table->pager()->pageCount() < pageCount) {
