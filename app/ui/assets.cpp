@@ -10,7 +10,7 @@
 #include <QImageReader>
 #include <QtConcurrent>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 QHash<QString, QImage>& cache()
@@ -112,24 +112,28 @@ QList<KeptLogo>& keptLogos()
     return kept;
 }
 
-const FittedLogo* findKeptLogo(const QByteArray& bytes, QSize box, qreal ratio)
+KeptLogo* keptFor(QSize box)
 {
-    for (const KeptLogo& kept : keptLogos()) {
+    for (KeptLogo& kept : keptLogos()) {
         if (kept.box == box) {
-            return kept.ratio == ratio && kept.bytes == bytes ? &kept.logo : nullptr;
+            return &kept;
         }
     }
     return nullptr;
 }
 
+const FittedLogo* findKeptLogo(const QByteArray& bytes, QSize box, qreal ratio)
+{
+    const KeptLogo* kept = keptFor(box);
+    return kept != nullptr && kept->ratio == ratio && kept->bytes == bytes ? &kept->logo : nullptr;
+}
+
 void keepLogo(const QByteArray& bytes, QSize box, qreal ratio, const FittedLogo& logo)
 {
-    QList<KeptLogo>& kept = keptLogos();
-    const auto it = std::find_if(kept.begin(), kept.end(), [box](const KeptLogo& k) { return k.box == box; });
-    if (it != kept.end()) {
-        *it = {box, bytes, ratio, logo};
+    if (KeptLogo* kept = keptFor(box)) {
+        *kept = {box, bytes, ratio, logo};
     } else {
-        kept.append({box, bytes, ratio, logo});
+        keptLogos().append({box, bytes, ratio, logo});
     }
 }
 
