@@ -137,13 +137,25 @@ void keepLogo(const QByteArray& bytes, QSize box, qreal ratio, const FittedLogo&
     }
 }
 
-FittedLogo scaledLogo(const QImage& picture, bool fromBytes, QSize box, qreal ratio)
+// The logos for `bytes` in each of `boxes`: the bytes decoded once, or else the shipped logo,
+// `shipped` when given (the cache's copy) or decoded for this once and not kept (a megabyte); scaled
+// from the decoded picture itself, without a full-size copy of it first. Touches no cache.
+QList<FittedLogo> makeLogos(const QByteArray& bytes, const QList<QSize>& boxes, qreal ratio, QImage shipped)
 {
-    FittedLogo made;
-    made.fromBytes = fromBytes;
-    if (!picture.isNull()) {
-        made.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        made.image.setDevicePixelRatio(ratio);
+    QImage picture = decodeData(bytes);
+    const bool fromBytes = !picture.isNull();
+    if (!fromBytes) {
+        picture = shipped.isNull() ? decodeNamed(QString::fromLatin1(kLogo)) : std::move(shipped);
+    }
+    QList<FittedLogo> made;
+    for (const QSize box : boxes) {
+        FittedLogo logo;
+        logo.fromBytes = fromBytes;
+        if (!picture.isNull()) {
+            logo.image = picture.scaled(box * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            logo.image.setDevicePixelRatio(ratio);
+        }
+        made.append(std::move(logo));
     }
     return made;
 }
@@ -154,16 +166,7 @@ FittedLogo fittedLogo(const QByteArray& bytes, QSize box, qreal ratio)
     if (const FittedLogo* kept = findKeptLogo(bytes, box, ratio)) {
         return *kept;
     }
-    QImage picture = decodeData(bytes);
-    const bool fromBytes = !picture.isNull();
-    if (!fromBytes) {
-        // Scaled from the decoded picture itself, without a full-size copy of it first: the one
-        // the sign-in screens keep, or else one decoded for this once and not kept (a megabyte).
-        const QString name = QString::fromLatin1(kLogo);
-        const auto cached = cache().constFind(name);
-        picture = cached != cache().cend() ? *cached : decodeNamed(name);
-    }
-    const FittedLogo made = scaledLogo(picture, fromBytes, box, ratio);
+    const FittedLogo made = makeLogos(bytes, {box}, ratio, cache().value(QString::fromLatin1(kLogo))).constFirst();
     keepLogo(bytes, box, ratio, made);
     return made;
 }
@@ -181,18 +184,7 @@ QCoro::Task<void> prepareFittedLogos(QByteArray bytes, QList<QSize> boxes, qreal
     }
     // Pure work on values: the shipped logo is decoded again rather than read from the cache,
     // which belongs to this thread.
-    auto make = [bytes, boxes, ratio] {
-        QImage picture = decodeData(bytes);
-        const bool fromBytes = !picture.isNull();
-        if (!fromBytes) {
-            picture = decodeNamed(QString::fromLatin1(kLogo));
-        }
-        QList<FittedLogo> made;
-        for (const QSize box : boxes) {
-            made.append(scaledLogo(picture, fromBytes, box, ratio));
-        }
-        return made;
-    };
+    auto make = [bytes, boxes, ratio] { return makeLogos(bytes, boxes, ratio, QImage()); };
     const QList<FittedLogo> made = co_await runOffThread(std::move(make));
     for (qsizetype i = 0; i < boxes.size(); ++i) {
         keepLogo(bytes, boxes.at(i), ratio, made.at(i));
