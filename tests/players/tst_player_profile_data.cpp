@@ -93,30 +93,47 @@ private slots:
     }
 
     // A list long enough to be converted in slices side by side comes back whole and in order,
-    // the short one as well.
+    // the short one as well, with blanks to trim or without; the records outlive the list they
+    // were made from. A player with nothing to trim is the list's own record, never a copy (an
+    // index of 5,000 players would otherwise hold a second copy of them all).
     void fromPlayerEntriesKeepsOrder_data()
     {
         QTest::addColumn<int>("count");
-        QTest::newRow("short") << 3;
-        QTest::newRow("in slices") << 4999;
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("short, to trim") << 3 << QStringLiteral(" Nom %1 ");
+        QTest::newRow("in slices, to trim") << 4999 << QStringLiteral(" Nom %1 ");
+        QTest::newRow("short, trimmed") << 3 << QStringLiteral("Nom %1");
+        QTest::newRow("in slices, trimmed") << 4999 << QStringLiteral("Nom %1");
     }
 
     void fromPlayerEntriesKeepsOrder()
     {
         QFETCH(int, count);
+        QFETCH(QString, lastName);
         QList<PlayerEntry> entries;
         for (int i = 0; i < count; ++i) {
             PlayerEntry e;
             e.id = QString::number(i);
-            e.lastName = QStringLiteral(" Nom %1 ").arg(i);
+            e.lastName = lastName.arg(i);
+            e.city = QStringLiteral("Valbrune");
             entries.append(e);
         }
-        const QList<AdminPlayerProfileData> players = AdminPlayerProfileData::fromPlayerEntries(entries);
+        QList<AdminPlayerProfileData> players = AdminPlayerProfileData::fromPlayerEntries(entries);
         QCOMPARE(players.size(), count);
-        for (int i = 0; i < count; ++i) {
+        const bool trimmed = lastName == lastName.trimmed();
+        QCOMPARE(&players.constFirst().city() == &entries.constFirst().city, trimmed);
+
+        entries = {};
+        // A record copied out of its list, the list then dropped.
+        const AdminPlayerProfileData last = players.last();
+        players.removeLast();
+        for (int i = 0; i < count - 1; ++i) {
             QCOMPARE(players.at(i).id(), QString::number(i));
             QCOMPARE(players.at(i).lastName(), QStringLiteral("Nom %1").arg(i));
+            QCOMPARE(players.at(i).city(), QStringLiteral("Valbrune"));
         }
+        players = {};
+        QCOMPARE(last.lastName(), QStringLiteral("Nom %1").arg(count - 1));
     }
 
     void copyWithReplacesOnlyPayment()

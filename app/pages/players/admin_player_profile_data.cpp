@@ -9,6 +9,7 @@
 #include "ui/theme.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -61,28 +62,31 @@ AdminPlayerProfileData::AdminPlayerProfileData(QString id, QString firstName, QS
                                                QString licenseNumber, QString paymentAmount,
                                                QString paymentMethod, QString paymentSeason,
                                                QString medicalCertificateUrl, QString medicalCertificateDate)
-    : m_d(std::make_shared<const Fields>(Fields{std::move(id),
-                                                std::move(firstName),
-                                                std::move(lastName),
-                                                std::move(gender),
-                                                std::move(category),
-                                                std::move(birthDate),
-                                                std::move(imageUrl),
-                                                std::move(teamId),
-                                                std::move(linkedFirebaseUid),
-                                                std::move(linkedUserId),
-                                                std::move(address),
-                                                std::move(postalCode),
-                                                std::move(city),
-                                                std::move(phone),
-                                                std::move(email),
-                                                std::move(licenseNumber),
-                                                std::move(paymentAmount),
-                                                std::move(paymentMethod),
-                                                std::move(paymentSeason),
-                                                std::move(medicalCertificateUrl),
-                                                std::move(medicalCertificateDate)}))
-{}
+{
+    Fields f;
+    f.id = std::move(id);
+    f.firstName = std::move(firstName);
+    f.lastName = std::move(lastName);
+    f.gender = std::move(gender);
+    f.category = std::move(category);
+    f.birthDate = std::move(birthDate);
+    f.imageUrl = std::move(imageUrl);
+    f.teamId = std::move(teamId);
+    f.linkedFirebaseUid = std::move(linkedFirebaseUid);
+    f.linkedUserId = std::move(linkedUserId);
+    f.address = std::move(address);
+    f.postalCode = std::move(postalCode);
+    f.city = std::move(city);
+    f.phone = std::move(phone);
+    f.email = std::move(email);
+    f.licenseNumber = std::move(licenseNumber);
+    f.paymentAmount = std::move(paymentAmount);
+    f.paymentMethod = std::move(paymentMethod);
+    f.paymentSeason = std::move(paymentSeason);
+    f.medicalCertificateUrl = std::move(medicalCertificateUrl);
+    f.medicalCertificateDate = std::move(medicalCertificateDate);
+    m_d = std::make_shared<const Fields>(std::move(f));
+}
 
 const AdminPlayerProfileData::Fields& AdminPlayerProfileData::emptyFields()
 {
@@ -90,43 +94,58 @@ const AdminPlayerProfileData::Fields& AdminPlayerProfileData::emptyFields()
     return empty;
 }
 
+namespace {
+// The texts of a player the display form trims (all but the identifier).
+constexpr std::array kTrimmedTexts = {
+    &PlayerEntry::teamId,        &PlayerEntry::firstName,         &PlayerEntry::lastName,
+    &PlayerEntry::gender,        &PlayerEntry::category,          &PlayerEntry::birthDate,
+    &PlayerEntry::imageUrl,      &PlayerEntry::linkedFirebaseUid, &PlayerEntry::linkedUserId,
+    &PlayerEntry::address,       &PlayerEntry::postalCode,        &PlayerEntry::city,
+    &PlayerEntry::phone,         &PlayerEntry::email,             &PlayerEntry::licenseNumber,
+    &PlayerEntry::paymentAmount, &PlayerEntry::paymentMethod,     &PlayerEntry::paymentSeason,
+    &PlayerEntry::medicalCertificateUrl, &PlayerEntry::medicalCertificateDate};
+
+bool blankAtAnEnd(const QString& text)
+{
+    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+}
+
+bool needsTrimming(const PlayerEntry& e)
+{
+    return std::any_of(kTrimmedTexts.begin(), kTrimmedTexts.end(),
+                       [&e](QString PlayerEntry::*text) { return blankAtAnEnd(e.*text); });
+}
+} // namespace
+
 AdminPlayerProfileData AdminPlayerProfileData::fromPlayerEntry(const PlayerEntry& e)
 {
+    Fields fields = e;
+    for (QString PlayerEntry::*text : kTrimmedTexts) {
+        fields.*text = text_trim::trimmedShared(fields.*text);
+    }
     AdminPlayerProfileData player;
-    player.m_d = std::make_shared<const Fields>(Fields{e.id,
-                                                       text_trim::trimmedShared(e.firstName),
-                                                       text_trim::trimmedShared(e.lastName),
-                                                       text_trim::trimmedShared(e.gender),
-                                                       text_trim::trimmedShared(e.category),
-                                                       text_trim::trimmedShared(e.birthDate),
-                                                       text_trim::trimmedShared(e.imageUrl),
-                                                       text_trim::trimmedShared(e.teamId),
-                                                       text_trim::trimmedShared(e.linkedFirebaseUid),
-                                                       text_trim::trimmedShared(e.linkedUserId),
-                                                       text_trim::trimmedShared(e.address),
-                                                       text_trim::trimmedShared(e.postalCode),
-                                                       text_trim::trimmedShared(e.city),
-                                                       text_trim::trimmedShared(e.phone),
-                                                       text_trim::trimmedShared(e.email),
-                                                       text_trim::trimmedShared(e.licenseNumber),
-                                                       text_trim::trimmedShared(e.paymentAmount),
-                                                       text_trim::trimmedShared(e.paymentMethod),
-                                                       text_trim::trimmedShared(e.paymentSeason),
-                                                       text_trim::trimmedShared(e.medicalCertificateUrl),
-                                                       text_trim::trimmedShared(e.medicalCertificateDate)});
+    player.m_d = std::make_shared<const Fields>(std::move(fields));
     return player;
 }
 
 QList<AdminPlayerProfileData> AdminPlayerProfileData::fromPlayerEntries(const QList<PlayerEntry>& entries)
 {
-    // A club's whole list in slices side by side: each player is a block of its own, and the
-    // fresh pages they take are most of the time.
-    return in_slices::joinedSlices<AdminPlayerProfileData>(entries, [](const PlayerEntry* first,
-                                                                       const PlayerEntry* last) {
+    // The records point into a copy of the list, which shares its array: they keep it, never a
+    // list that changes under them.
+    auto kept = std::make_shared<const QList<PlayerEntry>>(entries);
+    // A club's whole list in slices side by side.
+    return in_slices::joinedSlices<AdminPlayerProfileData>(*kept, [&kept](const PlayerEntry* first,
+                                                                          const PlayerEntry* last) {
         QList<AdminPlayerProfileData> players;
         players.reserve(last - first);
         for (; first != last; ++first) {
-            players.append(fromPlayerEntry(*first));
+            if (needsTrimming(*first)) {
+                players.append(fromPlayerEntry(*first));
+            } else {
+                AdminPlayerProfileData player;
+                player.m_d = std::shared_ptr<const Fields>(kept, first);
+                players.append(std::move(player));
+            }
         }
         return players;
     });

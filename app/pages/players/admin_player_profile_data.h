@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_read.h"
+#include "services/api/player_entry.h"
 
 #include <QColor>
 #include <QDate>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <optional>
 
-class PlayerEntry;
 class QWidget;
 
 // The current local calendar day, as the injectable clock sees it.
@@ -100,32 +100,10 @@ public:
 
 private:
     // The texts, shared between copies: a record is copied far more often than it is changed, and
-    // a copy then costs one reference count rather than one per text.
-    struct Fields {
-        QString id;
-        QString firstName;
-        QString lastName;
-        QString gender;
-        QString category;
-        QString birthDate;
-        QString imageUrl;
-        QString teamId;
-        QString linkedFirebaseUid;
-        QString linkedUserId;
-        QString address;
-        QString postalCode;
-        QString city;
-        QString phone;
-        QString email;
-        QString licenseNumber;
-        QString paymentAmount;
-        QString paymentMethod;
-        QString paymentSeason;
-        QString medicalCertificateUrl;
-        QString medicalCertificateDate;
-
-        friend bool operator==(const Fields&, const Fields&) = default;
-    };
+    // a copy then costs one reference count rather than one per text. A record made from a list
+    // whose player needs no trimming is that list's own entry (the list's array is kept while a
+    // record of it lives): a club's index then costs no second copy of its players.
+    using Fields = PlayerEntry;
     static const Fields& emptyFields();
     const Fields& fields() const { return m_d ? *m_d : emptyFields(); }
 

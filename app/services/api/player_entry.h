@@ -31,6 +31,8 @@ public:
     QString medicalCertificateDate;
 
     static PlayerEntry fromJson(const Json& object);
+
+    friend bool operator==(const PlayerEntry&, const PlayerEntry&) = default;
 };
 
 class PlayersResponse {
