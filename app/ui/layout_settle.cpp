@@ -67,3 +67,11 @@ void settleLayouts(QWidget* root)
     }
     QCoreApplication::instance()->removeEventFilter(&counter);
 }
+
+void dropPendingPolish(QWidget* root)
+{
+    QCoreApplication::removePostedEvents(root, QEvent::PolishRequest);
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+    }
+}

@@ -10,3 +10,9 @@ class QWidget;
 // to a layout are shown at once, then the layouts that asked to be redone are, until none asks
 // (those waiting elsewhere in the program are redone with them, a turn early).
 void settleLayouts(QWidget* root);
+
+// Lets the caller style the widgets under `root` in steps of its own. Qt asks every widget it
+// makes to be styled on a later turn, and the first of those requests, the root's, styles the
+// whole tree at once: a screen made in one turn and styled a part a turn was still styled in one
+// go. Here those requests are dropped; a widget left unstyled is styled when it is first shown.
+void dropPendingPolish(QWidget* root);

@@ -508,6 +508,31 @@ private Q_SLOTS:
         QVERIFY(scroll.verticalScrollBar()->maximum() >= 540 - scroll.viewport()->height());
     }
 
+    // A tree made in one turn is styled in the caller's steps once its pending polish is dropped
+    // (left to Qt, the root's request styles it all on the next turn), and whatever the steps
+    // left is styled when the tree is shown.
+    void droppedPolishLeavesTheStylingToTheCaller()
+    {
+        QWidget page;
+        page.resize(300, 200);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* content = new QWidget(&page);
+        auto* first = new QWidget(content);
+        auto* inner = new QLabel(QStringLiteral("Texte"), first);
+        auto* second = new QWidget(content);
+        const auto polished = [](const QWidget* widget) { return widget->testAttribute(Qt::WA_WState_Polished); };
+
+        dropPendingPolish(content);
+        processPendingEvents();
+        QVERIFY(!polished(content) && !polished(first) && !polished(inner) && !polished(second));
+        first->ensurePolished();
+        QVERIFY(polished(first) && polished(inner));
+        QVERIFY(!polished(second));
+        content->show();
+        QVERIFY(polished(content) && polished(second));
+    }
+
     // Below the anchor, starting at its left edge; ending at its right edge when the room ends
     // first; above it when there is no room below; never outside the room.
     void popupPlacement_data()

@@ -16,6 +16,7 @@
 #include "ui/icons.h"
 #include "ui/image_box.h"
 #include "ui/labels.h"
+#include "ui/layout_settle.h"
 #include "ui/navigator.h"
 #include "ui/network_image.h"
 #include "ui/pill.h"
@@ -889,6 +890,7 @@ QCoro::Task<> AdminCoachDesktopPage::runLoad(quint64 generation)
         // the texts' sizes were most of the work), put in place on the next and shown, when the
         // load ends, on the one after: each stretch within a frame.
         QPointer<QWidget> content = self->makeDashboardContent();
+        dropPendingPolish(content);
         QList<QPointer<QWidget>> parts;
         for (QWidget* part : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             parts.append(part);
