@@ -62,31 +62,28 @@ AdminPlayerProfileData::AdminPlayerProfileData(QString id, QString firstName, QS
                                                QString licenseNumber, QString paymentAmount,
                                                QString paymentMethod, QString paymentSeason,
                                                QString medicalCertificateUrl, QString medicalCertificateDate)
-{
-    Fields f;
-    f.id = std::move(id);
-    f.firstName = std::move(firstName);
-    f.lastName = std::move(lastName);
-    f.gender = std::move(gender);
-    f.category = std::move(category);
-    f.birthDate = std::move(birthDate);
-    f.imageUrl = std::move(imageUrl);
-    f.teamId = std::move(teamId);
-    f.linkedFirebaseUid = std::move(linkedFirebaseUid);
-    f.linkedUserId = std::move(linkedUserId);
-    f.address = std::move(address);
-    f.postalCode = std::move(postalCode);
-    f.city = std::move(city);
-    f.phone = std::move(phone);
-    f.email = std::move(email);
-    f.licenseNumber = std::move(licenseNumber);
-    f.paymentAmount = std::move(paymentAmount);
-    f.paymentMethod = std::move(paymentMethod);
-    f.paymentSeason = std::move(paymentSeason);
-    f.medicalCertificateUrl = std::move(medicalCertificateUrl);
-    f.medicalCertificateDate = std::move(medicalCertificateDate);
-    m_d = std::make_shared<const Fields>(std::move(f));
-}
+    : m_d(std::make_shared<const Fields>(Fields{.id = std::move(id),
+                                                .teamId = std::move(teamId),
+                                                .firstName = std::move(firstName),
+                                                .lastName = std::move(lastName),
+                                                .gender = std::move(gender),
+                                                .category = std::move(category),
+                                                .birthDate = std::move(birthDate),
+                                                .imageUrl = std::move(imageUrl),
+                                                .linkedFirebaseUid = std::move(linkedFirebaseUid),
+                                                .linkedUserId = std::move(linkedUserId),
+                                                .address = std::move(address),
+                                                .postalCode = std::move(postalCode),
+                                                .city = std::move(city),
+                                                .phone = std::move(phone),
+                                                .email = std::move(email),
+                                                .licenseNumber = std::move(licenseNumber),
+                                                .paymentAmount = std::move(paymentAmount),
+                                                .paymentMethod = std::move(paymentMethod),
+                                                .paymentSeason = std::move(paymentSeason),
+                                                .medicalCertificateUrl = std::move(medicalCertificateUrl),
+                                                .medicalCertificateDate = std::move(medicalCertificateDate)}))
+{}
 
 const AdminPlayerProfileData::Fields& AdminPlayerProfileData::emptyFields()
 {
@@ -105,15 +102,10 @@ constexpr std::array kTrimmedTexts = {
     &PlayerEntry::paymentAmount, &PlayerEntry::paymentMethod,     &PlayerEntry::paymentSeason,
     &PlayerEntry::medicalCertificateUrl, &PlayerEntry::medicalCertificateDate};
 
-bool blankAtAnEnd(const QString& text)
-{
-    return !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-}
-
 bool needsTrimming(const PlayerEntry& e)
 {
     return std::any_of(kTrimmedTexts.begin(), kTrimmedTexts.end(),
-                       [&e](QString PlayerEntry::*text) { return blankAtAnEnd(e.*text); });
+                       [&e](QString PlayerEntry::*text) { return text_trim::hasBlankAtAnEnd(e.*text); });
 }
 } // namespace
 
